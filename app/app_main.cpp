@@ -1,0 +1,225 @@
+#include "app_main.hpp"
+
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "engine/app/engine.hpp"
+#include "engine/app/sdl_host.hpp"
+#include "engine/audio/sdl_mixer_audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/desktop_platform.hpp"
+#include "engine/render/font_finder.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/scenario/scenario.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene_loader.hpp"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scenario;
+    std::string saveDir;
+    std::string dataDir;
+    std::string screenshots;
+    std::string logFile;
+    std::string lang;
+    std::string scene;
+};
+
+std::filesystem::path defaultDataDir() {
+    // Next to the executable (the build tree and installs), else the working folder.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path p = std::filesystem::path(base) / "data";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(p, ec)) return p;
+    }
+    return "data";
+}
+
+std::filesystem::path defaultSaveDir() {
+    if (char* pref = SDL_GetPrefPath("wardrobe-of-worlds", "WardrobeOfWorlds")) {
+        std::filesystem::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path() / "save";
+}
+
+/// One launch after another of the app in this process.
+class AppLauncher final : public engine::Launcher {
+public:
+    AppLauncher(engine::EngineConfig config, const engine::Registry& registry, engine::Platform& platform,
+                engine::AudioBackend& audio, engine::Renderer& renderer, std::string defaultScene)
+        : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer),
+          defaultScene_(std::move(defaultScene)) {}
+
+    /// Scenarios drive a scripted device: language, network and opened addresses are theirs.
+    void useScriptedDevice() { scriptedDevice_ = true; }
+
+    engine::Engine& start(const std::string& scene, const std::string& language) override {
+        engine_.reset();
+        auto config = config_;
+        if (!language.empty()) config.language = language;
+        engine::Platform& device = scriptedDevice_ ? static_cast<engine::Platform&>(scripted_) : platform_;
+        engine_ = std::make_unique<engine::Engine>(config, registry_, device, audio_, renderer_);
+        engine_->startScene(scene.empty() ? defaultScene_ : scene);
+        return *engine_;
+    }
+    void close() override {
+        if (engine_) engine_->shutdown();
+        engine_.reset();
+    }
+    void kill() override { engine_.reset(); }
+    engine::Engine* running() override { return engine_.get(); }
+    engine::ScriptedPlatform& platform() override { return scripted_; }
+
+private:
+    engine::EngineConfig config_;
+    const engine::Registry& registry_;
+    engine::Platform& platform_;
+    engine::AudioBackend& audio_;
+    engine::Renderer& renderer_;
+    std::string defaultScene_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::ScriptedPlatform scripted_;
+    bool scriptedDevice_ = false;
+};
+
+}  // namespace
+
+int runApp(int argc, char** argv, const AppDefinition& app) {
+    Options opt;
+    CLI::App cli{"Wardrobe of Worlds: a point-and-click escape room in a closet of picture worlds.", app.name};
+    cli.set_version_flag("--version", app.name + " " + app.version);
+    cli.add_flag("--headless", opt.headless, "run without a window (offscreen drawing, no sound, fixed 1/60 s frames)");
+    cli.add_option("--scenario", opt.scenario, "run a scenario file and exit 0 when every line holds")->check(CLI::ExistingFile);
+    cli.add_option("--save-dir", opt.saveDir, "folder of the save file (default: the per-user data folder)");
+    cli.add_option("--data", opt.dataDir, "folder with scenes, art, strings, settings and sounds")->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshots", opt.screenshots, "folder for scenario screenshots");
+    cli.add_option("--log", opt.logFile, "append every log line to this file");
+    cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember({"ja", "en"}));
+    cli.add_option("--scene", opt.scene, "start this scene instead of the first one");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.name << " " << app.version << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what = what.substr(0, nl);
+        std::cerr << app.name << ": " << what << " (see --help)\n";
+        return 2;
+    }
+
+    const bool scenario = !opt.scenario.empty();
+    std::ofstream logOut;
+    if (!opt.logFile.empty()) {
+        logOut.open(opt.logFile, std::ios::app);
+        if (!logOut) {
+            std::cerr << app.name << ": cannot open the log file " << opt.logFile << "\n";
+            return 2;
+        }
+    }
+    engine::Log::addSink([&logOut, scenario](engine::LogLevel level, const std::string& text) {
+        if (logOut.is_open()) {
+            logOut << (level == engine::LogLevel::Error ? "ERROR " : "INFO ") << text << "\n";
+            logOut.flush();  // a killed app keeps every line written before
+        }
+        if (level == engine::LogLevel::Error) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+        else if (!scenario) SDL_Log("%s", text.c_str());
+    });
+
+    engine::Registry registry;
+    app.registerClasses(registry);
+
+    engine::EngineConfig config;
+    config.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
+    config.saveDir = opt.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(opt.saveDir);
+    config.language = opt.lang;
+
+    std::string why;
+    const auto font = engine::findJapaneseFont(why);
+    if (!font) {
+        std::cerr << app.name << ": " << why << "\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::SdlHost> host;
+    try {
+        host = std::make_unique<engine::SdlHost>(opt.headless, config.dataDir, *font);
+    } catch (const std::exception& e) {
+        std::cerr << app.name << ": " << e.what() << "\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (opt.headless) audio = std::make_unique<engine::RecordingAudio>();
+    else audio = std::make_unique<engine::SdlMixerAudio>(config.dataDir / "sounds");
+    engine::DesktopPlatform desktop;
+
+    try {
+        // Every scene is checked before the first frame; all problems are listed at once.
+        {
+            engine::ScriptedPlatform probe;
+            engine::RecordingAudio silent;
+            engine::NullRenderer none;
+            auto check = config;
+            check.saveDir = std::filesystem::temp_directory_path() / "wardrobe-scene-check";
+            engine::Engine checker(check, registry, probe, silent, none);
+            const auto problems = checker.validateScenes();
+            if (!problems.empty()) {
+                std::cerr << app.name << ": the scene files have " << problems.size() << " problem(s):\n";
+                for (const auto& p : problems) std::cerr << "  " << p << "\n";
+                return 1;
+            }
+        }
+
+        if (scenario) {
+            AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), app.defaultScene);
+            launcher.useScriptedDevice();
+            std::optional<std::filesystem::path> shots;
+            if (!opt.screenshots.empty()) shots = opt.screenshots;
+            engine::ScenarioRunner runner(opt.scenario, launcher, shots);
+            const int status = runner.run(std::cerr);
+            launcher.close();
+            return status;
+        }
+
+        engine::Engine game(config, registry, desktop, *audio, host->renderer());
+        game.startScene(opt.scene.empty() ? app.defaultScene : opt.scene);
+        std::vector<engine::InputEvent> events;
+        double last = host->seconds();
+        long frames = 0;
+        while (!game.quitRequested()) {
+            events.clear();
+            host->poll(events);
+            const double now = host->seconds();
+            float dt = opt.headless ? 1.0F / 60.0F : static_cast<float>(std::min(now - last, 0.1));
+            last = now;
+            ++frames;
+            game.frame(events, dt, opt.headless ? static_cast<double>(frames) / 60.0 : now);
+            if (opt.headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        game.shutdown();
+        return 0;
+    } catch (const engine::SceneError& e) {
+        std::cerr << app.name << ": the scene files have " << e.problems().size() << " problem(s):\n";
+        for (const auto& p : e.problems()) std::cerr << "  " << p << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << app.name << ": " << e.what() << "\n";
+        return 1;
+    }
+}

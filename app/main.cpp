@@ -1,0 +1,6 @@
+#include "app_main.hpp"
+#include "game/register_game.hpp"
+
+int main(int argc, char** argv) {
+    return runApp(argc, argv, {"wardrobe", WARDROBE_VERSION, game::kFirstScene, game::registerGame});
+}

@@ -1,0 +1,144 @@
+#include "engine/app/engine.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/scene_drawer.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/store/progress_store.hpp"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer)
+    : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer) {
+    settings_.load(config_.dataDir / "settings.json", config_.saveDir / "settings.json");
+    language_ = config_.language.empty() ? platform_.systemLanguage() : config_.language;
+    language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
+    const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
+    std::error_code ec;
+    if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
+    store_ = std::make_unique<ProgressStore>(config_.saveDir);
+    const Vec2 out = renderer_.outputSize();
+    setWindowSize(out);
+}
+
+Engine::~Engine() {
+    if (scene_) audio_.stopAll(*scene_);
+}
+
+void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
+
+std::unique_ptr<Scene> Engine::makeScene(const std::string& name) const {
+    SceneSources sources{config_.dataDir, &registry_, &strings_};
+    auto scene = loadSceneFile(config_.dataDir / "scenes" / (name + ".json"), name, const_cast<Engine&>(*this), sources);
+    scene->camera.view = view_;
+    return scene;
+}
+
+std::vector<std::string> Engine::validateScenes() const {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    const auto dir = config_.dataDir / "scenes";
+    if (!std::filesystem::is_directory(dir, ec)) return {dir.string() + ": no scenes folder"};
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        try {
+            (void)makeScene(f.stem().string());
+        } catch (const SceneError& e) {
+            problems.insert(problems.end(), e.problems().begin(), e.problems().end());
+        }
+    }
+    return problems;
+}
+
+void Engine::startScene(const std::string& name) { switchScene(name); }
+
+void Engine::switchScene(const std::string& name) {
+    auto next = makeScene(name);  // a broken file leaves the current scene as it is
+    if (scene_) audio_.stopAll(*scene_);
+    router_.forget();
+    scene_.reset();  // ends the old scene with every sequence still running in it
+    scene_ = std::move(next);
+    // The snapshot comes back before any behaviour starts or the player can act.
+    const auto& shot = store_->snapshot();
+    for (SceneObject* o : scene_->allObjects()) {
+        if (!o->saved) continue;
+        if (auto it = shot.find(o->name()); it != shot.end()) o->setActive(it->second);
+    }
+    scene_->activate();
+}
+
+void Engine::saveSnapshot() {
+    if (!scene_) return;
+    std::vector<std::pair<std::string, bool>> shown;
+    for (SceneObject* o : scene_->allObjects())
+        if (o->saved) shown.emplace_back(o->name(), o->activeSelf());
+    if (!shown.empty()) store_->saveSnapshot(shown);
+}
+
+void Engine::handleEvent(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Quit: quit_ = true; break;
+        case InputEvent::Kind::Background: saveSnapshot(); break;
+        case InputEvent::Kind::Resized:
+            setWindowSize(e.screen);
+            if (scene_) scene_->camera.view = view_;
+            break;
+        case InputEvent::Kind::PointerDown: router_.press(*scene_, view_.screenToCanvas(e.screen)); break;
+        case InputEvent::Kind::PointerMove: router_.move(*scene_, view_.screenToCanvas(e.screen)); break;
+        case InputEvent::Kind::PointerUp: router_.release(*scene_, view_.screenToCanvas(e.screen)); break;
+        default: break;
+    }
+}
+
+void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime) {
+    clock_.beginFrame(dt, realtime);
+    if (!scene_) return;
+    Scene& scene = *scene_;
+    scene.runStarts();
+    input_.beginFrame(events);
+    for (const auto& e : events) {
+        handleEvent(e);
+        if (scene_.get() != &scene) return;  // cannot happen: switches wait for the frame end
+    }
+    if (input_.pointerHeld()) router_.dragFrame();
+    scene.runStarts();  // objects shown by a press start before their first update
+    scene.runUpdates();
+    scene.tweens().advance(dt);
+    scene.physics.step(scene, dt);
+    scene.sequencer().resumeDue();
+    scene.advanceAnimations(dt);
+    audio_.syncMusic(scene);
+    renderer_.beginFrame();
+    drawScene(scene, renderer_, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+    renderer_.endFrame();
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        switchScene(name);
+    }
+}
+
+bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
+    if (!scene_) {
+        error = "no scene";
+        return false;
+    }
+    // Drawn afresh and read before presenting: a presented window buffer is undefined.
+    renderer_.beginFrame();
+    drawScene(*scene_, renderer_, view_, nullptr);
+    const bool ok = renderer_.screenshot(file, error);
+    renderer_.endFrame();
+    return ok;
+}
+
+void Engine::shutdown() {
+    saveSnapshot();
+    if (scene_) audio_.stopAll(*scene_);
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// The engine: owns the services, the current scene and the frame loop.
+// One thread. Frame order: starts, input, updates and tweens, physics,
+// sequences, animation, music, drawing; a requested scene switch happens
+// after the frame.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/data_files.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/pointer_router.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/scene/camera.hpp"
+
+namespace engine {
+
+class Registry;
+class Renderer;
+class Scene;
+class ProgressStore;
+
+struct EngineConfig {
+    std::filesystem::path dataDir = "data";
+    std::filesystem::path saveDir;   // the per-user data folder
+    std::string language;            // "ja" / "en"; empty: the device's
+};
+
+class Engine {
+public:
+    /// Reads settings, strings and the save file. Throws DataError on a broken data file.
+    Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] const Clock& clock() const noexcept { return clock_; }
+    [[nodiscard]] const Input& input() const noexcept { return input_; }
+    [[nodiscard]] AudioService& audio() noexcept { return audio_; }
+    [[nodiscard]] ProgressStore& store() noexcept { return *store_; }
+    [[nodiscard]] Platform& platform() noexcept { return platform_; }
+    [[nodiscard]] const Settings& settings() const noexcept { return settings_; }
+    /// "ja" or "en": the language of texts and pictures for this run.
+    [[nodiscard]] const std::string& language() const noexcept { return language_; }
+    [[nodiscard]] const std::map<std::string, std::string>& strings() const noexcept { return strings_; }
+    [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }
+    [[nodiscard]] PointerRouter& pointer() noexcept { return router_; }
+    [[nodiscard]] Renderer& renderer() noexcept { return renderer_; }
+
+    /// Loads and checks every scene file under data/scenes; returns all problems.
+    [[nodiscard]] std::vector<std::string> validateScenes() const;
+    /// Replaces the current scene at once (start-up). Throws SceneError.
+    void startScene(const std::string& name);
+    /// Asks for a scene; the switch happens after the current frame.
+    void loadScene(std::string name) { pendingScene_ = std::move(name); }
+    [[nodiscard]] Scene* scene() noexcept { return scene_.get(); }
+
+    /// Saves which marked objects are shown; does nothing for scenes without marked objects.
+    void saveSnapshot();
+
+    /// One frame of `dt` seconds. `realtime`: seconds since the app started.
+    void frame(const std::vector<InputEvent>& events, float dt, double realtime);
+    [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
+    void setWindowSize(Vec2 size);
+    [[nodiscard]] const ViewTransform& view() const noexcept { return view_; }
+
+    /// Writes the current frame as PNG.
+    bool screenshot(const std::filesystem::path& file, std::string& error);
+
+    /// Closing as a user does (window closed, app sent away): the snapshot is saved.
+    void shutdown();
+
+private:
+    std::unique_ptr<Scene> makeScene(const std::string& name) const;
+    void switchScene(const std::string& name);
+    void handleEvent(const InputEvent& e);
+
+    EngineConfig config_;
+    const Registry& registry_;
+    Platform& platform_;
+    AudioService audio_;
+    Renderer& renderer_;
+    Settings settings_;
+    std::string language_;
+    std::map<std::string, std::string> strings_;
+    std::unique_ptr<ProgressStore> store_;
+    Clock clock_;
+    Input input_;
+    PointerRouter router_;
+    ViewTransform view_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pendingScene_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/app/sdl_host.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "engine/core/math.hpp"
+#include "engine/render/sdl_renderer.hpp"
+
+namespace engine {
+
+SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile)
+    : headless_(headless) {
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // A mouse also acts as one finger, so touch-driven pieces work on the desktop.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
+                                 "); run with --headless where there is no display");
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make the offscreen renderer: ") + SDL_GetError());
+    } else {
+        SDL_DisplayMode mode{};
+        int h = 960;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) h = std::max(480, mode.h * 85 / 100);
+        const int w = h * 9 / 16;
+        window_ = SDL_CreateWindow("Wardrobe of Worlds", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_)
+            throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() +
+                                     "); run with --headless where there is no display");
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fontFile);
+    startTicks_ = SDL_GetTicks64();
+}
+
+SdlHost::~SdlHost() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+double SdlHost::seconds() const { return static_cast<double>(SDL_GetTicks64() - startTicks_) / 1000.0; }
+
+void SdlHost::poll(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (headless_ && e.type != SDL_QUIT) continue;  // headless: only a signal to stop
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+        // Mouse coordinates come in window points; drawing is in output pixels.
+        const float sx = static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+        switch (e.type) {
+            case SDL_QUIT: out.push_back({InputEvent::Kind::Quit, {}, 0}); break;
+            case SDL_APP_WILLENTERBACKGROUND: out.push_back({InputEvent::Kind::Background, {}, 0}); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    out.push_back({InputEvent::Kind::Resized, {static_cast<float>(ow), static_cast<float>(oh)}, 0});
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.push_back({InputEvent::Kind::Background, {}, 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    out.push_back({InputEvent::Kind::PointerDown, {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}, 0});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    out.push_back({InputEvent::Kind::PointerUp, {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy}, 0});
+                break;
+            case SDL_MOUSEMOTION:
+                out.push_back({InputEvent::Kind::PointerMove, {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy}, 0});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const auto kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp
+                                                           : InputEvent::Kind::FingerMove;
+                out.push_back({kind, {e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)},
+                               static_cast<long>(e.tfinger.fingerId)});
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace engine

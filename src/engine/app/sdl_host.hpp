@@ -1,0 +1,44 @@
+#pragma once
+// The SDL side of the app: a window (hardware renderer where available,
+// software otherwise) or, headless, a software renderer on an offscreen
+// surface; the event pump that turns SDL events into InputEvents.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlHost {
+public:
+    /// Throws std::runtime_error with a one-line reason (no display, no font...).
+    SdlHost(bool headless, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    [[nodiscard]] SdlRenderer& renderer() noexcept { return *renderer_; }
+    /// Pending window events as input events (nothing headless).
+    void poll(std::vector<InputEvent>& out);
+    /// Seconds since the host started.
+    [[nodiscard]] double seconds() const;
+    [[nodiscard]] bool headless() const noexcept { return headless_; }
+
+private:
+    bool headless_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    unsigned long long startTicks_ = 0;
+};
+
+}  // namespace engine

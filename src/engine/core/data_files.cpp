@@ -1,0 +1,51 @@
+#include "engine/core/data_files.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+
+std::map<std::string, std::string> readStringTable(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataError(file.string() + ": cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        throw DataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error");
+    }
+    if (!doc.is_object()) throw DataError(file.string() + ": must hold a JSON object of strings");
+    std::map<std::string, std::string> out;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it.value().is_string()) throw DataError(file.string() + ": \"" + it.key() + "\" must be a string");
+        out[it.key()] = it.value().get<std::string>();
+    }
+    return out;
+}
+
+void Settings::load(const std::filesystem::path& defaults, const std::filesystem::path& user) {
+    std::error_code ec;
+    if (std::filesystem::exists(defaults, ec)) values_ = readStringTable(defaults);
+    if (std::filesystem::exists(user, ec))
+        for (auto& [k, v] : readStringTable(user)) values_[k] = v;
+}
+
+std::string Settings::get(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string() : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Reading the small JSON data files (settings, strings) with errors that name
+// the file and the place.
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A flat object of string values, e.g. {"web": "https://..."}; throws DataError.
+std::map<std::string, std::string> readStringTable(const std::filesystem::path& file);
+
+/// Settings: data/settings.json, then the user's settings.json over it (same keys).
+class Settings {
+public:
+    void load(const std::filesystem::path& defaults, const std::filesystem::path& user);
+    /// The value, or "" when the key is not set.
+    [[nodiscard]] std::string get(const std::string& key) const;
+    void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace engine

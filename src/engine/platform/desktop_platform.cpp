@@ -1,0 +1,48 @@
+#include "engine/platform/desktop_platform.hpp"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+std::string DesktopPlatform::systemLanguage() const {
+    std::string lang;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) lang = locales[0].language;
+        SDL_free(locales);
+    }
+    return lang;
+}
+
+Reachability DesktopPlatform::reachability() const {
+    // Linux desktops: a default route (destination 00000000) that is up.
+    std::ifstream routes("/proc/net/route");
+    if (!routes) return Reachability::ViaLocalNetwork;  // other systems: assume online
+    std::string line;
+    std::getline(routes, line);
+    while (std::getline(routes, line)) {
+        std::istringstream in(line);
+        std::string iface, dest;
+        in >> iface >> dest;
+        if (dest == "00000000" && iface != "lo") return Reachability::ViaLocalNetwork;
+    }
+    return Reachability::NotReachable;
+}
+
+bool DesktopPlatform::openUrl(const std::string& url) {
+    if (!isSafeWebAddress(url)) {
+        Log::error("Refused to open address that is not a plain http(s) URL: " + url);
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::error("Could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

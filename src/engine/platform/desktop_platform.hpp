@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/platform/platform.hpp"
+
+namespace engine {
+
+/// The real device through SDL: preferred locale, the system browser, and
+/// reachability read from the routing table (a default route means online).
+class DesktopPlatform final : public Platform {
+public:
+    [[nodiscard]] std::string systemLanguage() const override;
+    [[nodiscard]] Reachability reachability() const override;
+    bool openUrl(const std::string& url) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// What the engine needs from a drawing backend. Coordinates are screen
+// (output) pixels; the scene drawer does the canvas-to-screen mapping.
+#include <filesystem>
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/components.hpp"
+
+namespace engine {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    [[nodiscard]] virtual Vec2 outputSize() const = 0;
+    virtual void beginFrame() = 0;
+    virtual void fillRect(const Rect& screen, Color color, float rotation) = 0;
+    /// Draws a data-relative picture stretched over `screen`, tinted.
+    virtual void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) = 0;
+    /// `scale`: screen pixels per canvas pixel, for the text size.
+    virtual void drawText(const Text& text, const Rect& screen, float scale) = 0;
+    virtual void drawLine(Vec2 a, Vec2 b, float width, Color color) = 0;
+    virtual void endFrame() = 0;
+    /// Writes the last drawn frame as PNG.
+    virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
+};
+
+/// Draws nothing (unit tests of game logic).
+class NullRenderer final : public Renderer {
+public:
+    [[nodiscard]] Vec2 outputSize() const override { return {kCanvasWidth, kCanvasHeight}; }
+    void beginFrame() override {}
+    void fillRect(const Rect&, Color, float) override {}
+    void drawPicture(const std::string&, const Rect&, Color, float) override {}
+    void drawText(const Text&, const Rect&, float) override {}
+    void drawLine(Vec2, Vec2, float, Color) override {}
+    void endFrame() override {}
+    bool screenshot(const std::filesystem::path&, std::string& error) override {
+        error = "this run draws nothing";
+        return false;
+    }
+};
+
+}  // namespace engine

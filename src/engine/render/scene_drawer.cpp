@@ -1,0 +1,56 @@
+#include "engine/render/scene_drawer.hpp"
+
+#include "engine/render/renderer.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace engine {
+
+namespace {
+
+Rect toScreen(const ViewTransform& v, Rect canvas, float scale) {
+    if (scale != 1) {
+        const Vec2 c = canvas.centre();
+        canvas = {c.x - canvas.w * scale / 2, c.y - canvas.h * scale / 2, canvas.w * scale, canvas.h * scale};
+    }
+    const Vec2 tl = v.canvasToScreen({canvas.x, canvas.y});
+    return {tl.x, tl.y, canvas.w * v.scale, canvas.h * v.scale};
+}
+
+void drawObject(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& camera, const SceneObject* pressed) {
+    if (!o.activeSelf()) return;
+    const Rect screen = toScreen(v, o.canvasRect(), o.scale);
+    if (o.image) {
+        Color c = o.image->color;
+        if (&o == pressed) c = {c.r * 0.8F, c.g * 0.8F, c.b * 0.8F, c.a};
+        if (o.image->picture.empty()) r.fillRect(screen, c, o.rotation);
+        else r.drawPicture(o.image->picture, screen, c, o.rotation);
+    }
+    if (o.slider) {
+        const Slider& s = *o.slider;
+        r.fillRect(screen, s.back, 0);
+        const float span = s.max - s.min;
+        const float t = span == 0 ? 0 : std::clamp((s.value - s.min) / span, 0.0F, 1.0F);
+        r.fillRect({screen.x, screen.y, screen.w * t, screen.h}, s.fill, 0);
+    }
+    if (o.text && !o.text->text.empty()) r.drawText(*o.text, screen, v.scale * o.scale);
+    if (o.line && o.line->points.size() >= 2) {
+        for (size_t i = 1; i < o.line->points.size(); ++i) {
+            const auto& a = o.line->points[i - 1];
+            const auto& b = o.line->points[i];
+            r.drawLine(v.canvasToScreen(camera.worldToCanvas({a.x, a.y})), v.canvasToScreen(camera.worldToCanvas({b.x, b.y})),
+                       o.line->width * v.scale, o.line->color);
+        }
+    }
+    for (const auto& c : o.children()) drawObject(*c, r, v, camera, pressed);
+}
+
+}  // namespace
+
+void drawScene(Scene& scene, Renderer& renderer, const ViewTransform& view, const SceneObject* pressed) {
+    // The canvas itself, so the letterbox bars read as bars.
+    renderer.fillRect({view.offset.x, view.offset.y, kCanvasWidth * view.scale, kCanvasHeight * view.scale},
+                      {0.08F, 0.08F, 0.1F, 1}, 0);
+    for (const auto& c : scene.root().children()) drawObject(*c, renderer, view, scene.camera, pressed);
+}
+
+}  // namespace engine

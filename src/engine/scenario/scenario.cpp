@@ -1,0 +1,345 @@
+#include "engine/scenario/scenario.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/pointer_router.hpp"
+#include "engine/scene/behaviour.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/store/progress_store.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFrame = 1.0F / 60.0F;
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const auto b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool bindsHandler(const std::vector<Listener>& listeners, const std::string& handler) {
+    for (const auto& l : listeners) {
+        std::string b = l.binding.substr(0, l.binding.find('@'));
+        if (b == handler) return true;
+        const auto dot = b.find('.');
+        if (dot != std::string::npos && b.substr(dot + 1) == handler) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir)
+    : file_(std::move(file)), launcher_(launcher), screenshots_(std::move(screenshotsDir)) {
+    logSink_ = Log::addSink([this](LogLevel, const std::string& text) { log_.push_back(text); });
+}
+
+ScenarioRunner::~ScenarioRunner() { Log::removeSink(logSink_); }
+
+std::string ScenarioRunner::restOf(const std::string& line, size_t words) const {
+    // The text after the first `words` words, as written (it may hold spaces).
+    size_t pos = 0;
+    const std::string t = trim(line);
+    for (size_t i = 0; i < words; ++i) {
+        pos = t.find_first_not_of(" \t", pos);
+        pos = t.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    const auto start = t.find_first_not_of(" \t", pos);
+    return start == std::string::npos ? std::string() : t.substr(start);
+}
+
+Engine& ScenarioRunner::engine() {
+    Engine* e = launcher_.running();
+    if (!e) throw Failure{"the app is not running (use start first)"};
+    return *e;
+}
+
+void ScenarioRunner::step(std::vector<InputEvent> events) {
+    Engine& e = engine();
+    ++frames_;
+    e.frame(events, kFrame, static_cast<double>(frames_) * kFrame);
+}
+
+void ScenarioRunner::launch(const std::string& scene) {
+    Engine& e = launcher_.start(scene, language_);
+    e.audio().onAudible = [this](const std::string& clip) { cues_.push_back(clip); };
+    lastScene_ = scene;
+    started_ = true;
+    step();  // the first frame runs the scene's start-up
+}
+
+void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const std::string& handler) {
+    Scene* scene = engine().scene();
+    SceneObject* target = nullptr;
+    if (requireControl) {
+        for (SceneObject* o : scene->allObjects()) {
+            if (!o->activeInHierarchy()) continue;
+            const bool binds = (o->button && bindsHandler(o->button->onClick, handler)) ||
+                               (o->toggle && bindsHandler(o->toggle->onChange, handler));
+            if (binds) target = o;  // the last in drawing order is the topmost
+        }
+        if (!target) throw Failure{"expected a shown control that calls " + handler + ", found none"};
+    } else {
+        target = scene->find(name);
+        if (!target) throw Failure{"expected an object named " + name + ", found none"};
+        if (!target->activeInHierarchy()) throw Failure{"expected " + name + " shown, found it hidden"};
+    }
+    const Vec2 centre = target->canvasRect().centre();
+    SceneObject* hit = PointerRouter::hitTest(*scene, centre);
+    if (hit != target)
+        throw Failure{"expected " + target->name() + " to take the press, found " + (hit ? "'" + hit->name() + "'" : "nothing") +
+                      " on top at that point"};
+    const Vec2 screen = engine().view().canvasToScreen(centre);
+    step({{InputEvent::Kind::PointerDown, screen, 0}, {InputEvent::Kind::FingerDown, screen, 1}});
+    step({{InputEvent::Kind::PointerUp, screen, 0}, {InputEvent::Kind::FingerUp, screen, 1}});
+    if (requireControl && launcher_.running() && engine().scene() == scene && engine().pointer().lastClicked() != target)
+        throw Failure{"expected the press to click " + target->name() + ", but it did not (not interactable?)"};
+}
+
+void ScenarioRunner::dragTo(const std::string& name, const std::string& to) {
+    Scene* scene = engine().scene();
+    SceneObject* piece = scene->find(name);
+    if (!piece) throw Failure{"expected an object named " + name + ", found none"};
+    if (!piece->activeInHierarchy()) throw Failure{"expected " + name + " shown, found it hidden"};
+    const Vec2 from = piece->canvasRect().centre();
+    SceneObject* hit = PointerRouter::hitTest(*scene, from);
+    if (hit != piece)
+        throw Failure{"expected " + name + " to take the press, found " + (hit ? "'" + hit->name() + "'" : "nothing") + " on top"};
+    Vec2 dest;
+    if (SceneObject* t = scene->find(to)) {
+        dest = t->canvasRect().centre();
+    } else {
+        const auto comma = to.find(',');
+        try {
+            if (comma == std::string::npos) throw std::invalid_argument("no comma");
+            const Vec2 world{std::stof(to.substr(0, comma)), std::stof(to.substr(comma + 1))};
+            dest = scene->camera.worldToCanvas(world);
+        } catch (const std::exception&) {
+            throw Failure{"expected an object name or world X,Y after 'to', found '" + to + "'"};
+        }
+    }
+    const ViewTransform& v = engine().view();
+    step({{InputEvent::Kind::PointerDown, v.canvasToScreen(from), 0}, {InputEvent::Kind::FingerDown, v.canvasToScreen(from), 1}});
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        const Vec2 at = v.canvasToScreen({from.x + (dest.x - from.x) * t, from.y + (dest.y - from.y) * t});
+        step({{InputEvent::Kind::PointerMove, at, 0}, {InputEvent::Kind::FingerMove, at, 1}});
+    }
+    const Vec2 end = v.canvasToScreen(dest);
+    step({{InputEvent::Kind::PointerUp, end, 0}, {InputEvent::Kind::FingerUp, end, 1}});
+}
+
+void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n, const char* usage) {
+        if (w.size() != n) throw Failure{std::string("malformed line: expected '") + usage + "'"};
+    };
+    auto object = [&](const std::string& name) -> SceneObject& {
+        SceneObject* o = engine().scene()->find(name);
+        if (!o) throw Failure{"expected an object named " + name + ", found none in scene " + engine().scene()->name()};
+        return *o;
+    };
+
+    if (cmd == "lang") {
+        need(2, "lang ja|en");
+        if (w[1] != "ja" && w[1] != "en") throw Failure{"malformed line: lang takes ja or en"};
+        language_ = w[1];
+        launcher_.platform().language = w[1];
+    } else if (cmd == "network") {
+        need(2, "network online|offline");
+        if (w[1] == "online") launcher_.platform().network = Reachability::ViaLocalNetwork;
+        else if (w[1] == "offline") launcher_.platform().network = Reachability::NotReachable;
+        else throw Failure{"malformed line: network takes online or offline"};
+    } else if (cmd == "ads") {
+        need(2, "ads fill|nofill|failshow");
+        if (w[1] != "fill" && w[1] != "nofill" && w[1] != "failshow") throw Failure{"malformed line: ads takes fill, nofill or failshow"};
+        services_.ads = w[1];
+    } else if (cmd == "consent") {
+        need(2, "consent required|notrequired|denied");
+        if (w[1] != "required" && w[1] != "notrequired" && w[1] != "denied")
+            throw Failure{"malformed line: consent takes required, notrequired or denied"};
+        services_.consent = w[1];
+    } else if (cmd == "start") {
+        if (w.size() > 2) throw Failure{"malformed line: expected 'start [SCENE]'"};
+        if (launcher_.running()) launcher_.close();
+        launch(w.size() == 2 ? w[1] : std::string());
+    } else if (cmd == "restart" || cmd == "kill") {
+        need(1, cmd.c_str());
+        if (!started_) throw Failure{cmd + " before any start"};
+        if (cmd == "restart") launcher_.close();
+        else launcher_.kill();
+        launch(lastScene_);
+    } else if (cmd == "call") {
+        need(2, "call NAME");
+        Scene* scene = engine().scene();
+        const std::string& name = w[1];
+        const auto dot = name.find('.');
+        if (dot != std::string::npos) {
+            std::string why;
+            auto fn = scene->resolveHandler(name, why);
+            if (!fn) throw Failure{"expected handler " + name + ", found " + why};
+            fn();
+            return;
+        }
+        std::vector<std::string> classes;
+        Behaviour* target = nullptr;
+        for (Behaviour* b : scene->allBehaviours()) {
+            if (!b->classInfo().handlers.count(name)) continue;
+            if (std::find(classes.begin(), classes.end(), b->classInfo().name) == classes.end()) classes.push_back(b->classInfo().name);
+            if (!target) target = b;
+        }
+        if (classes.empty()) throw Failure{"expected a handler " + name + " in scene " + scene->name() + ", found none"};
+        if (classes.size() > 1) throw Failure{name + " is a handler of " + classes[0] + " and " + classes[1] + ": write Class." + name};
+        target->classInfo().handlers.find(name)->second(*target);
+    } else if (cmd == "press") {
+        need(2, "press NAME");
+        pressAt(w[1], true, w[1]);
+    } else if (cmd == "tap") {
+        need(2, "tap NAME");
+        pressAt(w[1], false, "");
+    } else if (cmd == "drag") {
+        if (w.size() != 4 || w[2] != "to") throw Failure{"malformed line: expected 'drag NAME to NAME2|X,Y'"};
+        dragTo(w[1], w[3]);
+    } else if (cmd == "wait") {
+        need(2, "wait SECONDS");
+        float s = 0;
+        try {
+            s = std::stof(w[1]);
+        } catch (const std::exception&) {
+            throw Failure{"malformed line: wait takes a number of seconds"};
+        }
+        const long n = std::lround(s / kFrame);
+        for (long i = 0; i < n; ++i) step();
+    } else if (cmd == "frames") {
+        need(2, "frames N");
+        long n = 0;
+        try {
+            n = std::stol(w[1]);
+        } catch (const std::exception&) {
+            throw Failure{"malformed line: frames takes a whole number"};
+        }
+        for (long i = 0; i < n; ++i) step();
+    } else if (cmd == "screenshot") {
+        need(2, "screenshot FILE");
+        std::filesystem::path out = screenshots_ ? *screenshots_ / w[1] : std::filesystem::path(w[1]);
+        std::string error;
+        if (!engine().screenshot(out, error)) throw Failure{"could not write screenshot " + out.string() + ": " + error};
+    } else if (cmd == "expect") {
+        if (w.size() < 3) throw Failure{"malformed line: expect what?"};
+        const std::string& what = w[1];
+        if (what == "scene") {
+            need(3, "expect scene NAME");
+            if (engine().scene()->name() != w[2]) throw Failure{"expected scene " + w[2] + ", found " + engine().scene()->name()};
+        } else if (what == "shown" || what == "hidden") {
+            need(3, "expect shown|hidden NAME");
+            const bool shown = object(w[2]).activeInHierarchy();
+            if (shown != (what == "shown")) throw Failure{"expected " + w[2] + " " + what + ", found it " + (shown ? "shown" : "hidden")};
+        } else if (what == "active" || what == "inactive") {
+            need(3, "expect active|inactive NAME");
+            const bool active = object(w[2]).activeSelf();
+            if (active != (what == "active")) throw Failure{"expected " + w[2] + " " + what + ", found it " + (active ? "active" : "inactive")};
+        } else if (what == "flag" || what == "noflag") {
+            need(3, "expect flag|noflag KEY");
+            const auto flags = ProgressStore::readFlagsOnDisk(engine().store().filePath());
+            const bool has = flags.count(w[2]) > 0;
+            if (has != (what == "flag"))
+                throw Failure{"expected " + w[2] + (what == "flag" ? " in " : " not in ") + "the save file, found it " + (has ? "there" : "missing")};
+        } else if (what == "log" || what == "nolog") {
+            const std::string text = restOf(line, 2);
+            auto it = std::find(log_.begin() + static_cast<long>(logCursor_), log_.end(), text);
+            if (what == "log") {
+                if (it == log_.end()) {
+                    const std::string last = logCursor_ < log_.size() ? log_.back() : std::string("nothing");
+                    throw Failure{"expected log line \"" + text + "\", found none since the last match (last line: \"" + last + "\")"};
+                }
+                logCursor_ = static_cast<size_t>(it - log_.begin()) + 1;
+            } else if (it != log_.end()) {
+                throw Failure{"expected no log line \"" + text + "\", found one"};
+            }
+        } else if (what == "cue" || what == "nocue") {
+            need(3, "expect cue|nocue NAME");
+            auto it = std::find(cues_.begin() + static_cast<long>(cueCursor_), cues_.end(), w[2]);
+            if (what == "cue") {
+                if (it == cues_.end()) throw Failure{"expected cue " + w[2] + " to play, found it silent since the last match"};
+                cueCursor_ = static_cast<size_t>(it - cues_.begin()) + 1;
+            } else if (it != cues_.end()) {
+                throw Failure{"expected cue " + w[2] + " silent, found it played"};
+            }
+        } else if (what == "clip") {
+            need(4, "expect clip OBJECT CLIP");
+            if (!object(w[2]).animator.isPlaying(w[3])) throw Failure{"expected clip " + w[3] + " playing on " + w[2] + ", found it not playing"};
+        } else if (what == "text") {
+            const std::string text = restOf(line, 3);
+            SceneObject& o = object(w[2]);
+            if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
+            if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+        } else if (what == "value") {
+            need(4, "expect value NAME NUMBER");
+            float want = 0;
+            try {
+                want = std::stof(w[3]);
+            } catch (const std::exception&) {
+                throw Failure{"malformed line: expect value takes a number"};
+            }
+            SceneObject& o = object(w[2]);
+            float found = 0;
+            if (o.slider) found = o.slider->value;
+            else if (o.toggle) found = o.toggle->isOn ? 1.0F : 0.0F;
+            else throw Failure{"expected " + w[2] + " to be a slider or toggle, found neither"};
+            if (std::fabs(found - want) > 1e-3F) {
+                std::ostringstream s;
+                s << "expected value " << want << " on " << w[2] << ", found " << found;
+                throw Failure{s.str()};
+            }
+        } else {
+            throw Failure{"malformed line: unknown check 'expect " + what + "'"};
+        }
+    } else {
+        throw Failure{"malformed line: unknown command '" + cmd + "'"};
+    }
+}
+
+int ScenarioRunner::run(std::ostream& err) {
+    std::ifstream in(file_);
+    if (!in) {
+        err << file_.string() << ":0: cannot open the scenario file\n";
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        try {
+            execute(splitWords(t), t);
+        } catch (const Failure& f) {
+            err << file_.string() << ":" << number << ": " << f.what << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            err << file_.string() << ":" << number << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

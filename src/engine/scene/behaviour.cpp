@@ -1,0 +1,20 @@
+#include "engine/scene/behaviour.hpp"
+
+#include <stdexcept>
+
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace engine {
+
+Scene& Behaviour::scene() const noexcept { return object_->scene(); }
+Engine& Behaviour::engine() const noexcept { return object_->scene().engine(); }
+
+void Behaviour::startSequence(std::string_view name) {
+    auto it = info_->sequences.find(name);
+    if (it == info_->sequences.end())
+        throw std::logic_error(info_->name + " has no sequence named " + std::string(name));
+    scene().sequencer().start(it->second(*this));
+}
+
+}  // namespace engine

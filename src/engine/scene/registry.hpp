@@ -1,0 +1,165 @@
+#pragma once
+// Behaviour classes register here by name: how to make one, the fields the
+// scene file fills, and the handlers and sequences reachable by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/behaviour.hpp"
+
+namespace engine {
+
+class SceneObject;
+
+enum class FieldKind { Object, Objects, Picture, Pictures, Number, Colour, String, BehaviourRef };
+
+/// What the loader resolved for one field.
+struct FieldValue {
+    SceneObject* object = nullptr;
+    std::vector<SceneObject*> objects;
+    std::string text;
+    std::vector<std::string> texts;
+    float number = 0;
+    Color color;
+    Behaviour* behaviour = nullptr;
+};
+
+struct FieldSpec {
+    std::string name;
+    FieldKind kind = FieldKind::Object;
+    bool optional = false;            // may be left out of the scene file
+    std::string refClass;             // BehaviourRef: the class referred to
+    std::optional<FieldValue> fallback;  // value when left out (numbers, colours)
+    std::function<void(Behaviour&, const FieldValue&)> assign;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::vector<FieldSpec> fields;
+    std::map<std::string, std::function<void(Behaviour&)>, std::less<>> handlers;
+    std::map<std::string, std::function<Task(Behaviour&)>, std::less<>> sequences;
+
+    [[nodiscard]] const FieldSpec* field(std::string_view n) const {
+        for (const auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+/// Typed helper to describe a class T.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    /// A reference to a scene object. When the scene file leaves it out, the
+    /// object of the same name is used.
+    ClassBuilder& object(std::string name, SceneObject* T::*member) {
+        return add(std::move(name), FieldKind::Object, [member](T& t, const FieldValue& v) { t.*member = v.object; });
+    }
+    /// A scene object reference that may be left unwired (stays nullptr).
+    ClassBuilder& optionalObject(std::string name, SceneObject* T::*member) {
+        object(std::move(name), member);
+        info_.fields.back().optional = true;
+        return *this;
+    }
+    /// A reference kept in a name-keyed table instead of a member.
+    ClassBuilder& namedObject(std::string name, std::function<void(T&, SceneObject*)> store) {
+        return add(std::move(name), FieldKind::Object, [store](T& t, const FieldValue& v) { store(t, v.object); });
+    }
+    ClassBuilder& objects(std::string name, std::vector<SceneObject*> T::*member) {
+        return add(std::move(name), FieldKind::Objects, [member](T& t, const FieldValue& v) { t.*member = v.objects; });
+    }
+    ClassBuilder& picture(std::string name, std::string T::*member) {
+        return add(std::move(name), FieldKind::Picture, [member](T& t, const FieldValue& v) { t.*member = v.text; });
+    }
+    ClassBuilder& pictures(std::string name, std::vector<std::string> T::*member) {
+        return add(std::move(name), FieldKind::Pictures, [member](T& t, const FieldValue& v) { t.*member = v.texts; });
+    }
+    ClassBuilder& string(std::string name, std::string T::*member, std::optional<std::string> fallback = {}) {
+        add(std::move(name), FieldKind::String, [member](T& t, const FieldValue& v) { t.*member = v.text; });
+        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::text, *fallback);
+        return *this;
+    }
+    ClassBuilder& number(std::string name, float T::*member, std::optional<float> fallback = {}) {
+        add(std::move(name), FieldKind::Number, [member](T& t, const FieldValue& v) { t.*member = v.number; });
+        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::number, *fallback);
+        return *this;
+    }
+    ClassBuilder& colour(std::string name, Color T::*member, std::optional<Color> fallback = {}) {
+        add(std::move(name), FieldKind::Colour, [member](T& t, const FieldValue& v) { t.*member = v.color; });
+        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::color, *fallback);
+        return *this;
+    }
+    /// A reference to a behaviour of class U on a named object; left out, the
+    /// scene's only instance of U is used.
+    template <class U>
+    ClassBuilder& behaviour(std::string name, std::string refClass, U* T::*member) {
+        add(std::move(name), FieldKind::BehaviourRef,
+            [member](T& t, const FieldValue& v) { t.*member = dynamic_cast<U*>(v.behaviour); });
+        info_.fields.back().refClass = std::move(refClass);
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)()) {
+        info_.handlers[std::move(name)] = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, std::function<void(T&)> fn) {
+        info_.handlers[std::move(name)] = [fn = std::move(fn)](Behaviour& b) { fn(static_cast<T&>(b)); };
+        return *this;
+    }
+    ClassBuilder& sequence(std::string name, Task (T::*fn)()) {
+        info_.sequences[std::move(name)] = [fn](Behaviour& b) { return (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+
+private:
+    template <class V>
+    static FieldValue valueOf(V FieldValue::*member, V value) {
+        FieldValue v;
+        v.*member = std::move(value);
+        return v;
+    }
+    ClassBuilder& add(std::string name, FieldKind kind, std::function<void(T&, const FieldValue&)> assign) {
+        FieldSpec spec;
+        spec.name = std::move(name);
+        spec.kind = kind;
+        spec.assign = [assign = std::move(assign)](Behaviour& b, const FieldValue& v) { assign(static_cast<T&>(b), v); };
+        info_.fields.push_back(std::move(spec));
+        return *this;
+    }
+    ClassInfo& info_;
+};
+
+class Registry {
+public:
+    /// Registers T under `name`; T::describe(ClassBuilder<T>&) declares its fields and handlers.
+    template <class T>
+    void add(std::string name) {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = name;
+        info->create = [] { return std::make_unique<T>(); };
+        ClassBuilder<T> builder(*info);
+        T::describe(builder);
+        classes_[std::move(name)] = std::move(info);
+    }
+    [[nodiscard]] const ClassInfo* find(std::string_view name) const {
+        auto it = classes_.find(name);
+        return it == classes_.end() ? nullptr : it->second.get();
+    }
+    [[nodiscard]] std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& [n, _] : classes_) out.push_back(n);
+        return out;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+};
+
+}  // namespace engine

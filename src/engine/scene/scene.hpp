@@ -1,0 +1,75 @@
+#pragma once
+// A loaded scene: the object tree, its behaviours, camera, timed sequences
+// and tweens. The engine drives it through the frame phases below.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.hpp"
+#include "engine/scene/camera.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/sequence/sequencer.hpp"
+#include "engine/ui/tween.hpp"
+
+namespace engine {
+
+class Engine;
+class Behaviour;
+
+class Scene {
+public:
+    Scene(std::string name, Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
+    /// The invisible root; the scene file's top-level objects are its children.
+    [[nodiscard]] SceneObject& root() noexcept { return *root_; }
+
+    /// Rebuilds the name index (after loading or adding objects).
+    void indexNames();
+    /// The object with this name; nullptr if none. With several, the first in tree order.
+    [[nodiscard]] SceneObject* find(std::string_view name) const;
+    [[nodiscard]] size_t countNamed(std::string_view name) const;
+    /// Every object, in drawing (tree) order.
+    [[nodiscard]] std::vector<SceneObject*> allObjects() const;
+    /// Every behaviour, in tree order.
+    [[nodiscard]] std::vector<Behaviour*> allBehaviours() const;
+    /// Instances of a registered class, in tree order.
+    [[nodiscard]] std::vector<Behaviour*> instancesOf(std::string_view className) const;
+
+    /// Resolves "Class.Handler" (or "Class.Handler@object") to a callable.
+    /// On failure returns nothing and says why in `why`.
+    [[nodiscard]] std::function<void()> resolveHandler(std::string_view binding, std::string& why) const;
+
+    Camera camera;
+    Physics physics;
+    Sequencer& sequencer() noexcept { return sequencer_; }
+    Tweens& tweens() noexcept { return tweens_; }
+
+    // Frame phases, called by the engine in this order.
+    void runStarts();
+    void runUpdates();
+    void advanceAnimations(float dt);
+
+    /// Fires onEnable for every behaviour shown at activation. Before it,
+    /// showing and hiding (the snapshot restore) calls no hooks.
+    void activate();
+    [[nodiscard]] bool activated() const noexcept { return activated_; }
+
+private:
+    std::string name_;
+    Engine* engine_;
+    std::unique_ptr<SceneObject> root_;
+    std::multimap<std::string, SceneObject*, std::less<>> byName_;
+    bool activated_ = false;
+    Tweens tweens_;
+    Sequencer sequencer_;  // declared last: sequences die before the objects they touch
+};
+
+}  // namespace engine

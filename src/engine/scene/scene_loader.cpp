@@ -1,0 +1,655 @@
+#include "engine/scene/scene_loader.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/scene/behaviour.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+/// Line and column (1-based) of a byte offset.
+std::pair<size_t, size_t> lineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return {line, col};
+}
+
+struct PendingBehaviour {
+    SceneObject* object;
+    Behaviour* behaviour;
+    const ClassInfo* info;
+    json fields;
+    std::string where;
+};
+
+struct PendingListener {
+    SceneObject* object;
+    std::vector<Listener>* list;
+    size_t index;
+    std::string where;
+};
+
+struct PendingTrack {
+    SceneObject* owner;
+    ClipTrack* track;
+    std::string where;
+};
+
+class Loader {
+public:
+    Loader(const std::string& label, Scene& scene, const SceneSources& sources)
+        : label_(label), scene_(scene), src_(sources) {}
+
+    void load(const json& doc) {
+        if (!doc.is_object()) {
+            problem("", "the file must hold a JSON object with \"objects\"");
+            return;
+        }
+        allowOnly(doc, "", {"objects", "camera"});
+        if (doc.contains("camera")) {
+            const json& cam = doc["camera"];
+            allowOnly(cam, "camera", {"orthoSize"});
+            if (cam.contains("orthoSize")) scene_.camera.orthoSize = number(cam["orthoSize"], "camera", "orthoSize", 5);
+        }
+        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+            problem("", "\"objects\" must be an array of objects");
+            return;
+        }
+        for (const json& o : doc["objects"]) buildObject(o, scene_.root(), "");
+        scene_.indexNames();
+        for (auto& p : behaviours_) wireFields(p);
+        for (auto& l : listeners_) wireListener(l);
+        for (auto& t : tracks_) wireTrack(t);
+    }
+
+    std::vector<std::string> problems;
+
+private:
+    void problem(const std::string& where, const std::string& what) {
+        problems.push_back(label_ + ": " + (where.empty() ? "" : "object '" + where + "': ") + what);
+    }
+
+    void allowOnly(const json& j, const std::string& where, std::initializer_list<const char*> keys) {
+        if (!j.is_object()) return;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys) known = known || it.key() == k;
+            if (!known) problem(where, "unknown key \"" + it.key() + "\"");
+        }
+    }
+
+    float number(const json& j, const std::string& where, const std::string& key, float fallback) {
+        if (!j.is_number()) {
+            problem(where, "\"" + key + "\" must be a number");
+            return fallback;
+        }
+        return j.get<float>();
+    }
+    bool boolean(const json& j, const std::string& where, const std::string& key, bool fallback) {
+        if (!j.is_boolean()) {
+            problem(where, "\"" + key + "\" must be true or false");
+            return fallback;
+        }
+        return j.get<bool>();
+    }
+    std::string string(const json& j, const std::string& where, const std::string& key) {
+        if (!j.is_string()) {
+            problem(where, "\"" + key + "\" must be a string");
+            return {};
+        }
+        return j.get<std::string>();
+    }
+    Color colour(const json& j, const std::string& where, const std::string& key, Color fallback) {
+        if (j.is_string())
+            if (auto c = Color::parse(j.get<std::string>())) return *c;
+        problem(where, "\"" + key + "\" must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        return fallback;
+    }
+    Vec2 pair(const json& j, const std::string& where, const std::string& key) {
+        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
+        problem(where, "\"" + key + "\" must be [x, y]");
+        return {};
+    }
+
+    void checkPicture(const std::string& picture, const std::string& where) {
+        if (picture.empty()) return;
+        const auto path = src_.dataDir / picture;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) problem(where, "picture \"" + picture + "\" not found in " + src_.dataDir.string());
+        const auto ext = path.extension().string();
+        if (ext != ".svg" && ext != ".png") problem(where, "picture \"" + picture + "\" must be .svg or .png");
+    }
+
+    void listeners(const json& j, const std::string& where, const std::string& key, SceneObject& o,
+                   std::vector<Listener>& into) {
+        if (!j.is_array()) {
+            problem(where, "\"" + key + "\" must be an array of \"Class.Handler\" names");
+            return;
+        }
+        for (const json& h : j) {
+            if (!h.is_string()) {
+                problem(where, "\"" + key + "\" must hold strings");
+                continue;
+            }
+            into.push_back({h.get<std::string>(), {}});
+            listeners_.push_back({&o, &into, into.size() - 1, where});
+        }
+    }
+
+    void buildObject(const json& j, SceneObject& parent, const std::string& parentPath) {
+        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+            problem(parentPath, "every object needs a \"name\" string");
+            return;
+        }
+        const std::string name = j["name"].get<std::string>();
+        const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+        allowOnly(j, where,
+                  {"name", "rect", "active", "saved", "depth", "rotation", "scale", "tag", "tags", "image", "fill", "text",
+                   "button", "toggle", "slider", "collider", "body", "line", "sounds", "clips", "behaviours", "children",
+                   "note"});
+        auto owned = std::make_unique<SceneObject>(name, scene_);
+        SceneObject& o = parent.addChild(std::move(owned));
+
+        // A rect left out fills the parent.
+        o.rect = {0, 0, parent.rect.w > 0 ? parent.rect.w : kCanvasWidth, parent.rect.h > 0 ? parent.rect.h : kCanvasHeight};
+        if (j.contains("rect")) {
+            const json& r = j["rect"];
+            if (r.is_array() && r.size() == 4 && std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number(); }))
+                o.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+            else
+                problem(where, "\"rect\" must be [x, y, width, height]");
+        }
+        if (j.contains("active")) o.setActive(boolean(j["active"], where, "active", true));
+        if (j.contains("saved")) o.saved = boolean(j["saved"], where, "saved", false);
+        if (j.contains("depth")) o.depth = number(j["depth"], where, "depth", 0);
+        if (j.contains("rotation")) o.rotation = number(j["rotation"], where, "rotation", 0);
+        if (j.contains("scale")) o.scale = number(j["scale"], where, "scale", 1);
+        if (j.contains("tag")) o.tags.push_back(string(j["tag"], where, "tag"));
+        if (j.contains("tags")) {
+            if (!j["tags"].is_array()) problem(where, "\"tags\" must be an array of strings");
+            else
+                for (const json& t : j["tags"]) o.tags.push_back(string(t, where, "tags"));
+        }
+        if (j.contains("fill")) o.image = Image{"", colour(j["fill"], where, "fill", {}), true};
+        if (j.contains("image")) buildImage(j["image"], o, where);
+        if (j.contains("text")) buildText(j["text"], o, where);
+        if (j.contains("button")) {
+            const json& b = j["button"];
+            allowOnly(b, where + " button", {"onClick", "interactable"});
+            o.button.emplace();
+            if (b.contains("interactable")) o.button->interactable = boolean(b["interactable"], where, "interactable", true);
+            if (b.contains("onClick")) listeners(b["onClick"], where, "onClick", o, o.button->onClick);
+        }
+        if (j.contains("toggle")) {
+            const json& t = j["toggle"];
+            allowOnly(t, where + " toggle", {"isOn", "group", "onChange", "interactable"});
+            o.toggle.emplace();
+            if (t.contains("isOn")) o.toggle->isOn = boolean(t["isOn"], where, "isOn", false);
+            if (t.contains("interactable")) o.toggle->interactable = boolean(t["interactable"], where, "interactable", true);
+            if (t.contains("group")) o.toggle->group = string(t["group"], where, "group");
+            if (t.contains("onChange")) listeners(t["onChange"], where, "onChange", o, o.toggle->onChange);
+        }
+        if (j.contains("slider")) {
+            const json& s = j["slider"];
+            allowOnly(s, where + " slider", {"min", "max", "value", "interactable", "fill", "back"});
+            o.slider.emplace();
+            if (s.contains("min")) o.slider->min = number(s["min"], where, "min", 0);
+            if (s.contains("max")) o.slider->max = number(s["max"], where, "max", 1);
+            if (s.contains("value")) o.slider->value = number(s["value"], where, "value", 0);
+            if (s.contains("interactable")) o.slider->interactable = boolean(s["interactable"], where, "interactable", false);
+            if (s.contains("fill")) o.slider->fill = colour(s["fill"], where, "fill", o.slider->fill);
+            if (s.contains("back")) o.slider->back = colour(s["back"], where, "back", o.slider->back);
+        }
+        if (j.contains("collider")) buildCollider(j["collider"], o, where);
+        if (j.contains("body")) {
+            allowOnly(j["body"], where + " body", {});
+            o.body.emplace();
+        }
+        if (j.contains("line")) {
+            const json& l = j["line"];
+            allowOnly(l, where + " line", {"width", "color"});
+            o.line.emplace();
+            if (l.contains("width")) o.line->width = number(l["width"], where, "width", 8);
+            if (l.contains("color")) o.line->color = colour(l["color"], where, "color", o.line->color);
+        }
+        if (j.contains("sounds")) buildSounds(j["sounds"], o, where);
+        if (j.contains("clips")) buildClips(j["clips"], o, where);
+        if (j.contains("behaviours")) buildBehaviours(j["behaviours"], o, where);
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) problem(where, "\"children\" must be an array");
+            else
+                for (const json& c : j["children"]) buildObject(c, o, where);
+        }
+    }
+
+    void buildImage(const json& j, SceneObject& o, const std::string& where) {
+        Image img;
+        if (j.is_string()) {
+            img.picture = j.get<std::string>();
+        } else if (j.is_object()) {
+            allowOnly(j, where + " image", {"picture", "color", "blocksPointer"});
+            if (j.contains("picture")) img.picture = string(j["picture"], where, "picture");
+            if (j.contains("color")) img.color = colour(j["color"], where, "color", img.color);
+            if (j.contains("blocksPointer")) img.blocksPointer = boolean(j["blocksPointer"], where, "blocksPointer", true);
+        } else {
+            problem(where, "\"image\" must be a picture path or an object");
+            return;
+        }
+        checkPicture(img.picture, where);
+        o.image = img;
+    }
+
+    void buildText(const json& j, SceneObject& o, const std::string& where) {
+        Text t;
+        if (j.is_string()) {
+            t.text = j.get<std::string>();
+        } else if (j.is_object()) {
+            allowOnly(j, where + " text", {"text", "key", "size", "color", "align"});
+            if (j.contains("text")) t.text = string(j["text"], where, "text");
+            if (j.contains("key")) {
+                const std::string key = string(j["key"], where, "key");
+                auto it = src_.strings ? src_.strings->find(key) : decltype(src_.strings->end()){};
+                if (!src_.strings || it == src_.strings->end())
+                    problem(where, "text key \"" + key + "\" is missing from the strings");
+                else
+                    t.text = it->second;
+            }
+            if (j.contains("size")) t.size = number(j["size"], where, "size", 48);
+            if (j.contains("color")) t.color = colour(j["color"], where, "color", t.color);
+            if (j.contains("align")) {
+                const std::string a = string(j["align"], where, "align");
+                if (a == "left") t.align = TextAlign::Left;
+                else if (a == "centre" || a == "center") t.align = TextAlign::Centre;
+                else if (a == "right") t.align = TextAlign::Right;
+                else problem(where, "\"align\" must be left, centre or right");
+            }
+        } else {
+            problem(where, "\"text\" must be a string or an object");
+            return;
+        }
+        o.text = t;
+    }
+
+    void buildCollider(const json& j, SceneObject& o, const std::string& where) {
+        allowOnly(j, where + " collider", {"shape", "size", "offset", "radius", "trigger"});
+        Collider c;
+        if (j.contains("shape")) {
+            const std::string s = string(j["shape"], where, "shape");
+            if (s == "circle") c.shape = ColliderShape::Circle;
+            else if (s != "box") problem(where, "collider \"shape\" must be box or circle");
+        }
+        if (j.contains("size")) c.size = pair(j["size"], where, "size");
+        if (j.contains("offset")) c.offset = pair(j["offset"], where, "offset");
+        if (j.contains("radius")) c.radius = number(j["radius"], where, "radius", 0);
+        if (j.contains("trigger")) c.trigger = boolean(j["trigger"], where, "trigger", false);
+        o.collider = c;
+    }
+
+    void buildSounds(const json& j, SceneObject& o, const std::string& where) {
+        if (!j.is_array()) {
+            problem(where, "\"sounds\" must be an array");
+            return;
+        }
+        for (const json& s : j) {
+            SoundSource src;
+            if (s.is_string()) {
+                src.clip = s.get<std::string>();
+            } else if (s.is_object()) {
+                allowOnly(s, where + " sound", {"clip", "volume", "music"});
+                if (s.contains("clip")) src.clip = string(s["clip"], where, "clip");
+                if (s.contains("volume")) src.volume = number(s["volume"], where, "volume", 1);
+                if (s.contains("music")) src.music = boolean(s["music"], where, "music", false);
+            } else {
+                problem(where, "each sound must be a clip name or an object");
+                continue;
+            }
+            if (src.clip.empty()) problem(where, "a sound has no \"clip\"");
+            else if (!soundExists(src.clip)) problem(where, "sound \"" + src.clip + "\" not found in " + (src_.dataDir / "sounds").string());
+            o.sounds.push_back(src);
+        }
+    }
+
+    bool soundExists(const std::string& clip) const {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(src_.dataDir / "sounds" / (clip + ".wav"), ec) ||
+               std::filesystem::is_regular_file(src_.dataDir / "sounds" / (clip + ".ogg"), ec);
+    }
+
+    void buildClips(const json& j, SceneObject& o, const std::string& where) {
+        if (!j.is_array()) {
+            problem(where, "\"clips\" must be an array");
+            return;
+        }
+        o.animator.clips.reserve(j.size());  // tracks are referred to by address below
+        for (const json& c : j) {
+            if (!c.is_object()) {
+                problem(where, "each clip must be an object");
+                continue;
+            }
+            allowOnly(c, where + " clip", {"name", "length", "loop", "tracks"});
+            Clip clip;
+            if (c.contains("name")) clip.name = string(c["name"], where, "name");
+            else problem(where, "a clip has no \"name\"");
+            if (c.contains("length")) clip.length = number(c["length"], where, "length", 1);
+            if (c.contains("loop")) clip.loop = boolean(c["loop"], where, "loop", false);
+            if (c.contains("tracks") && c["tracks"].is_array()) {
+                for (const json& t : c["tracks"]) clip.tracks.push_back(buildTrack(t, where + " clip " + clip.name));
+            } else {
+                problem(where, "clip \"" + clip.name + "\" needs a \"tracks\" array");
+            }
+            o.animator.clips.push_back(std::move(clip));
+        }
+        for (auto& clip : o.animator.clips)
+            for (auto& track : clip.tracks) tracks_.push_back({&o, &track, where + " clip " + clip.name});
+    }
+
+    ClipTrack buildTrack(const json& t, const std::string& where) {
+        ClipTrack track;
+        if (!t.is_object()) {
+            problem(where, "each track must be an object");
+            return track;
+        }
+        allowOnly(t, where, {"target", "property", "keys"});
+        if (t.contains("target")) track.target = string(t["target"], where, "target");
+        static const std::map<std::string, ClipProperty> kProps = {
+            {"x", ClipProperty::X},         {"y", ClipProperty::Y},         {"scale", ClipProperty::Scale},
+            {"rotation", ClipProperty::Rotation}, {"alpha", ClipProperty::Alpha}, {"color", ClipProperty::Tint},
+            {"picture", ClipProperty::Picture}, {"shown", ClipProperty::Shown}};
+        const std::string prop = t.contains("property") ? string(t["property"], where, "property") : "";
+        auto it = kProps.find(prop);
+        if (it == kProps.end()) {
+            problem(where, "track \"property\" must be one of x, y, scale, rotation, alpha, color, picture, shown");
+            return track;
+        }
+        track.property = it->second;
+        if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) {
+            problem(where, "track needs \"keys\": [[time, value], ...]");
+            return track;
+        }
+        for (const json& k : t["keys"]) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
+                problem(where, "each key must be [time, value]");
+                continue;
+            }
+            ClipKey key;
+            key.time = k[0].get<float>();
+            const json& v = k[1];
+            switch (track.property) {
+                case ClipProperty::Shown: key.shown = boolean(v, where, "keys", false); break;
+                case ClipProperty::Picture:
+                    key.picture = string(v, where, "keys");
+                    checkPicture(key.picture, where);
+                    break;
+                case ClipProperty::Tint: key.color = colour(v, where, "keys", {}); break;
+                default: key.number = number(v, where, "keys", 0); break;
+            }
+            track.keys.push_back(key);
+        }
+        std::stable_sort(track.keys.begin(), track.keys.end(), [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
+        return track;
+    }
+
+    void buildBehaviours(const json& j, SceneObject& o, const std::string& where) {
+        if (!j.is_array()) {
+            problem(where, "\"behaviours\" must be an array");
+            return;
+        }
+        for (const json& b : j) {
+            if (!b.is_object() || !b.contains("class") || !b["class"].is_string()) {
+                problem(where, "each behaviour needs a \"class\" string");
+                continue;
+            }
+            allowOnly(b, where, {"class", "fields"});
+            const std::string cls = b["class"].get<std::string>();
+            const ClassInfo* info = src_.registry ? src_.registry->find(cls) : nullptr;
+            if (!info) {
+                problem(where, "unknown behaviour class \"" + cls + "\"");
+                continue;
+            }
+            Behaviour& made = o.addBehaviour(info->create());
+            made.attach(o, *info);
+            json fields = b.contains("fields") ? b["fields"] : json::object();
+            if (!fields.is_object()) {
+                problem(where, cls + ": \"fields\" must be an object");
+                fields = json::object();
+            }
+            behaviours_.push_back({&o, &made, info, fields, where});
+        }
+    }
+
+    SceneObject* objectNamed(const std::string& name, const std::string& where, const std::string& what) {
+        const size_t n = scene_.countNamed(name);
+        if (n == 0) {
+            problem(where, what + ": no object named '" + name + "'");
+            return nullptr;
+        }
+        if (n > 1) {
+            problem(where, what + ": the name '" + name + "' is used by " + std::to_string(n) + " objects");
+            return nullptr;
+        }
+        return scene_.find(name);
+    }
+
+    void wireFields(PendingBehaviour& p) {
+        const std::string cls = p.info->name;
+        for (auto it = p.fields.begin(); it != p.fields.end(); ++it)
+            if (!p.info->field(it.key())) problem(p.where, cls + " has no field '" + it.key() + "'");
+        for (const FieldSpec& f : p.info->fields) {
+            const std::string what = cls + "." + f.name;
+            const bool given = p.fields.contains(f.name);
+            const json* v = given ? &p.fields[f.name] : nullptr;
+            FieldValue value;
+            bool ok = true;
+            switch (f.kind) {
+                case FieldKind::Object: {
+                    if (!given && f.optional && scene_.countNamed(f.name) == 0) {
+                        ok = false;
+                        break;
+                    }
+                    std::string ref = f.name;
+                    if (given) {
+                        if (!v->is_string()) {
+                            problem(p.where, what + " must name an object");
+                            ok = false;
+                            break;
+                        }
+                        ref = v->get<std::string>();
+                    }
+                    value.object = objectNamed(ref, p.where, what);
+                    ok = value.object != nullptr;
+                    break;
+                }
+                case FieldKind::Objects: {
+                    if (!given || !v->is_array()) {
+                        problem(p.where, what + " must be an array of object names");
+                        ok = false;
+                        break;
+                    }
+                    for (const json& n : *v) {
+                        SceneObject* o = n.is_string() ? objectNamed(n.get<std::string>(), p.where, what) : nullptr;
+                        if (!n.is_string()) problem(p.where, what + " must hold object names");
+                        ok = ok && o;
+                        value.objects.push_back(o);
+                    }
+                    break;
+                }
+                case FieldKind::Picture:
+                    if (!given || !v->is_string()) {
+                        problem(p.where, what + " must be a picture path");
+                        ok = false;
+                        break;
+                    }
+                    value.text = v->get<std::string>();
+                    checkPicture(value.text, p.where);
+                    break;
+                case FieldKind::Pictures:
+                    if (!given || !v->is_array()) {
+                        problem(p.where, what + " must be an array of picture paths");
+                        ok = false;
+                        break;
+                    }
+                    for (const json& n : *v) {
+                        if (!n.is_string()) {
+                            problem(p.where, what + " must hold picture paths");
+                            ok = false;
+                            continue;
+                        }
+                        value.texts.push_back(n.get<std::string>());
+                        checkPicture(value.texts.back(), p.where);
+                    }
+                    break;
+                case FieldKind::String:
+                    if (!given) {
+                        if (f.fallback) value = *f.fallback;
+                        else if (f.optional) ok = false;
+                        else {
+                            problem(p.where, what + " is missing");
+                            ok = false;
+                        }
+                        break;
+                    }
+                    if (!v->is_string()) {
+                        problem(p.where, what + " must be a string");
+                        ok = false;
+                        break;
+                    }
+                    value.text = v->get<std::string>();
+                    break;
+                case FieldKind::Number:
+                    if (!given) {
+                        if (f.fallback) value = *f.fallback;
+                        else {
+                            problem(p.where, what + " is missing");
+                            ok = false;
+                        }
+                        break;
+                    }
+                    if (!v->is_number()) {
+                        problem(p.where, what + " must be a number");
+                        ok = false;
+                        break;
+                    }
+                    value.number = v->get<float>();
+                    break;
+                case FieldKind::Colour:
+                    if (!given) {
+                        if (f.fallback) value = *f.fallback;
+                        else {
+                            problem(p.where, what + " is missing");
+                            ok = false;
+                        }
+                        break;
+                    }
+                    value.color = colour(*v, p.where, what, {});
+                    break;
+                case FieldKind::BehaviourRef: {
+                    if (given) {
+                        if (!v->is_string()) {
+                            problem(p.where, what + " must name an object");
+                            ok = false;
+                            break;
+                        }
+                        SceneObject* o = objectNamed(v->get<std::string>(), p.where, what);
+                        if (o)
+                            for (const auto& b : o->behaviours())
+                                if (b->classInfo().name == f.refClass) {
+                                    value.behaviour = b.get();
+                                    break;
+                                }
+                        if (o && !value.behaviour) problem(p.where, what + ": object '" + o->name() + "' has no " + f.refClass);
+                    } else {
+                        auto all = scene_.instancesOf(f.refClass);
+                        if (all.size() == 1) value.behaviour = all.front();
+                        else if (!f.optional)
+                            problem(p.where, what + ": name the object with the " + f.refClass + " (the scene has " +
+                                                 std::to_string(all.size()) + ")");
+                    }
+                    ok = value.behaviour != nullptr;
+                    break;
+                }
+            }
+            if (ok) f.assign(*p.behaviour, value);
+        }
+    }
+
+    void wireListener(PendingListener& l) {
+        Listener& listener = (*l.list)[l.index];
+        std::string why;
+        listener.call = scene_.resolveHandler(listener.binding, why);
+        if (!listener.call) problem(l.where, "\"" + listener.binding + "\": " + why);
+    }
+
+    void wireTrack(PendingTrack& t) {
+        if (t.track->target.empty()) {
+            t.track->resolved = t.owner;
+            return;
+        }
+        t.track->resolved = t.owner->findDescendant(t.track->target);
+        if (!t.track->resolved) problem(t.where, "track target '" + t.track->target + "' is not below this object");
+        else if (t.track->property == ClipProperty::Picture && !t.track->resolved->image)
+            problem(t.where, "track target '" + t.track->target + "' has no image for its picture keys");
+    }
+
+    std::string label_;
+    Scene& scene_;
+    const SceneSources& src_;
+    std::vector<PendingBehaviour> behaviours_;
+    std::vector<PendingListener> listeners_;
+    std::vector<PendingTrack> tracks_;
+};
+
+}  // namespace
+
+SceneError::SceneError(std::vector<std::string> problems)
+    : std::runtime_error(joinLines(problems)), problems_(std::move(problems)) {}
+
+std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, const std::string& name,
+                                     Engine& engine, const SceneSources& sources) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        const auto [line, col] = lineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        std::string what = e.what();
+        // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line..., column...: ".
+        if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos) what = what.substr(colon + 2);
+        throw SceneError({label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error: " + what});
+    }
+    auto scene = std::make_unique<Scene>(name, engine);
+    Loader loader(label, *scene, sources);
+    loader.load(doc);
+    if (!loader.problems.empty()) throw SceneError(std::move(loader.problems));
+    return scene;
+}
+
+std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const std::string& name, Engine& engine,
+                                     const SceneSources& sources) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError({file.string() + ": cannot open the scene file"});
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadSceneText(ss.str(), file.string(), name, engine, sources);
+}
+
+}  // namespace engine

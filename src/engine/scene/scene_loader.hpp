@@ -1,0 +1,42 @@
+#pragma once
+// Builds a Scene from data/scenes/NAME.json and checks it whole before the
+// first frame: every problem (syntax, unknown keys, missing objects, pictures,
+// handlers, fields of the wrong kind) is collected and reported at once.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Registry;
+class Scene;
+
+/// Thrown with every problem of a scene file, one per line.
+class SceneError : public std::runtime_error {
+public:
+    explicit SceneError(std::vector<std::string> problems);
+    [[nodiscard]] const std::vector<std::string>& problems() const noexcept { return problems_; }
+
+private:
+    std::vector<std::string> problems_;
+};
+
+struct SceneSources {
+    std::filesystem::path dataDir;
+    const Registry* registry = nullptr;
+    const std::map<std::string, std::string>* strings = nullptr;  // text keys of the current language
+};
+
+/// Loads the scene from `file`; `name` becomes the scene's name.
+std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const std::string& name, Engine& engine,
+                                     const SceneSources& sources);
+
+/// Loads from text (tests); `label` stands for the file name in messages.
+std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, const std::string& name,
+                                     Engine& engine, const SceneSources& sources);
+
+}  // namespace engine

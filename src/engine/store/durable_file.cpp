@@ -1,0 +1,162 @@
+#include "engine/store/durable_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+FileResult FileResult::failure(int errorNumber, std::string error) {
+    return FileResult{false, errorNumber, std::move(error)};
+}
+
+namespace {
+
+std::string errnoText(int e) { return std::generic_category().message(e); }
+
+FileResult stepFailed(std::string_view step, const fs::path& subject, int e) {
+    std::string text(step);
+    text += ' ';
+    text += subject.string();
+    text += " failed: ";
+    text += errnoText(e);
+    return FileResult::failure(e, std::move(text));
+}
+
+fs::path folderOf(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+// Closes on scope exit unless released; close errors that matter are checked
+// explicitly before release.
+class Fd {
+public:
+    explicit Fd(int fd) noexcept : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const noexcept { return fd_; }
+    int release() noexcept { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes, int& err) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int fsyncRetrying(int fd) {
+    int rc;
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+}  // namespace
+
+FileResult syncFolder(const fs::path& dir) {
+    const Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return stepFailed("opening folder", dir, errno);
+    if (fsyncRetrying(fd.get()) != 0) return stepFailed("fsync of folder", dir, errno);
+    return {};
+}
+
+FileResult writeFileDurably(const fs::path& path, std::string_view bytes) {
+    const fs::path dir = folderOf(path);
+    // Same folder so rename() stays atomic; a dot name keeps it out of the way.
+    std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+
+    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd.get() < 0) return stepFailed("creating temp file", tmpl, errno);
+    const fs::path tmp(name.data());
+
+    auto abandon = [&](FileResult r) {
+        ::unlink(tmp.c_str());
+        return r;
+    };
+
+    int err = 0;
+    if (!writeAll(fd.get(), bytes, err)) return abandon(stepFailed("writing", tmp, err));
+    if (fsyncRetrying(fd.get()) != 0) return abandon(stepFailed("fsync of", tmp, errno));
+    if (::close(fd.release()) != 0) return abandon(stepFailed("closing", tmp, errno));
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        return abandon(FileResult::failure(
+            e, "renaming " + tmp.string() + " to " + path.string() + " failed: " + errnoText(e)));
+    }
+    return syncFolder(dir);
+}
+
+FileResult renameNoReplace(const fs::path& from, const fs::path& to) {
+    auto failed = [&](int e) {
+        return FileResult::failure(
+            e, "renaming " + from.string() + " to " + to.string() + " failed: " + errnoText(e));
+    };
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS) return failed(e);
+    // The file system cannot refuse to replace; nothing else writes here, so
+    // check first and rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return failed(EEXIST);
+    if (errno != ENOENT) return failed(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) return failed(errno);
+    return {};
+}
+
+ReadResult readWholeFile(const fs::path& path) {
+    ReadResult out;
+    auto failed = [&](std::string_view step, int e) {
+        out.status = (e == ENOENT || e == ENOTDIR) ? ReadResult::Status::Missing : ReadResult::Status::Failed;
+        out.bytes.clear();
+        out.error = std::string(step) + " " + path.string() + " failed: " + errnoText(e);
+        return out;
+    };
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return failed("opening", errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            out.status = ReadResult::Status::Failed;  // it exists, so never Missing
+            out.bytes.clear();
+            out.error = "reading " + path.string() + " failed: " + errnoText(e);
+            return out;
+        }
+        out.bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+}  // namespace engine

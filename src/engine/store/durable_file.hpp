@@ -1,0 +1,46 @@
+#pragma once
+// Whole-file writes that survive a crash or power cut: readers see either the
+// old bytes or the new ones, never a mix, and the new ones are on disk once
+// the call returns. POSIX only.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Outcome of a file operation. On failure `error` says which step failed and
+/// why, e.g. "fsync of /x/.SaveFile.tmp-a1B2c3 failed: Input/output error".
+struct FileResult {
+    bool ok = true;
+    int errorNumber = 0;  ///< errno of the failing step, 0 on success
+    std::string error;
+
+    explicit operator bool() const noexcept { return ok; }
+    static FileResult failure(int errorNumber, std::string error);
+};
+
+/// Writes `bytes` to a unique temp file next to `path`, syncs it, renames it
+/// over `path` and syncs the folder. The folder must exist. On failure the
+/// target is untouched (or, if only the last folder sync failed, already
+/// replaced) and no temp file is left behind.
+[[nodiscard]] FileResult writeFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
+/// Flushes a folder's entries (new, renamed or removed files) to disk.
+[[nodiscard]] FileResult syncFolder(const std::filesystem::path& dir);
+
+/// Renames `from` to `to` only if `to` does not exist; otherwise fails with
+/// errorNumber EEXIST and touches nothing.
+[[nodiscard]] FileResult renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+struct ReadResult {
+    enum class Status { Ok, Missing, Failed };
+    Status status = Status::Ok;
+    std::string bytes;  ///< the whole file when status is Ok
+    std::string error;  ///< why, when status is Failed
+};
+
+/// Reads a whole file. Missing means no such file (or a folder on the way is
+/// not a folder); Failed is any other error.
+[[nodiscard]] ReadResult readWholeFile(const std::filesystem::path& path);
+
+}  // namespace engine

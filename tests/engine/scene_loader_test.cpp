@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_loader.hpp"
+#include "fixture_behaviours.hpp"
+#include "test_world.hpp"
+
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> problemsOf(TestWorld& w, const std::string& json) {
+    w.writeScene("Broken", json);
+    try {
+        w.start("Broken");
+    } catch (const engine::SceneError& e) {
+        return e.problems();
+    }
+    return {};
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& text) {
+    for (const auto& p : problems)
+        if (p.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(SceneLoader, SyntaxErrorNamesFileLineAndColumn) {
+    TestWorld w;
+    const auto problems = problemsOf(w, "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}");
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_NE(problems[0].find("Broken.json:3:18: syntax error"), std::string::npos) << problems[0];
+}
+
+TEST(SceneLoader, ListsEveryProblemAtOnce) {
+    TestWorld w;
+    fixture::registerFixture(w.registry);
+    const auto problems = problemsOf(w, R"({"objects": [
+      {"name": "A", "image": "art/missing.svg", "colour": "#ffffff"},
+      {"name": "B", "button": {"onClick": ["Probe.Nope", "Ghost.Open", "NoDot"]}},
+      {"name": "C", "behaviours": [{"class": "Probe", "fields": {"door": "Nowhere", "speed": "fast", "extra": 1}}]},
+      {"name": "D", "behaviours": [{"class": "Unknown"}]},
+      {"name": "E", "sounds": ["Silence"], "clips": [{"name": "c", "tracks": [{"target": "nobody", "property": "shown", "keys": [[0, true]]}]}]}
+    ]})");
+    const std::vector<std::string> expected = {
+        "picture \"art/missing.svg\" not found",
+        "unknown key \"colour\"",
+        "class 'Probe' has no handler 'Nope'",
+        "no behaviour of class 'Ghost'",
+        "'NoDot' must be written Class.Handler",
+        "Probe.door: no object named 'Nowhere'",
+        "Probe.speed must be a number",
+        "Probe has no field 'extra'",
+        "Probe.lamp: no object named 'lamp'",
+        "unknown behaviour class \"Unknown\"",
+        "sound \"Silence\" not found",
+        "track target 'nobody' is not below this object",
+    };
+    for (const auto& e : expected) EXPECT_TRUE(mentions(problems, e)) << "missing: " << e;
+    EXPECT_TRUE(mentions(problems, "object 'C': ")) << "problems name their object";
+}
+
+TEST(SceneLoader, FieldsFallBackToSameNamedObjectsAndDefaults) {
+    TestWorld w;
+    fixture::registerFixture(w.registry);
+    w.writeScene("T", R"({"objects": [
+      {"name": "door"}, {"name": "doorClosed"}, {"name": "lamp"}, {"name": "counter", "text": "x"}, {"name": "bar", "slider": {}},
+      {"name": "Ctl", "behaviours": [{"class": "Probe"}]}]})");
+    w.start("T");
+    auto* probe = w.obj("Ctl").behaviour<fixture::Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->door, &w.obj("door"));
+    EXPECT_FLOAT_EQ(probe->speed, 2.0F);
+}

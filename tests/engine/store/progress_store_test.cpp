@@ -1,0 +1,395 @@
+#include "engine/store/progress_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/log.hpp"
+#include "engine/store/durable_file.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+using engine::FileResult;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::ReadResult;
+using engine::readWholeFile;
+using engine::writeFileDurably;
+using Store = engine::ProgressStore;
+using Flags = std::map<std::string, bool>;
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << p;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> errorsIn(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const auto& l : log.lines())
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+// Writes past `bytes` fail with EFBIG, even for root: a way to make a write
+// fail halfway, after the temp file exists.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "store_test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path root_;
+};
+
+class ProgressStore : public TempDirTest {};
+class DurableFile : public TempDirTest {};
+
+TEST_F(ProgressStore, FreshFolderHasNothingUntilTheFirstWrite) {
+    const fs::path dir = root_ / "user" / "data";  // missing, two levels deep
+    Store store(dir);
+    EXPECT_EQ(store.filePath(), dir / "SaveFile");
+    EXPECT_FALSE(store.hasKey("Gotmatch"));
+    EXPECT_FALSE(store.readFlag("Gotmatch", false));
+    EXPECT_TRUE(store.readFlag("Gotmatch", true));
+    EXPECT_TRUE(store.snapshot().empty());
+    EXPECT_FALSE(fs::exists(dir));
+
+    LogCapture log;
+    store.setFlag("Gotmatch");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(Store::readFlagsOnDisk(dir / "SaveFile"), (Flags{{"Gotmatch", true}}));
+}
+
+TEST_F(ProgressStore, FlagsAndSnapshotPersistAcrossInstances) {
+    LogCapture log;
+    {
+        Store store(root_);
+        store.setFlag("Gotmatch");
+        store.saveSnapshot({{"Room1", true}, {"Room2", false}});
+        store.setFlag("Gotmatch");  // again: stays true, still one key
+        store.setFlag("DoorOpen");
+        EXPECT_TRUE(store.hasKey("Gotmatch"));
+        EXPECT_FALSE(store.hasKey("gotmatch"));  // exact, case included
+        EXPECT_TRUE(store.readFlag("DoorOpen", false));
+    }
+    Store again(root_);
+    EXPECT_TRUE(again.readFlag("Gotmatch", false));
+    EXPECT_TRUE(again.readFlag("DoorOpen", false));
+    EXPECT_FALSE(again.hasKey("gotmatch"));
+    EXPECT_EQ(again.snapshot(), (Flags{{"Room1", true}, {"Room2", false}}));
+    EXPECT_EQ(Store::readFlagsOnDisk(again.filePath()), (Flags{{"DoorOpen", true}, {"Gotmatch", true}}));
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"SaveFile"});  // no temp files left
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ProgressStore, StoredFalseReadsAsFalseAndCountsAsAKey) {
+    writeBytes(root_ / "SaveFile", R"({"format":1,"flags":{"Off":false},"snapshot":{}})");
+    Store store(root_);
+    EXPECT_TRUE(store.hasKey("Off"));
+    EXPECT_FALSE(store.readFlag("Off", true));
+    store.setFlag("Off");
+    EXPECT_EQ(Store::readFlagsOnDisk(store.filePath()), (Flags{{"Off", true}}));
+}
+
+TEST_F(ProgressStore, AnyKeyTextRoundTrips) {
+    const std::vector<std::string> keys = {
+        "", "Quote\"and\\slash", "Tab\tNew\nline\x01\x1f", "Del\x7f", "Schl\xc3\xbcssel", "\xe9\x8d\xb5\xf0\x9f\x97\x9d",
+    };
+    LogCapture log;
+    {
+        Store store(root_);
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const auto& k : keys) {
+            store.setFlag(k);
+            shown.emplace_back(k, k.size() % 2 == 0);
+        }
+        store.setFlag("Bad\xff\xc0\xaf" "Byte\xed\xa0\x80");  // not UTF-8: must still give a readable file
+        store.saveSnapshot(shown);
+    }
+    Store again(root_);
+    EXPECT_TRUE(log.lines().empty()) << log.texts().front();
+    Flags expectedSnapshot;
+    for (const auto& k : keys) {
+        EXPECT_TRUE(again.hasKey(k)) << k;
+        expectedSnapshot[k] = k.size() % 2 == 0;
+    }
+    EXPECT_TRUE(again.hasKey("Bad\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "Byte\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"));
+    EXPECT_EQ(again.snapshot(), expectedSnapshot);
+}
+
+TEST_F(ProgressStore, SnapshotIsReplacedWholeNotMerged) {
+    {
+        Store store(root_);
+        store.setFlag("Gotmatch");
+        store.saveSnapshot({{"Room1", true}, {"Room2", false}});
+        store.saveSnapshot({{"Room3", false}});
+        EXPECT_EQ(store.snapshot(), (Flags{{"Room3", false}}));
+    }
+    Store again(root_);
+    EXPECT_EQ(again.snapshot(), (Flags{{"Room3", false}}));
+    EXPECT_TRUE(again.hasKey("Gotmatch"));  // snapshot writes keep the flags
+}
+
+TEST_F(ProgressStore, DeleteRemovesFileKeysAndSnapshot) {
+    LogCapture log;
+    Store store(root_);
+    store.deleteSaveFile();  // nothing there yet: not an error
+    store.setFlag("Gotmatch");
+    store.saveSnapshot({{"Room1", true}});
+    store.deleteSaveFile();
+    EXPECT_FALSE(store.hasKey("Gotmatch"));
+    EXPECT_TRUE(store.snapshot().empty());
+    EXPECT_FALSE(fs::exists(store.filePath()));
+    EXPECT_FALSE(Store(root_).hasKey("Gotmatch"));
+
+    store.setFlag("NewGame");
+    Store again(root_);
+    EXPECT_EQ(Store::readFlagsOnDisk(again.filePath()), (Flags{{"NewGame", true}}));
+    EXPECT_TRUE(again.snapshot().empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ProgressStore, DamagedFileIsMovedAsideAndPlayStartsFresh) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // part of the logged reason
+    };
+    const std::string valid = R"({"format":1,"flags":{"Gotmatch":true},"snapshot":{"Room1":true}})";
+    const Case cases[] = {
+        {"garbage", std::string("\x7f" "ELF\0\xff\x01garbage", 14), "not JSON"},
+        {"empty", "", "file is empty"},
+        {"array", R"([{"Gotmatch":true}])", "top level is array"},
+        {"non-bool flag", R"({"format":1,"flags":{"Gotmatch":1},"snapshot":{}})", "flag \"Gotmatch\" is number"},
+        {"non-bool snapshot", R"({"format":1,"flags":{},"snapshot":{"Room1":"yes"}})", "\"Room1\" is string"},
+        {"truncated", valid.substr(0, valid.size() - 9), "not JSON"},
+        {"other format", R"({"format":2,"flags":{"Gotmatch":true},"snapshot":{}})", "\"format\" is 2"},
+        {"flags missing", R"({"format":1,"snapshot":{}})", "\"flags\" is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / c.name;
+        fs::create_directories(dir);
+        const fs::path file = dir / "SaveFile";
+        const fs::path aside1 = dir / "SaveFile.damaged-1";
+        writeBytes(file, c.bytes);
+
+        LogCapture log;
+        Store store(dir);
+        EXPECT_FALSE(store.hasKey("Gotmatch"));
+        EXPECT_TRUE(store.snapshot().empty());
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(readBytes(aside1), c.bytes);
+        const auto errors = errorsIn(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Save file " + file.string() + " is damaged (", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("moved aside to " + aside1.string()), std::string::npos) << errors[0];
+
+        // Play goes on with a new file; the damaged one is left alone.
+        store.setFlag("Fresh");
+        EXPECT_EQ(Store::readFlagsOnDisk(file), (Flags{{"Fresh", true}}));
+
+        // A second damaged file takes the next free name.
+        writeBytes(file, "{\"format\":1,");
+        log.clear();
+        Store second(dir);
+        EXPECT_FALSE(second.hasKey("Fresh"));
+        EXPECT_EQ(readBytes(aside1), c.bytes);
+        EXPECT_EQ(readBytes(dir / "SaveFile.damaged-2"), "{\"format\":1,");
+        ASSERT_EQ(errorsIn(log).size(), 1u);
+        EXPECT_NE(errorsIn(log)[0].find("moved aside to " + (dir / "SaveFile.damaged-2").string()),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ProgressStore, FailedWriteIsLoggedKeptInMemoryAndRetriedInFull) {
+    struct Fault {
+        const char* name;
+        std::function<void(const fs::path& dir)> inject;
+        std::function<void(const fs::path& dir)> fix;
+        bool oldFileStays;  // whether the last good file is still readable meanwhile
+    };
+    std::optional<FileSizeLimit> limit;
+    const Fault faults[] = {
+        {"folder replaced by a regular file",
+         [](const fs::path& dir) {
+             fs::remove_all(dir);
+             writeBytes(dir, "not a folder");
+         },
+         [](const fs::path& dir) { fs::remove(dir); },  // the store makes it again
+         false},
+        {"write cut short (file size limit)", [&](const fs::path&) { limit.emplace(16); },
+         [&](const fs::path&) { limit.reset(); }, true},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        const fs::path dir = root_ / "data";
+        Store store(dir);
+        store.setFlag("Before");
+        store.saveSnapshot({{"Room1", true}});
+
+        LogCapture log;
+        f.inject(dir);
+        store.setFlag("During");
+        f.fix(dir);  // before asserting: a size limit would also stop gtest's own output
+
+        EXPECT_TRUE(store.readFlag("During", false));
+        const auto errors = errorsIn(log);
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string prefix = "Could not write save file " + (dir / "SaveFile").string() + ": ";
+        EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+        EXPECT_GT(errors[0].size(), prefix.size()) << "no reason given";
+        if (f.oldFileStays) {
+            EXPECT_EQ(Store::readFlagsOnDisk(dir / "SaveFile"), (Flags{{"Before", true}}));
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"SaveFile"});  // temp file removed
+        }
+
+        log.clear();
+        store.setFlag("After");
+        EXPECT_TRUE(log.lines().empty()) << log.texts().front();
+        Store again(dir);
+        EXPECT_EQ(Store::readFlagsOnDisk(dir / "SaveFile"),
+                  (Flags{{"After", true}, {"Before", true}, {"During", true}}));
+        EXPECT_EQ(again.snapshot(), (Flags{{"Room1", true}}));
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"SaveFile"});
+        fs::remove_all(dir);
+    }
+}
+
+// A writer killed right after setFlag returned must not lose the flag.
+TEST_F(ProgressStore, FlagSurvivesKillingTheWriter) {
+    const char* writer = std::getenv("WARDROBE_KILL_WRITER");
+    if (writer == nullptr || *writer == '\0') GTEST_SKIP() << "WARDROBE_KILL_WRITER is not set";
+
+    std::vector<std::string> written;
+    for (int round = 0; round < 20; ++round) {
+        const std::string flag = "Round" + std::to_string(round);
+        SCOPED_TRACE(flag);
+        int out[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
+            ::dup2(out[1], STDOUT_FILENO);
+            ::execl(writer, writer, root_.c_str(), flag.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+
+        std::string said;
+        while (said.find('\n') == std::string::npos) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 20000) <= 0) break;  // a hung helper fails the round, not the run
+            char buf[256];
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            said.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(said, "written\n");
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "helper exited by itself";
+
+        written.push_back(flag);
+        LogCapture log;
+        Store reopened(root_);
+        EXPECT_TRUE(log.lines().empty());
+        for (const std::string& f : written) EXPECT_TRUE(reopened.readFlag(f, false)) << f;
+    }
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"SaveFile"});
+}
+
+TEST_F(DurableFile, ReplacesTheWholeFileAndLeavesNoTempFile) {
+    const fs::path file = root_ / "target";
+    ASSERT_TRUE(writeFileDurably(file, "a longer first version\n"));
+    const FileResult second = writeFileDurably(file, "v2");
+    ASSERT_TRUE(second) << second.error;
+    EXPECT_EQ(readBytes(file), "v2");
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"target"});
+
+    const ReadResult read = readWholeFile(file);
+    EXPECT_EQ(read.status, ReadResult::Status::Ok);
+    EXPECT_EQ(read.bytes, "v2");
+    EXPECT_EQ(readWholeFile(root_ / "missing").status, ReadResult::Status::Missing);
+    EXPECT_EQ(readWholeFile(root_).status, ReadResult::Status::Failed);  // a folder is not a file
+}
+
+TEST_F(DurableFile, FailureNamesTheStepAndReasonAndCleansUp) {
+    const fs::path file = root_ / "target";
+    writeBytes(file, "old");
+
+    FileResult cut;
+    {
+        const FileSizeLimit limit(4);
+        cut = writeFileDurably(file, "much more than four bytes");
+    }
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(cut.errorNumber, EFBIG);
+    EXPECT_NE(cut.error.find("writing " + (root_ / ".target.tmp-").string()), std::string::npos) << cut.error;
+    EXPECT_NE(cut.error.find("File too large"), std::string::npos) << cut.error;
+    EXPECT_EQ(readBytes(file), "old");
+    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"target"});
+
+    const FileResult noFolder = writeFileDurably(root_ / "gone" / "target", "x");
+    EXPECT_FALSE(noFolder);
+    EXPECT_EQ(noFolder.errorNumber, ENOENT);
+    EXPECT_NE(noFolder.error.find("creating temp file"), std::string::npos) << noFolder.error;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Bad flags and values: one line and status 2. No display without --headless: one line, non-zero, no hang.
+set -uo pipefail
+app=$1 data=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect_status() {  # status, then the command
+    local want=$1; shift
+    local out status
+    out=$("$@" 2>&1); status=$?
+    [ "$status" -eq "$want" ] || fail "'$*' exited $status, expected $want: $out"
+    printf '%s\n' "$out"
+}
+
+expect_status 0 "$app" --help | grep -q -- "--scenario" || fail "--help lists the options"
+expect_status 0 "$app" --version | grep -q "wardrobe-fixture" || fail "--version names the program"
+for bad in "--frobnicate" "--lang de" "--scenario /no/such/file" "--data /no/such/dir"; do
+    # shellcheck disable=SC2086
+    out=$(expect_status 2 "$app" $bad) || exit 1
+    [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "'$bad' should print one line, got: $out"
+done
+
+save=$(mktemp -d)
+trap 'rm -rf "$save"' EXIT
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$app" --save-dir "$save" --data "$data" 2>&1); status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no display: expected a quick failure, got status $status"
+grep -q -- "--headless" <<<"$out" || fail "no display: the message should point to --headless: $out"
+
+# A broken scene file stops the app before the first frame and names the problems.
+broken=$(mktemp -d)
+cp -r "$data"/. "$broken"/
+sed -i 's/"Probe.Open"/"Probe.Opne"/; s/"art\/door.svg"/"art\/dor.svg"/' "$broken/scenes/Fixture.json"
+out=$(timeout 20 "$app" --headless --save-dir "$save" --data "$broken" 2>&1); status=$?
+rm -rf "$broken"
+[ "$status" -eq 1 ] || fail "broken scene: expected status 1, got $status"
+grep -q "has no handler 'Opne'" <<<"$out" || fail "broken scene: unknown handler not reported: $out"
+grep -q 'picture "art/dor.svg" not found' <<<"$out" || fail "broken scene: missing picture not reported: $out"
+echo "ok"

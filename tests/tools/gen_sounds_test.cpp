@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../tools/gen_sounds/synth.hpp"
+#include "../../tools/gen_sounds/wav.hpp"
+
+namespace {
+
+using gen_sounds::kSampleRate;
+using Samples = std::vector<float>;
+
+double seconds(const Samples& s) { return static_cast<double>(s.size()) / kSampleRate; }
+
+double dbfs(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-12)); }
+
+double peak(const Samples& s) {
+    double p = 0.0;
+    for (float x : s) p = std::max(p, static_cast<double>(std::fabs(x)));
+    return p;
+}
+
+double rms(const Samples& s, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+double rms(const Samples& s) { return rms(s, 0, s.size()); }
+
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::string tagAt(const std::vector<std::uint8_t>& b, std::size_t at) { return {b.begin() + at, b.begin() + at + 4}; }
+
+// Music renders take a moment; share one render per track across tests.
+const Samples& music(std::string_view name) {
+    static std::map<std::string, Samples, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(std::string(name), gen_sounds::renderMusic(name)).first;
+    return it->second;
+}
+
+// ---- WAV ------------------------------------------------------------------------
+
+TEST(GenSoundsWav, HeaderDescribesMono16BitPcmAndSizesMatch) {
+    const Samples in{0.0f, 1.0f, -1.0f, 0.5f, 3.0f, -3.0f, std::nanf("")};
+    const std::vector<std::uint8_t> wav = gen_sounds::encodeWav(in, kSampleRate);
+
+    ASSERT_EQ(wav.size(), 44 + 2 * in.size());
+    EXPECT_EQ(tagAt(wav, 0), "RIFF");
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(tagAt(wav, 8), "WAVE");
+    EXPECT_EQ(tagAt(wav, 12), "fmt ");
+    EXPECT_EQ(le32(wav, 16), 16u);
+    EXPECT_EQ(le16(wav, 20), 1u);  // PCM
+    EXPECT_EQ(le16(wav, 22), 1u);  // mono
+    EXPECT_EQ(le32(wav, 24), 44100u);
+    EXPECT_EQ(le32(wav, 28), 44100u * 2);
+    EXPECT_EQ(le16(wav, 32), 2u);
+    EXPECT_EQ(le16(wav, 34), 16u);
+    EXPECT_EQ(tagAt(wav, 36), "data");
+    EXPECT_EQ(le32(wav, 40), 2 * in.size());
+
+    // Full scale maps to +-32767, out-of-range input clamps, NaN becomes silence.
+    const std::vector<std::int16_t> expected{0, 32767, -32767, 16384, 32767, -32767, 0};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(static_cast<std::int16_t>(le16(wav, 44 + 2 * i)), expected[i]) << "sample " << i;
+}
+
+TEST(GenSoundsWav, WritesTheEncodedBytesAndReportsFailure) {
+    const auto dir = std::filesystem::temp_directory_path() / "gen_sounds_test";
+    std::filesystem::create_directories(dir);
+    const Samples in{0.25f, -0.25f, 0.125f};
+    gen_sounds::writeWav(dir / "x.wav", in, kSampleRate);
+
+    std::ifstream f(dir / "x.wav", std::ios::binary);
+    const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(f), {}};
+    EXPECT_EQ(onDisk, gen_sounds::encodeWav(in, kSampleRate));
+    std::filesystem::remove_all(dir);
+
+    EXPECT_THROW(gen_sounds::writeWav(dir / "missing" / "x.wav", in, kSampleRate), std::runtime_error);
+}
+
+// ---- names ------------------------------------------------------------------------
+
+TEST(GenSoundsNames, ExactlyTheNamesTheGameLoads) {
+    const std::vector<std::string_view> cues{"Locked", "Click", "Item",  "Unlock", "Door", "Slide", "Water",
+                                             "Paper",  "Cabi",  "Bite1", "Cute",   "Cloth", "Gulp", "Soft",
+                                             "Coin",   "Match", "Pur",   "Elev",   "Wheel", "Pop"};
+    EXPECT_EQ(gen_sounds::cueNames(), cues);
+    EXPECT_EQ(gen_sounds::musicNames(), (std::vector<std::string_view>{"BGM1", "BGM2", "BGM3"}));
+    EXPECT_THROW((void)gen_sounds::renderCue("BGM1"), std::invalid_argument);
+    EXPECT_THROW((void)gen_sounds::renderMusic("Click"), std::invalid_argument);
+}
+
+// ---- cues ----------------------------------------------------------------------------
+
+TEST(GenSoundsCues, ShortAudibleUnclippedAndClickFree) {
+    for (std::string_view name : gen_sounds::cueNames()) {
+        SCOPED_TRACE(std::string(name));
+        const Samples s = gen_sounds::renderCue(name);
+        EXPECT_GE(seconds(s), 0.1);
+        EXPECT_LE(seconds(s), 1.2);
+        ASSERT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); }));
+
+        const double p = dbfs(peak(s));
+        EXPECT_LE(p, gen_sounds::kCuePeakDb + 0.01);
+        EXPECT_GE(p, gen_sounds::kCuePeakDb - gen_sounds::kCueTrimMaxDb - 0.01);
+        EXPECT_GT(dbfs(rms(s)), -36.0);
+
+        // Starts and ends at rest, so triggering it never pops.
+        EXPECT_LT(std::fabs(s.front()), 1e-3);
+        EXPECT_LT(std::fabs(s.back()), 1e-3);
+        EXPECT_LT(rms(s, s.size() - 44, s.size()), 0.01);
+        double mean = 0.0;
+        for (float x : s) mean += x;
+        EXPECT_LT(std::fabs(mean / static_cast<double>(s.size())), 0.005);
+    }
+}
+
+TEST(GenSoundsCues, SameBytesEveryRun) {
+    for (std::string_view name : gen_sounds::cueNames()) {
+        EXPECT_EQ(gen_sounds::encodeWav(gen_sounds::renderCue(name), kSampleRate),
+                  gen_sounds::encodeWav(gen_sounds::renderCue(name), kSampleRate))
+            << name;
+    }
+}
+
+// What a listener tells apart quickly: where the energy sits in pitch, and
+// how it moves in time.
+struct Fingerprint {
+    std::vector<double> bands;     // sqrt of each band's share of the power
+    std::vector<double> envelope;  // 40 ms frames over a fixed 1.2 s, max = 1
+};
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const double ang = -2.0 * 3.14159265358979323846 / static_cast<double>(len);
+        const std::complex<double> step(std::cos(ang), std::sin(ang));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0);
+            for (std::size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+Fingerprint fingerprint(const Samples& s) {
+    constexpr std::size_t kFft = 1 << 16;
+    constexpr int kBands = 18;
+    std::vector<std::complex<double>> spec(kFft);
+    for (std::size_t i = 0; i < std::min(s.size(), kFft); ++i) spec[i] = s[i];
+    fft(spec);
+    Fingerprint fp{std::vector<double>(kBands, 0.0), {}};
+    double total = 0.0;
+    for (std::size_t k = 1; k < kFft / 2; ++k) {
+        const double hz = static_cast<double>(k) * kSampleRate / kFft;
+        const int band = static_cast<int>(kBands * std::log(hz / 50.0) / std::log(16000.0 / 50.0));
+        if (band < 0 || band >= kBands) continue;
+        const double power = std::norm(spec[k]);
+        fp.bands[band] += power;
+        total += power;
+    }
+    for (double& b : fp.bands) b = std::sqrt(b / total);
+
+    const std::size_t frame = kSampleRate / 25;
+    double loudest = 0.0;
+    for (std::size_t at = 0; at < 30 * frame; at += frame) {
+        const double r = at < s.size() ? rms(s, at, std::min(s.size(), at + frame)) : 0.0;
+        fp.envelope.push_back(r);
+        loudest = std::max(loudest, r);
+    }
+    for (double& e : fp.envelope) e /= loudest;
+    return fp;
+}
+
+double distance(const Fingerprint& a, const Fingerprint& b) {
+    double spectral = 0.0, temporal = 0.0;
+    for (std::size_t i = 0; i < a.bands.size(); ++i) spectral += std::pow(a.bands[i] - b.bands[i], 2);
+    for (std::size_t i = 0; i < a.envelope.size(); ++i) temporal += std::pow(a.envelope[i] - b.envelope[i], 2);
+    // Both halves run 0..1: spectral is a Hellinger distance, temporal an RMS gap.
+    return std::sqrt(spectral / 2.0) + std::sqrt(temporal / static_cast<double>(a.envelope.size()));
+}
+
+TEST(GenSoundsCues, EveryPairSoundsDifferent) {
+    const auto& names = gen_sounds::cueNames();
+    std::vector<Fingerprint> fps;
+    for (std::string_view name : names) fps.push_back(fingerprint(gen_sounds::renderCue(name)));
+
+    for (std::size_t i = 0; i < fps.size(); ++i)
+        for (std::size_t j = i + 1; j < fps.size(); ++j)
+            EXPECT_GT(distance(fps[i], fps[j]), 0.3) << names[i] << " vs " << names[j];
+}
+
+// ---- music -------------------------------------------------------------------------------
+
+class GenSoundsMusic : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(GenSoundsMusic, GentleLoopOfTheRightLength) {
+    const Samples& s = music(GetParam());
+    EXPECT_GE(seconds(s), 16.0);
+    EXPECT_LE(seconds(s), 30.0);
+    ASSERT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); }));
+    // Sits under the cues.
+    EXPECT_NEAR(dbfs(peak(s)), gen_sounds::kMusicPeakDb, 0.01);
+    EXPECT_LT(gen_sounds::kMusicPeakDb, gen_sounds::kCuePeakDb - gen_sounds::kCueTrimMaxDb);
+    EXPECT_GT(dbfs(rms(s)), -30.0);
+}
+
+TEST_P(GenSoundsMusic, LoopJointIsLikeAnyOtherMoment) {
+    const Samples& s = music(GetParam());
+    const auto n = static_cast<long>(s.size());
+    const auto at = [&](long i) { return static_cast<double>(s[static_cast<std::size_t>((i % n + n) % n)]); };
+    // A step in the waveform shows up as a spike in its second difference; a
+    // seamless joint is an ordinary sample of it, not one of the outliers.
+    const auto bend = [&](long i) { return std::fabs(at(i) - 2.0 * at(i - 1) + at(i - 2)); };
+    std::vector<double> bends;
+    for (long i = 2; i < n; ++i) bends.push_back(bend(i));
+    std::nth_element(bends.begin(), bends.begin() + bends.size() * 95 / 100, bends.end());
+    const double usual = bends[bends.size() * 95 / 100];
+    EXPECT_LE(bend(0), usual);
+    EXPECT_LE(bend(1), usual);
+
+    // Seamless also means no dip: a loop faded out at both ends joins
+    // smoothly but leaves an audible hole.
+    const std::size_t quarter = kSampleRate / 4;
+    EXPECT_GT(rms(s, s.size() - quarter, s.size()), 0.3 * rms(s));
+    EXPECT_GT(rms(s, 0, quarter), 0.3 * rms(s));
+}
+
+TEST_P(GenSoundsMusic, SameSamplesEveryRun) { EXPECT_EQ(gen_sounds::renderMusic(GetParam()), music(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, GenSoundsMusic, testing::Values("BGM1", "BGM2", "BGM3"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(GenSoundsMusicSet, EveryTrackIsItsOwnPiece) {
+    EXPECT_NE(music("BGM1"), music("BGM2"));
+    EXPECT_NE(music("BGM1"), music("BGM3"));
+    EXPECT_NE(music("BGM2"), music("BGM3"));
+}
+
+}  // namespace
