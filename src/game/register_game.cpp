@@ -1,9 +1,10 @@
 #include "game/register_game.hpp"
 
 #include "engine/scene/registry.hpp"
+#include "game/escape/closet1_manager.hpp"
 
 namespace game {
 
-void registerGame(engine::Registry& /*registry*/) {}
+void registerGame(engine::Registry& registry) { registry.add<Closet1Manager>("Closet1Manager"); }
 
 }  // namespace game

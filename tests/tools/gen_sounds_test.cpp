@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../../tools/gen_sounds/synth.hpp"
 #include "../../tools/gen_sounds/wav.hpp"
 
@@ -81,7 +83,8 @@ TEST(GenSoundsWav, HeaderDescribesMono16BitPcmAndSizesMatch) {
 }
 
 TEST(GenSoundsWav, WritesTheEncodedBytesAndReportsFailure) {
-    const auto dir = std::filesystem::temp_directory_path() / "gen_sounds_test";
+    // Per process: ctest may run this from several build trees at once.
+    const auto dir = std::filesystem::temp_directory_path() / ("gen_sounds_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const Samples in{0.25f, -0.25f, 0.125f};
     gen_sounds::writeWav(dir / "x.wav", in, kSampleRate);
@@ -97,8 +100,8 @@ TEST(GenSoundsWav, WritesTheEncodedBytesAndReportsFailure) {
 // ---- names ------------------------------------------------------------------------
 
 TEST(GenSoundsNames, ExactlyTheNamesTheGameLoads) {
-    const std::vector<std::string_view> cues{"Locked", "Click", "Item",  "Unlock", "Door", "Slide", "Water",
-                                             "Paper",  "Cabi",  "Bite1", "Cute",   "Cloth", "Gulp", "Soft",
+    const std::vector<std::string_view> cues{"Locked", "Click", "Item",  "Unlock", "Door",  "Slide", "Water",
+                                             "Paper",  "Cabi",  "Bite1", "Cute",   "Cloth", "Gulp",  "Soft",
                                              "Coin",   "Match", "Pur",   "Elev",   "Wheel", "Pop"};
     EXPECT_EQ(gen_sounds::cueNames(), cues);
     EXPECT_EQ(gen_sounds::musicNames(), (std::vector<std::string_view>{"BGM1", "BGM2", "BGM3"}));

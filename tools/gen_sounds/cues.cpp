@@ -14,14 +14,10 @@ namespace {
 using dsp::Buffer;
 using dsp::kRate;
 using dsp::kTwoPi;
+using dsp::Mode;
 using dsp::Rng;
 using dsp::samplesFor;
 using dsp::timeOf;
-
-// One ringing mode of a struck object, relative to its base pitch.
-struct Mode {
-    double ratio, amp, tau;
-};
 
 // Strikes a set of modes at `start`; the short attack avoids a hard edge.
 void addModes(Buffer& b, double start, double baseHz, std::initializer_list<Mode> modes, double gain,
@@ -61,8 +57,7 @@ void addTick(Buffer& b, Rng& rng, double start, double tau, double gain) {
 }
 
 // A sine whose pitch glides exponentially from f0 towards f1 with time constant glideTau.
-void addGlide(Buffer& b, double start, double f0, double f1, double glideTau, double attack, double tau,
-              double gain) {
+void addGlide(Buffer& b, double start, double f0, double f1, double glideTau, double attack, double tau, double gain) {
     const std::size_t first = samplesFor(start);
     dsp::Phase ph;
     for (std::size_t i = first; i < b.size(); ++i) {
@@ -155,9 +150,13 @@ Buffer door() {
         }
     }
     addResonated(b, pulses, {{520.0, 7.0, 1.0}, {1150.0, 9.0, 0.7}, {2300.0, 7.0, 0.35}, {260.0, 4.0, 0.5}});
+    // Each pulse rings up to a spike; saturating them gives grit and lets the
+    // creak sit as loud as the other cues under the same peak.
+    const double drive = 3.0 / dsp::peakOf(b);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i);
-        b[i] *= static_cast<float>(dsp::gate(t, 0.08, len - 0.4, 0.3) * (0.7 + 0.3 * std::sin(kTwoPi * 1.7 * t)));
+        const double env = dsp::gate(t, 0.08, len - 0.4, 0.3) * (0.7 + 0.3 * std::sin(kTwoPi * 1.7 * t));
+        b[i] = static_cast<float>(env * std::tanh(drive * b[i]));
     }
     return b;
 }
@@ -213,7 +212,8 @@ Buffer paper() {
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i);
         const double density = 0.2 * dsp::bump(t - 0.02, 0.22) + 0.15 * dsp::bump(t - 0.24, 0.28);
-        if (rng.uniform() < density * 2600.0 / kRate) addTick(grains, rng, t, rng.range(0.0005, 0.003), rng.range(0.2, 1.0));
+        if (rng.uniform() < density * 2600.0 / kRate)
+            addTick(grains, rng, t, rng.range(0.0005, 0.003), rng.range(0.2, 1.0));
         grains[i] += static_cast<float>(0.25 * density * rng.bipolar());
     }
     dsp::Svf hp(1800.0, 0.7);
@@ -267,8 +267,8 @@ Buffer cute() {
     struct Note {
         double at, midi, dur;
     };
-    const std::array<Note, 5> tune{{{0.0, 84, 0.1}, {0.11, 91, 0.1}, {0.22, 88, 0.1}, {0.33, 91, 0.08},
-                                    {0.42, 96, 0.5}}};
+    const std::array<Note, 5> tune{
+        {{0.0, 84, 0.1}, {0.11, 91, 0.1}, {0.22, 88, 0.1}, {0.33, 91, 0.08}, {0.42, 96, 0.5}}};
     for (const Note& n : tune) {
         const std::size_t first = samplesFor(n.at);
         dsp::Phase ph;
@@ -472,10 +472,10 @@ Buffer pop() {
 }
 
 const std::array<Recipe, 20> kCues{{
-    {"Locked", locked}, {"Click", click}, {"Item", item, -1.0},   {"Unlock", unlock}, {"Door", door},
-    {"Slide", slide},   {"Water", water}, {"Paper", paper},       {"Cabi", cabi},     {"Bite1", bite1},
-    {"Cute", cute, -2.0}, {"Cloth", cloth}, {"Gulp", gulp},       {"Soft", soft},     {"Coin", coin},
-    {"Match", match},   {"Pur", pur},     {"Elev", elev, -2.0},   {"Wheel", wheel, -3.0}, {"Pop", pop},
+    {"Locked", locked},   {"Click", click}, {"Item", item, -1.0}, {"Unlock", unlock},     {"Door", door},
+    {"Slide", slide},     {"Water", water}, {"Paper", paper},     {"Cabi", cabi},         {"Bite1", bite1},
+    {"Cute", cute, -2.0}, {"Cloth", cloth}, {"Gulp", gulp},       {"Soft", soft},         {"Coin", coin},
+    {"Match", match},     {"Pur", pur},     {"Elev", elev, -2.0}, {"Wheel", wheel, -3.0}, {"Pop", pop},
 }};
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace gen_sounds::dsp {
@@ -84,7 +83,9 @@ inline double gate(double t, double attack, double hold, double release) {
 class Phasor {
 public:
     explicit Phasor(double hz, double phase = 0.0)
-        : c_(std::cos(phase)), s_(std::sin(phase)), wc_(std::cos(kTwoPi * hz / kRate)),
+        : c_(std::cos(phase)),
+          s_(std::sin(phase)),
+          wc_(std::cos(kTwoPi * hz / kRate)),
           ws_(std::sin(kTwoPi * hz / kRate)) {}
     double sin() const { return s_; }
     double cos() const { return c_; }
@@ -114,6 +115,12 @@ public:
 
 private:
     double value_ = 0.0;
+};
+
+// One ringing mode of a struck object: frequency relative to its base pitch,
+// level, and decay time constant in seconds.
+struct Mode {
+    double ratio, amp, tau;
 };
 
 // ---- filters ------------------------------------------------------------
@@ -173,11 +180,6 @@ private:
 };
 
 // ---- mixing ---------------------------------------------------------------
-
-// Adds into a loop, wrapping past the end, so tails ring on into the start.
-inline void addWrapped(Buffer& loop, std::size_t index, double value) {
-    loop[index % loop.size()] += static_cast<float>(value);
-}
 
 // Runs a filter-like processor over a loop as if it had been playing forever:
 // the loop's own end is fed in first to settle its state, then the loop is

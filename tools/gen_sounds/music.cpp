@@ -24,22 +24,20 @@ class Loop {
 public:
     Loop(int beats, double bpm)
         : beatSamples_(static_cast<std::size_t>(std::lround(kRate * 60.0 / bpm))),
-          buf_(static_cast<std::size_t>(beats) * beatSamples_, 0.0f) {}
+          length_(static_cast<std::size_t>(beats) * beatSamples_) {}
     std::size_t at(double beat) const {
         return static_cast<std::size_t>(std::lround(beat * static_cast<double>(beatSamples_)));
     }
     double beatSeconds() const { return static_cast<double>(beatSamples_) / kRate; }
-    double seconds() const { return timeOf(buf_.size()); }
-    Buffer blank() const { return Buffer(buf_.size(), 0.0f); }
+    double seconds() const { return timeOf(length_); }
+    Buffer blank() const { return Buffer(length_, 0.0f); }
 
 private:
     std::size_t beatSamples_;
-    Buffer buf_;
+    std::size_t length_;
 };
 
-struct Mode {
-    double ratio, amp, tau;
-};
+using dsp::Mode;
 
 // Adds a rendered note into a loop bus, wrapping past the end.
 void stamp(Buffer& bus, std::size_t start, const Buffer& note, double gain) {
@@ -60,9 +58,10 @@ void stamp(Buffer& bus, std::size_t start, const Buffer& note, double gain) {
 // The same pitch recurs all through a loop: render it once, stamp copies.
 class NoteCache {
 public:
+    // `variant` is whatever else shapes the note (length, timbre).
     template <typename Render>
-    const Buffer& get(int voice, double midi, double seconds, Render render) {
-        const auto key = std::tuple{voice, midi, seconds};
+    const Buffer& get(int voice, double midi, double variant, Render render) {
+        const auto key = std::tuple{voice, midi, variant};
         auto it = notes_.find(key);
         if (it == notes_.end()) it = notes_.emplace(key, render()).first;
         return it->second;
@@ -92,8 +91,8 @@ Buffer strikeNote(double hz, std::initializer_list<Mode> modes, double attack, d
             double env = level;
             if (i < ramp) env *= static_cast<double>(i) / static_cast<double>(ramp);
             if (i >= fadeFrom)
-                env *= 1.0 - dsp::smoothstep(static_cast<double>(i - fadeFrom) /
-                                             static_cast<double>(out.size() - fadeFrom));
+                env *= 1.0 -
+                       dsp::smoothstep(static_cast<double>(i - fadeFrom) / static_cast<double>(out.size() - fadeFrom));
             out[i] += static_cast<float>(env * s);
             const double nc = c * wc - s * ws;
             s = c * ws + s * wc;
@@ -171,7 +170,8 @@ Buffer bellNote(double midi, double ratio, double seconds) {
         double env = level;
         if (i < ramp) env *= static_cast<double>(i) / static_cast<double>(ramp);
         if (i >= fadeFrom)
-            env *= 1.0 - dsp::smoothstep(static_cast<double>(i - fadeFrom) / static_cast<double>(out.size() - fadeFrom));
+            env *=
+                1.0 - dsp::smoothstep(static_cast<double>(i - fadeFrom) / static_cast<double>(out.size() - fadeFrom));
         out[i] = static_cast<float>(env * y);
         level *= decay;
         double n = c * cc - s * cs;
@@ -271,31 +271,31 @@ Buffer bgm1() {
         for (std::size_t e = 0; e < roll.size(); ++e) {
             const double accent = e % 2 == 0 ? 1.0 : 0.65;
             const double midi = chords[bar][roll[e]];
-            stamp(wood, loop.at(b0 + 0.5 * static_cast<double>(e)), cache.get(0, midi, 0, [&] { return marimbaNote(midi); }),
-                  accent);
+            stamp(wood, loop.at(b0 + 0.5 * static_cast<double>(e)),
+                  cache.get(0, midi, 0, [&] { return marimbaNote(midi); }), accent);
         }
         for (std::size_t v = 1; v < 4; ++v) {
             const double midi = chords[bar][v] + 12.0;
-            stamp(pads, loop.at(b0), cache.get(1, midi, 0, [&] { return padNote(midi, loop.beatSeconds() * 3.0, 1.4, 2.2); }),
-                  1.0);
+            stamp(pads, loop.at(b0),
+                  cache.get(1, midi, 0, [&] { return padNote(midi, loop.beatSeconds() * 3.0, 1.4, 2.2); }), 1.0);
         }
     }
 
     const std::vector<Note> tune{
-        {0, 76, 1},    {1, 79, 1},    {2, 84, 1},    {3, 83, 0.5},  {3.5, 79, 0.5},  // C
-        {4, 81, 2},    {6, 76, 1},    {7, 84, 1},                                    // Am
-        {8, 81, 1},    {9, 84, 1},    {10, 83, 0.5}, {10.5, 81, .5}, {11, 77, 1},     // F, with the curious B
-        {12, 79, 2},   {14, 86, 1},   {15, 83, 1},                                   // G
-        {16, 84, 1},   {17, 88, 1},   {18, 86, 0.5}, {18.5, 84, .5}, {19, 79, 1},     // C
-        {20, 83, 2},   {22, 79, 1},   {23, 76, 1},                                   // Em
-        {24, 81, 1},   {25, 84, 1},   {26, 89, 1},   {27, 88, 0.5},  {27.5, 86, 0.5}, // F
-        {28, 86, 2},   {30, 83, 1},   {31, 79, 1},                                   // G, back to the top
+        {0, 76, 1},  {1, 79, 1},  {2, 84, 1},    {3, 83, 0.5},   {3.5, 79, 0.5},   // C
+        {4, 81, 2},  {6, 76, 1},  {7, 84, 1},                                      // Am
+        {8, 81, 1},  {9, 84, 1},  {10, 83, 0.5}, {10.5, 81, .5}, {11, 77, 1},      // F, with the curious B
+        {12, 79, 2}, {14, 86, 1}, {15, 83, 1},                                     // G
+        {16, 84, 1}, {17, 88, 1}, {18, 86, 0.5}, {18.5, 84, .5}, {19, 79, 1},      // C
+        {20, 83, 2}, {22, 79, 1}, {23, 76, 1},                                     // Em
+        {24, 81, 1}, {25, 84, 1}, {26, 89, 1},   {27, 88, 0.5},  {27.5, 86, 0.5},  // F
+        {28, 86, 2}, {30, 83, 1}, {31, 79, 1},                                     // G, back to the top
     };
     const auto musicBox = [&](double beat, double midi, double gain) {
         stamp(box, loop.at(beat), cache.get(2, midi, 0, [&] { return musicBoxNote(midi); }), gain);
     };
     for (const Note& n : tune) musicBox(n.beat, n.midi, n.beats >= 2 ? 1.0 : 0.85);
-    // Far-off sparkles an octave up, one every other bar.
+    // Far-off sparkles high above the tune, one every other bar.
     for (double beat : {5.5, 13.5, 21.5, 29.5}) musicBox(beat, beat < 16 ? 100 : 98, 0.25);
 
     Buffer out = loop.blank();
@@ -337,9 +337,10 @@ Buffer bgm2() {
     }
 
     const std::vector<Note> tune{
-        {0, 81, 1}, {1.5, 78, 1}, {3, 76, 1},  {4, 74, 1},  {5.5, 78, 1},  {6.5, 85, 1},  {8, 83, 1},  {9.5, 81, 1},
-        {11, 78, 1}, {12, 76, 1}, {14, 78, 1}, {15, 81, 1}, {16, 81, 1},   {17.5, 86, 1}, {19, 85, 1}, {20, 81, 1},
-        {21.5, 76, 1}, {22.5, 73, 1}, {24, 83, 1}, {25.5, 86, 1}, {27, 90, 1}, {28, 88, 1}, {29.5, 86, 1}, {31, 83, 1},
+        {0, 81, 1},  {1.5, 78, 1},  {3, 76, 1},  {4, 74, 1},  {5.5, 78, 1},  {6.5, 85, 1},
+        {8, 83, 1},  {9.5, 81, 1},  {11, 78, 1}, {12, 76, 1}, {14, 78, 1},   {15, 81, 1},
+        {16, 81, 1}, {17.5, 86, 1}, {19, 85, 1}, {20, 81, 1}, {21.5, 76, 1}, {22.5, 73, 1},
+        {24, 83, 1}, {25.5, 86, 1}, {27, 90, 1}, {28, 88, 1}, {29.5, 86, 1}, {31, 83, 1},
     };
     const auto bell = [&](double beat, double midi, double gain, double ratio, double seconds) {
         stamp(bells, loop.at(beat), cache.get(2, midi, ratio, [&] { return bellNote(midi, ratio, seconds); }), gain);
@@ -375,9 +376,9 @@ Buffer bgm3() {
     Buffer wind = loop.blank();
     Buffer breath = loop.blank();
 
-    // The drone swells on a cycle that divides the loop exactly.
+    // Drone tones and their swell run whole cycles per loop, or the waveform
+    // would jump at the joint.
     {
-        // Whole cycles per loop, or the waveform would jump at the joint.
         const auto locked = [&](double hz) { return std::round(hz * loop.seconds()) / loop.seconds(); };
         dsp::Phasor a(locked(dsp::midiHz(33)));
         dsp::Phasor e(locked(dsp::midiHz(40) * 1.001));
@@ -420,9 +421,9 @@ Buffer bgm3() {
 
     Rng rng(3030);
     const std::vector<Note> tune{
-        {1, 76, 1.5},  {2.5, 74, 0.5}, {3, 72, 1},     {4, 71, 2},   {6, 69, 1},  {7, 72, 1},
-        {8, 74, 1.5},  {9.5, 76, 0.5}, {10, 77, 2},    {12, 76, 3},  {16, 81, 1}, {17, 79, 1},
-        {18, 77, 1},   {19, 76, 1},    {20, 74, 1.5},  {21.5, 72, 0.5}, {22, 71, 1}, {23, 68, 1},
+        {1, 76, 1.5}, {2.5, 74, 0.5}, {3, 72, 1},    {4, 71, 2},      {6, 69, 1},  {7, 72, 1},
+        {8, 74, 1.5}, {9.5, 76, 0.5}, {10, 77, 2},   {12, 76, 3},     {16, 81, 1}, {17, 79, 1},
+        {18, 77, 1},  {19, 76, 1},    {20, 74, 1.5}, {21.5, 72, 0.5}, {22, 71, 1}, {23, 68, 1},
     };
     for (const Note& n : tune) flute(breath, loop.at(n.beat), n.beats * loop.beatSeconds(), n.midi, 1.0, rng);
     dsp::Echo echo(loop.beatSeconds() * 1.5, 0.3, 0.3, 2000.0);

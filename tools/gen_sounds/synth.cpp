@@ -19,7 +19,7 @@ const Recipe& find(std::span<const Recipe> recipes, std::string_view name, std::
     throw std::invalid_argument("unknown " + std::string(kind) + " '" + std::string(name) + "'");
 }
 
-// Raised-cosine ramps: a linear one still clicks faintly on low sounds.
+// Raised-cosine ramps: they start and end flat, so they add no corner of their own.
 void fadeEnds(dsp::Buffer& b, double inSeconds, double outSeconds) {
     const std::size_t in = std::min(b.size(), dsp::samplesFor(inSeconds));
     const std::size_t out = std::min(b.size(), dsp::samplesFor(outSeconds));

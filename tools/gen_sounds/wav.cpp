@@ -16,7 +16,9 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void tag(std::vector<std::uint8_t>& out, std::string_view fourcc) { out.insert(out.end(), fourcc.begin(), fourcc.end()); }
+void tag(std::vector<std::uint8_t>& out, std::string_view fourcc) {
+    out.insert(out.end(), fourcc.begin(), fourcc.end());
+}
 
 }  // namespace
 

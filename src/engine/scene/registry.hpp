@@ -113,6 +113,10 @@ public:
         info_.handlers[std::move(name)] = [fn = std::move(fn)](Behaviour& b) { fn(static_cast<T&>(b)); };
         return *this;
     }
+    ClassBuilder& sequence(std::string name, std::function<Task(T&)> fn) {
+        info_.sequences[std::move(name)] = [fn = std::move(fn)](Behaviour& b) { return fn(static_cast<T&>(b)); };
+        return *this;
+    }
     ClassBuilder& sequence(std::string name, Task (T::*fn)()) {
         info_.sequences[std::move(name)] = [fn](Behaviour& b) { return (static_cast<T&>(b).*fn)(); };
         return *this;

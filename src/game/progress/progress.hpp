@@ -1,0 +1,25 @@
+#pragma once
+// The game's use of the progress store: every test asks the store at the
+// moment of the decision, nothing is cached.
+#include <string_view>
+
+#include "engine/store/progress_store.hpp"
+
+namespace game {
+
+class Progress {
+public:
+    explicit Progress(engine::ProgressStore& store) : store_(store) {}
+    [[nodiscard]] bool has(std::string_view key) const { return store_.hasKey(key); }
+    void set(std::string_view key) { store_.setFlag(key); }
+    [[nodiscard]] bool read(std::string_view key) const { return store_.readFlag(key, false); }
+    void deleteSaveFile() { store_.deleteSaveFile(); }
+
+private:
+    engine::ProgressStore& store_;
+};
+
+/// How the game writes a boolean into the log.
+[[nodiscard]] inline const char* boolText(bool value) { return value ? "True" : "False"; }
+
+}  // namespace game

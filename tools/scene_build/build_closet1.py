@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/Closet1.json, the game scene, from the tables below and
+the hotspot rectangles drawn with each view's picture (hotspots/VIEW.json).
+
+Run it after changing a view, its hotspots or these tables:
+    python3 tools/scene_build/build_closet1.py
+The output is committed; the build does not run this script.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DATA = os.path.join(ROOT, "data")
+HOTSPOTS = os.path.join(os.path.dirname(__file__), "hotspots")
+M = "Closet1Manager."
+
+# Every view, in drawing order (later ones on top); the first wall is shown at start.
+VIEWS = [
+    "Room1", "Room2", "Room3", "Room4",
+    "Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack",
+    "Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomdenimup", "Roomcabinet",
+    "Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble",
+    "Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow", "Roompalms",
+    "Roomemb", "Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomtriup", "Roomembdoor", "Roomcat", "Roomcatup",
+    "Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
+    "Roomdesert", "Roomcactus",
+    "Roominn", "Roomentrance", "Roomforest", "Roomunder", "Roomcouch", "Roomcrayon", "Roombench", "Roommag", "Roombro",
+    "Roomvase", "Roomcandle", "Roomcandleup", "Roomhyd", "Roomicecream",
+    "Roomdforst", "Roomdforst2", "Roomdinner", "Roomdinnerup", "Roomlastart",
+]
+# Drawn over the last-key view, as its child, so leaving that view takes it away too.
+CHILD_VIEWS = {"Roomlast": "Roomlastkey"}
+
+# The ring of walls: left and right arrows.
+ARROWS = {
+    "Room1": ("Pushtoroom4", "Pushtoroom2"),
+    "Room2": ("Pushtoroom1", "Pushtoroom3"),
+    "Room3": ("Pushtoroom2", "Pushtoroom4"),
+    "Room4": ("Pushtoroom3", "Pushtoroom1"),
+}
+
+# The way back out of each close view.
+BACK = {
+    **{v: "PushBackto1" for v in ["Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack", "Roomlast"]},
+    **{v: "PushBackto2" for v in ["Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomcabinet"]},
+    "Roomdenimup": "Pushtodenim",
+    **{v: "PushBackto3" for v in ["Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble"]},
+    **{v: "PushBackto4" for v in ["Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow"]},
+    "Roompalms": "Pushtowindow",
+    **{v: "PushBacktoemb" for v in ["Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomcat"]},
+    "Roomtriup": "Pushtotripod", "Roomembdoor": "Pushtotripod", "Roomcatup": "Pushtocat",
+    **{v: "Pushtosuitcase" for v in ["Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
+                                      "Roomdesert", "Roominn"]},
+    "Roomcactus": "Pushtodesert",
+    "Roomentrance": "Pushgrasscase", "Roomforest": "Pushgrasscase",
+    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder",
+    "Roomcrayon": "Pushtocouch", "Roombench": "Pushtocouch", "Roommag": "Pushtocouch",
+    "Roombro": "Pushtomag", "Roomvase": "Pushtomag", "Roomcandle": "Pushtomag",
+    "Roomcandleup": "Pushtocandle", "Roomhyd": "Pushtocandle", "Roomicecream": "Pushtocandle",
+    "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
+}
+
+# Hotspots that are objects the chains name (the entrances into the worlds).
+NAMED_HOTSPOTS = {
+    ("Roomsuitcase", "Pushtosand"): "descase",
+    ("Roomsuitcase", "Pushtoinn"): "grasscase",
+    ("Roomsuitcase", "Pushforestcase"): "forestcase",
+    ("Roomdenimup", "Pushtonight"): "miniopendoor",
+}
+
+# Objects of the puzzle chains that the views already put back; they get their
+# pictures with their chains. (name, view, shown at start)
+CHAIN_OBJECTS = [
+    ("perfdoor1", "Roomperf", True), ("perfdoor2", "Roomperf", False), ("perfs", "Roomperf", False),
+    ("positions", "Roomperf", False),
+    ("suitcase1", "Roomsuitcase", True), ("suitcase2", "Roomsuitcase", False), ("suitcase3", "Roomsuitcase", False),
+    ("matchmask", "Roomsuitcase", False),
+    ("cabidoor1", "Roomcabinet", True), ("cabidoor2", "Roomcabinet", False),
+    ("bluedoor1", "Roomentrance", True), ("bluedoor2", "Roomentrance", False),
+    ("cac1", "Roomdesert", True), ("cac2", "Roomdesert", False), ("cac3", "Roomdesert", False), ("cac4", "Roomdesert", False),
+    ("f1", "Roomdesert", False), ("f2", "Roomdesert", True), ("f3", "Roomdesert", False), ("f4", "Roomdesert", False),
+    ("h1", "Roomdesert", True), ("h2", "Roomdesert", False), ("h3", "Roomdesert", True), ("h4", "Roomdesert", False),
+    ("cloud1", "Roomdesert", True), ("cloud2", "Roomdesert", False),
+    ("crayons", "Roomcrayon", False), ("points", "Roomcrayon", False), ("crayons2", "Roomcrayon", False),
+    ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
+]
+# The cat's parts carry a clip each.
+CAT_PARTS = [("earAnim", "Roomcatup"), ("tailAnim", "Roomcat"), ("pawAnim", "Roomcat")]
+
+OVERLAYS = [("nightAnim", "overlay_night", "forestAnim"), ("desAnim", "overlay_desert", "forestAnim"),
+            ("innAnim", "overlay_inn", "forestAnim"), ("forestAnim", "overlay_forest", "forestAnim"),
+            ("dinnerAnim", "overlay_dinner", "dinnerAnim")]
+
+CUES = ["Locked", "Click", "Item", "Unlock", "Door", "Slide", "Water", "Paper", "Cabi", "Bite1", "Cute", "Cloth", "Gulp",
+        "Soft", "Coin", "Match", "Pur", "Elev", "Wheel", "Pop"]
+
+ARROW_LEFT = [10, 810, 120, 180]
+ARROW_RIGHT = [950, 810, 120, 180]
+BACK_RECT = [390, 1450, 300, 140]
+
+problems = []
+
+
+def picture(path):
+    if not os.path.isfile(os.path.join(DATA, path)):
+        problems.append("missing picture data/" + path)
+    return path
+
+
+def hotspots_of(view):
+    path = os.path.join(HOTSPOTS, view + ".json")
+    if not os.path.isfile(path):
+        problems.append("missing hotspots " + os.path.relpath(path, ROOT))
+        return {}
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def button(name, rect, handler, image=None, children=None):
+    o = {"name": name, "rect": rect, "button": {"onClick": [M + handler]}}
+    if image:
+        o["image"] = picture(image)
+    if children:
+        o["children"] = children
+    return o
+
+
+def hotspot(view, handler, rect):
+    name = NAMED_HOTSPOTS.get((view, handler), "hs_%s_%s" % (view, handler))
+    badge = {"name": name + "_badge", "rect": [rect[2] - 70, -10, 80, 80],
+             "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}}
+    return button(name, rect, handler, children=[badge])
+
+
+def view_object(view):
+    children = []
+    for handler, rect in hotspots_of(view).items():
+        children.append(hotspot(view, handler, rect))
+    for name, where, shown in CHAIN_OBJECTS:
+        if where == view:
+            children.append({"name": name, "rect": [0, 0, 1, 1], "active": shown, "saved": True})
+    for name, where in CAT_PARTS:
+        if where == view:
+            children.append({"name": name, "rect": [0, 0, 1, 1], "saved": True, "clips": [
+                {"name": name, "length": 1, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, -8], [0.5, 8], [1, -8]]}]}]})
+    if view in ARROWS:
+        left, right = ARROWS[view]
+        children.append(button(view + "_left", ARROW_LEFT, left, "art/ui/arrow_left.svg"))
+        children.append(button(view + "_right", ARROW_RIGHT, right, "art/ui/arrow_right.svg"))
+    if view in BACK:
+        children.append(button(view + "_back", BACK_RECT, BACK[view], "art/ui/back.svg"))
+    for child, parent in CHILD_VIEWS.items():
+        if parent == view:
+            children.append(view_object(child))
+    o = {"name": view, "active": view == "Room1" and view not in CHILD_VIEWS, "saved": True,
+         "image": picture("art/views/%s.svg" % view)}
+    if view in CHILD_VIEWS:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, rect, key, size, color="#3b2a20"):
+    return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
+
+
+def panel(name, title_key, body, shown, saved):
+    children = [
+        {"name": name + "_dim", "fill": "#00000088"},
+        {"name": name + "_card", "rect": [90, 330, 900, 1200], "image": picture("art/ui/panel.svg"),
+         "children": [label(name + "_title", [60, 70, 780, 110], title_key, 72)] + body},
+    ]
+    o = {"name": name, "active": shown, "children": children}
+    if saved:
+        o["saved"] = True
+    return o
+
+
+def build():
+    objects = []
+    views = {"name": "Views", "children": [view_object(v) for v in VIEWS]}
+    objects.append(views)
+
+    overlays = []
+    for name, art, clip in OVERLAYS:
+        overlays.append({"name": name, "active": False, "image": picture("art/views/%s.svg" % art), "clips": [
+            {"name": clip, "length": 1, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
+    objects.append({"name": "Overlays", "children": overlays})
+
+    hud = [
+        button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
+        button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
+        dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
+        button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
+        dict(button("unmutebtn", [920, 30, 130, 130], "Audiostart", "art/ui/sound_off.svg"), active=False),
+    ]
+    objects.append({"name": "Hud", "children": hud})
+
+    music = [
+        {"name": "BGMPanel", "rect": [0, 0, 1, 1], "sounds": [{"clip": "BGM1", "music": True, "volume": 0.6}]},
+        {"name": "BGM2Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM2", "music": True, "volume": 0.6}]},
+        {"name": "BGM3Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM3", "music": True, "volume": 0.6}]},
+    ]
+    objects.append({"name": "Music", "rect": [0, 0, 1, 1], "children": music})
+
+    # The hint panel's parts that the start-up restores; the panel itself comes with the hints.
+    objects.append({"name": "hintPanel", "active": False, "children": [
+        {"name": "hinttop", "rect": [0, 0, 1, 1], "saved": True},
+        {"name": "secretpanel", "rect": [0, 0, 1, 1], "active": False, "saved": True},
+        {"name": "hintp1", "rect": [0, 0, 1, 1], "saved": True},
+        {"name": "hintp2", "rect": [0, 0, 1, 1], "active": False, "saved": True}]})
+
+    howto_body = [
+        {"name": "howto_picture", "rect": [150, 220, 600, 420], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
+        {"name": "howto_body", "rect": [70, 660, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
+        button("howto_ok", [200, 1010, 500, 140], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 140], "howto.ok", 56)]),
+    ]
+    objects.append(panel("howto", "howto.title", howto_body, True, True))
+    menu_body = [
+        button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
+               [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]),
+    ]
+    objects.append(panel("menuPanel", "menu.title", menu_body, False, False))
+
+    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
+                    "behaviours": [{"class": "Closet1Manager"}]})
+    return {"objects": objects}
+
+
+def main():
+    scene = build()
+    if problems:
+        for p in problems:
+            print("build_closet1: " + p, file=sys.stderr)
+        return 1
+    out = os.path.join(DATA, "scenes", "Closet1.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("wrote " + os.path.relpath(out, ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
