@@ -15,6 +15,8 @@ TestWorld::TestWorld() {
     std::filesystem::create_directories(data / "sounds");
 }
 
+TestWorld::TestWorld(std::filesystem::path dataDir) : TestWorld() { data = std::move(dataDir); }
+
 TestWorld::~TestWorld() {
     engine_.reset();
     std::error_code ec;

@@ -18,6 +18,8 @@ namespace testing_support {
 class TestWorld {
 public:
     TestWorld();
+    /// Uses an existing data folder (the game's own) instead of a scratch one.
+    explicit TestWorld(std::filesystem::path dataDir);
     ~TestWorld();
 
     /// Writes data/scenes/NAME.json and an empty sound file per clip name given.

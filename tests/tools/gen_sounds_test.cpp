@@ -175,16 +175,16 @@ void fft(std::vector<std::complex<double>>& a) {
 Fingerprint fingerprint(const Samples& s) {
     constexpr std::size_t kFft = 1 << 16;
     constexpr int kBands = 18;
-    std::vector<std::complex<double>> spec(kFft);
-    for (std::size_t i = 0; i < std::min(s.size(), kFft); ++i) spec[i] = s[i];
-    fft(spec);
+    std::vector<std::complex<double>> bins(kFft);
+    for (std::size_t i = 0; i < std::min(s.size(), kFft); ++i) bins[i] = s[i];
+    fft(bins);
     Fingerprint fp{std::vector<double>(kBands, 0.0), {}};
     double total = 0.0;
     for (std::size_t k = 1; k < kFft / 2; ++k) {
         const double hz = static_cast<double>(k) * kSampleRate / kFft;
         const int band = static_cast<int>(kBands * std::log(hz / 50.0) / std::log(16000.0 / 50.0));
         if (band < 0 || band >= kBands) continue;
-        const double power = std::norm(spec[k]);
+        const double power = std::norm(bins[k]);
         fp.bands[band] += power;
         total += power;
     }

@@ -11,12 +11,16 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "data")
-HOTSPOTS = os.path.join(os.path.dirname(__file__), "hotspots")
+# WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
+DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
+HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirname(__file__), "hotspots"))
 M = "Closet1Manager."
 
 # Every view, in drawing order (later ones on top); the first wall is shown at start.
+# The inn's hall comes first, under everything: the way back from it to the
+# entrance shows the entrance without hiding the hall.
 VIEWS = [
+    "Roomunder",
     "Room1", "Room2", "Room3", "Room4",
     "Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack",
     "Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomdenimup", "Roomcabinet",
@@ -25,7 +29,7 @@ VIEWS = [
     "Roomemb", "Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomtriup", "Roomembdoor", "Roomcat", "Roomcatup",
     "Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
     "Roomdesert", "Roomcactus",
-    "Roominn", "Roomentrance", "Roomforest", "Roomunder", "Roomcouch", "Roomcrayon", "Roombench", "Roommag", "Roombro",
+    "Roominn", "Roomentrance", "Roomforest", "Roomcouch", "Roomcrayon", "Roombench", "Roommag", "Roombro",
     "Roomvase", "Roomcandle", "Roomcandleup", "Roomhyd", "Roomicecream",
     "Roomdforst", "Roomdforst2", "Roomdinner", "Roomdinnerup", "Roomlastart",
 ]

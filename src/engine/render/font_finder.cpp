@@ -9,7 +9,7 @@ std::optional<std::filesystem::path> findJapaneseFont(std::string& why) {
         why = "fontconfig could not start";
         return std::nullopt;
     }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:style=Regular"));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic,Noto Sans CJK JP,IPAGothic:lang=ja:style=Regular"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -19,7 +19,8 @@ std::optional<std::filesystem::path> findJapaneseFont(std::string& why) {
     if (match) {
         FcChar8* file = nullptr;
         FcCharSet* chars = nullptr;
-        // fontconfig always returns its best match; make sure it really has kana, kanji and Latin.
+        // Proportional faces read better for Latin text; fontconfig always returns its
+    // best match, so make sure it really has kana, kanji and Latin.
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
             FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 0x3042) &&
             FcCharSetHasChar(chars, 0x6F22) && FcCharSetHasChar(chars, 'A'))

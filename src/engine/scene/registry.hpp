@@ -130,11 +130,11 @@ private:
         return v;
     }
     ClassBuilder& add(std::string name, FieldKind kind, std::function<void(T&, const FieldValue&)> assign) {
-        FieldSpec spec;
-        spec.name = std::move(name);
-        spec.kind = kind;
-        spec.assign = [assign = std::move(assign)](Behaviour& b, const FieldValue& v) { assign(static_cast<T&>(b), v); };
-        info_.fields.push_back(std::move(spec));
+        FieldSpec field;
+        field.name = std::move(name);
+        field.kind = kind;
+        field.assign = [assign = std::move(assign)](Behaviour& b, const FieldValue& v) { assign(static_cast<T&>(b), v); };
+        info_.fields.push_back(std::move(field));
         return *this;
     }
     ClassInfo& info_;
