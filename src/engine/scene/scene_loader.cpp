@@ -451,6 +451,16 @@ private:
         return scene_.find(name);
     }
 
+    /// A field the scene file leaves out: its fallback, nothing if optional, else a problem.
+    bool leftOut(const FieldSpec& f, FieldValue& value, const std::string& where, const std::string& what) {
+        if (f.fallback) {
+            value = *f.fallback;
+            return true;
+        }
+        if (!f.optional) problem(where, what + " is missing");
+        return false;
+    }
+
     void wireFields(PendingBehaviour& p) {
         const std::string cls = p.info->name;
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it)
@@ -521,47 +531,27 @@ private:
                     break;
                 case FieldKind::String:
                     if (!given) {
-                        if (f.fallback) value = *f.fallback;
-                        else if (f.optional) ok = false;
-                        else {
-                            problem(p.where, what + " is missing");
-                            ok = false;
-                        }
-                        break;
-                    }
-                    if (!v->is_string()) {
+                        ok = leftOut(f, value, p.where, what);
+                    } else if (!v->is_string()) {
                         problem(p.where, what + " must be a string");
                         ok = false;
-                        break;
+                    } else {
+                        value.text = v->get<std::string>();
                     }
-                    value.text = v->get<std::string>();
                     break;
                 case FieldKind::Number:
                     if (!given) {
-                        if (f.fallback) value = *f.fallback;
-                        else {
-                            problem(p.where, what + " is missing");
-                            ok = false;
-                        }
-                        break;
-                    }
-                    if (!v->is_number()) {
+                        ok = leftOut(f, value, p.where, what);
+                    } else if (!v->is_number()) {
                         problem(p.where, what + " must be a number");
                         ok = false;
-                        break;
+                    } else {
+                        value.number = v->get<float>();
                     }
-                    value.number = v->get<float>();
                     break;
                 case FieldKind::Colour:
-                    if (!given) {
-                        if (f.fallback) value = *f.fallback;
-                        else {
-                            problem(p.where, what + " is missing");
-                            ok = false;
-                        }
-                        break;
-                    }
-                    value.color = colour(*v, p.where, what, {});
+                    if (!given) ok = leftOut(f, value, p.where, what);
+                    else value.color = colour(*v, p.where, what, {});
                     break;
                 case FieldKind::BehaviourRef: {
                     if (given) {
