@@ -187,11 +187,11 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         }
 
         if (scenario) {
-            AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), app.defaultScene);
+            AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), opt.scene.empty() ? app.defaultScene : opt.scene);
             launcher.useScriptedDevice();
             std::optional<std::filesystem::path> shots;
             if (!opt.screenshots.empty()) shots = opt.screenshots;
-            engine::ScenarioRunner runner(opt.scenario, launcher, shots);
+            engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? "en" : opt.lang);
             const int status = runner.run(std::cerr);
             launcher.close();
             return status;

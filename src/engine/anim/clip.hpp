@@ -58,8 +58,8 @@ private:
     std::vector<Playing> playing_;
 };
 
-/// Applies one clip at a given time (also used when a clip starts, so its
-/// first frame shows at once).
+/// Applies one clip at a given time. A clip played now shows its first frame
+/// in this frame's animation step (while its object is shown).
 void applyClip(const Clip& clip, float time);
 
 }  // namespace engine

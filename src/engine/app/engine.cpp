@@ -1,5 +1,7 @@
 #include "engine/app/engine.hpp"
 
+#include <set>
+
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_drawer.hpp"
@@ -29,8 +31,8 @@ Engine::~Engine() {
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
 
-std::unique_ptr<Scene> Engine::makeScene(const std::string& name) const {
-    SceneSources sources{config_.dataDir, &registry_, &strings_};
+std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const {
+    SceneSources sources{config_.dataDir, &registry_, &strings};
     auto scene = loadSceneFile(config_.dataDir / "scenes" / (name + ".json"), name, const_cast<Engine&>(*this), sources);
     scene->camera.view = view_;
     return scene;
@@ -45,20 +47,29 @@ std::vector<std::string> Engine::validateScenes() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        try {
-            (void)makeScene(f.stem().string());
-        } catch (const SceneError& e) {
-            problems.insert(problems.end(), e.problems().begin(), e.problems().end());
-        }
+    // Every language's texts: a key missing from one strings file is a problem too.
+    std::vector<std::map<std::string, std::string>> tables{strings_};
+    for (const char* lang : {"ja", "en"}) {
+        const auto file = config_.dataDir / "strings" / (std::string(lang) + ".json");
+        if (lang != language_ && std::filesystem::exists(file, ec)) tables.push_back(readStringTable(file));
     }
+    std::set<std::string> seen;
+    for (const auto& table : tables)
+        for (const auto& f : files) {
+            try {
+                (void)makeScene(f.stem().string(), table);
+            } catch (const SceneError& e) {
+                for (const auto& p : e.problems())
+                    if (seen.insert(p).second) problems.push_back(p);
+            }
+        }
     return problems;
 }
 
 void Engine::startScene(const std::string& name) { switchScene(name); }
 
 void Engine::switchScene(const std::string& name) {
-    auto next = makeScene(name);  // a broken file leaves the current scene as it is
+    auto next = makeScene(name, strings_);  // a broken file leaves the current scene as it is
     if (scene_) audio_.stopAll(*scene_);
     router_.forget();
     scene_.reset();  // ends the old scene with every sequence still running in it

@@ -76,7 +76,7 @@ public:
     void shutdown();
 
 private:
-    std::unique_ptr<Scene> makeScene(const std::string& name) const;
+    std::unique_ptr<Scene> makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const;
     void switchScene(const std::string& name);
     void handleEvent(const InputEvent& e);
 

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] SceneObject* lastPressed() const noexcept { return lastPressed_; }
     [[nodiscard]] SceneObject* lastClicked() const noexcept { return lastClicked_; }
     void forget() noexcept { pressed_ = lastPressed_ = lastClicked_ = nullptr; }
+    void clearLastClicked() noexcept { lastClicked_ = nullptr; }
 
 private:
     SceneObject* pressed_ = nullptr;

@@ -21,7 +21,7 @@ void drawObject(SceneObject& o, Renderer& r, const ViewTransform& v, const Camer
     const Rect screen = toScreen(v, o.canvasRect(), o.scale);
     if (o.image) {
         Color c = o.image->color;
-        if (&o == pressed) c = {c.r * 0.8F, c.g * 0.8F, c.b * 0.8F, c.a};
+        if (&o == pressed && (o.button || o.toggle)) c = {c.r * 0.8F, c.g * 0.8F, c.b * 0.8F, c.a};
         if (o.image->picture.empty()) r.fillRect(screen, c, o.rotation);
         else r.drawPicture(o.image->picture, screen, c, o.rotation);
     }

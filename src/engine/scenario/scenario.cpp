@@ -45,8 +45,10 @@ bool bindsHandler(const std::vector<Listener>& listeners, const std::string& han
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir)
-    : file_(std::move(file)), launcher_(launcher), screenshots_(std::move(screenshotsDir)) {
+ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir,
+                               std::string language)
+    : file_(std::move(file)), launcher_(launcher), screenshots_(std::move(screenshotsDir)), language_(std::move(language)) {
+    launcher_.platform().language = language_;
     logSink_ = Log::addSink([this](LogLevel, const std::string& text) { log_.push_back(text); });
 }
 
@@ -107,6 +109,7 @@ void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const
         throw Failure{"expected " + target->name() + " to take the press, found " + (hit ? "'" + hit->name() + "'" : "nothing") +
                       " on top at that point"};
     const Vec2 screen = engine().view().canvasToScreen(centre);
+    engine().pointer().clearLastClicked();
     step({{InputEvent::Kind::PointerDown, screen, 0}, {InputEvent::Kind::FingerDown, screen, 1}});
     step({{InputEvent::Kind::PointerUp, screen, 0}, {InputEvent::Kind::FingerUp, screen, 1}});
     if (requireControl && launcher_.running() && engine().scene() == scene && engine().pointer().lastClicked() != target)

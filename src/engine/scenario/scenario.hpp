@@ -38,7 +38,9 @@ struct ServiceScript {
 
 class ScenarioRunner {
 public:
-    ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir);
+    /// `language`: the device language until a `lang` line changes it.
+    ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir,
+                   std::string language = "en");
     ~ScenarioRunner();
 
     /// Runs the whole file; failures are written to `err`. Returns the exit status (0 or 1).

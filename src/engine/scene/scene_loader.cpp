@@ -70,7 +70,12 @@ public:
         if (doc.contains("camera")) {
             const json& cam = doc["camera"];
             allowOnly(cam, "camera", {"orthoSize"});
+            if (!cam.is_object()) problem("", "\"camera\" must be an object");
             if (cam.contains("orthoSize")) scene_.camera.orthoSize = number(cam["orthoSize"], "camera", "orthoSize", 5);
+            if (scene_.camera.orthoSize <= 0) {
+                problem("", "camera \"orthoSize\" must be above 0");
+                scene_.camera.orthoSize = 5;
+            }
         }
         if (!doc.contains("objects") || !doc["objects"].is_array()) {
             problem("", "\"objects\" must be an array of objects");
@@ -191,6 +196,9 @@ private:
             else
                 for (const json& t : j["tags"]) o.tags.push_back(string(t, where, "tags"));
         }
+        if (j.contains("fill") && j.contains("image")) problem(where, "use either \"fill\" or \"image\", not both");
+        for (const char* part : {"button", "toggle", "slider", "collider", "body", "line"})
+            if (j.contains(part) && !j[part].is_object()) problem(where, std::string("\"") + part + "\" must be an object");
         if (j.contains("fill")) o.image = Image{"", colour(j["fill"], where, "fill", {}), true};
         if (j.contains("image")) buildImage(j["image"], o, where);
         if (j.contains("text")) buildText(j["text"], o, where);
@@ -624,7 +632,8 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
         std::string what = e.what();
         // nlohmann's message starts with "[json.exception.parse_error.101] parse error at line..., column...: ".
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos) what = what.substr(colon + 2);
-        throw SceneError({label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error: " + what});
+        if (what.rfind("syntax error", 0) != 0) what = "syntax error: " + what;
+        throw SceneError({label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what});
     }
     auto scene = std::make_unique<Scene>(name, engine);
     Loader loader(label, *scene, sources);
