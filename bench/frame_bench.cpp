@@ -19,6 +19,7 @@ class CountingRenderer final : public engine::Renderer {
 public:
     [[nodiscard]] engine::Vec2 outputSize() const override { return {1080, 1920}; }
     void beginFrame() override {}
+    void setClip(const engine::Rect&) override {}
     void fillRect(const engine::Rect&, engine::Color, float) override { ++calls; }
     void drawPicture(const std::string&, const engine::Rect&, engine::Color, float) override { ++calls; }
     void drawText(const engine::Text&, const engine::Rect&, float) override { ++calls; }

@@ -2,9 +2,15 @@
 
 #include "engine/scene/registry.hpp"
 #include "game/escape/closet1_manager.hpp"
+#include "game/escape/item_bar.hpp"
+#include "game/pieces/double_click_button.hpp"
 
 namespace game {
 
-void registerGame(engine::Registry& registry) { registry.add<Closet1Manager>("Closet1Manager"); }
+void registerGame(engine::Registry& registry) {
+    registry.add<Closet1Manager>("Closet1Manager");
+    registry.add<ItemBar>("ItemBar");
+    registry.add<DoubleClickButton>("DoubleClickButton");
+}
 
 }  // namespace game

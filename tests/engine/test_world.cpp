@@ -48,7 +48,8 @@ engine::Engine& TestWorld::start(const std::string& name) {
 
 void TestWorld::frames(int n, std::vector<engine::InputEvent> first) {
     for (int i = 0; i < n; ++i) {
-        engine_->frame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0F / 60.0F, 0);
+        ++frameCount_;
+        engine_->frame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0F / 60.0F, static_cast<double>(frameCount_) / 60.0);
     }
 }
 

@@ -44,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<engine::Engine> engine_;
+    long frameCount_ = 0;  // time since the app started runs on across launches, like a process's
 };
 
 }  // namespace testing_support

@@ -4,32 +4,14 @@
 #include "engine/store/progress_store.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/progress/flags.hpp"
-#include "game/register_game.hpp"
-#include "test_world.hpp"
+#include "game_world.hpp"
 
 using game::Closet1Manager;
 using game::Cue;
 using testing_support::TestWorld;
 
 namespace {
-
-// The game's real scene and data, as built next to the executable.
-struct Closet1Test : ::testing::Test {
-    Closet1Test() : w(WARDROBE_DATA_DIR) { game::registerGame(w.registry); }
-    Closet1Manager& start() {
-        w.start("Closet1");
-        w.frames(1);
-        return *w.obj("Controller").behaviour<Closet1Manager>();
-    }
-    void preset(std::initializer_list<std::string_view> keys) {
-        engine::ProgressStore store(w.save);
-        for (auto k : keys) store.setFlag(k);
-    }
-    bool shown(const char* name) { return w.obj(name).activeInHierarchy(); }
-    bool active(const char* name) { return w.obj(name).activeSelf(); }
-    TestWorld w;
-};
-
+struct Closet1Test : ::testing::Test, GameWorld {};
 }  // namespace
 
 TEST_F(Closet1Test, FreshStartSetsGameStartLogsEveryFlagAndRestoresNothing) {

@@ -79,7 +79,7 @@ CHAIN_OBJECTS = [
     ("perfdoor1", "Roomperf", True), ("perfdoor2", "Roomperf", False), ("perfs", "Roomperf", False),
     ("positions", "Roomperf", False),
     ("suitcase1", "Roomsuitcase", True), ("suitcase2", "Roomsuitcase", False), ("suitcase3", "Roomsuitcase", False),
-    ("matchmask", "Roomsuitcase", False),
+    ("matchmask", "Roomsuitcase", False, "art/clues/wa_clue.svg", [90, 980, 900, 500]),
     ("cabidoor1", "Roomcabinet", True), ("cabidoor2", "Roomcabinet", False),
     ("bluedoor1", "Roomentrance", True), ("bluedoor2", "Roomentrance", False),
     ("cac1", "Roomdesert", True), ("cac2", "Roomdesert", False), ("cac3", "Roomdesert", False), ("cac4", "Roomdesert", False),
@@ -99,6 +99,50 @@ OVERLAYS = [("nightAnim", "overlay_night", "forestAnim"), ("desAnim", "overlay_d
 CUES = ["Locked", "Click", "Item", "Unlock", "Door", "Slide", "Water", "Paper", "Cabi", "Bite1", "Cute", "Cloth", "Gulp",
         "Soft", "Coin", "Match", "Pur", "Elev", "Wheel", "Pop"]
 
+# The item bar, in its order: (stem of the names, picture, select handler, close-up handler).
+ITEMS = [
+    ("match", "Matchitem"), ("steamer", "Steameritem"), ("water", "Wateritem"), ("wsteamer", "WSteameritem"),
+    ("crab", "Crabitem"), ("driver", "Driveritem"), ("tap", "Tapitem"), ("coin", "Coinitem"), ("star", "Staritem"),
+    ("pic1", "Pic1item"), ("camera", "Cameraitem"), ("pic2", "Pic2item"), ("necklace", "Necklaceitem"), ("gem", "Gemitem"),
+    ("necklace2", "Necklace2item"), ("bino", "Binoitem"), ("innbro", "Innbroitem"), ("crayon", "Crayonitem"),
+    ("pinkcard", "Pinkcarditem"), ("glovekey", "Glovekeyitem"), ("glove", "Gloveitem"), ("ballpin", "Ballpinitem"),
+    ("lastkey", "Lastkeyitem"), ("spikey", "Spikeyitem"), ("coin3", "Coin3item"), ("lastphoto", "Lastphotoitem"),
+]
+# The three close-ups whose close puts back the crayon set.
+SPECIAL_CLOSE = {"bino": "Binoitemclose", "innbro": "Innbroitemclose", "pinkcard": "Pinkcarditemclose"}
+# The dresses' close-ups: (object, pictures shown inside: (name, picture, shown)).
+DRESSES = [
+    ("pnkBig", [("pink1", "art/clues/pink1.svg", True), ("pink2", "art/clues/pink2.svg", False)]),
+    ("purpBig", [("purp1", "art/clues/purp1.svg", True), ("purp2", "art/clues/purp2.svg", False)]),
+    ("blkBig", [("blk", "art/clues/blk.svg", True)]),
+    ("grnBig", [("grn", "art/clues/grn.svg", True)]),
+    ("flwBig", [("flw", "art/clues/flw.svg", True)]),
+]
+
+# The dial locks: (id, view, lock object, rect of the lock in the view, panel, opened marker, open / close
+# handlers, dial handler prefix, dials, pictures, picture stem, extra objects shown on opening).
+LOCKS = [
+    ("PE", "Roomperf", "perflock", [700, 760, 300, 200], "perflockBig", "unlock3", "Pushperflock", "Pushperflockclose", "Pushpe", 5, 4, "pe"),
+    ("SO", "Roomsocklock", "socklock", [640, 800, 300, 200], "socklockBig", "unlock1", "Pushsocklock", "Pushsocklockclose", "PushSO", 5, 2, "so"),
+    ("WA", "Roomwater", "waterlock", [700, 900, 300, 200], "waterlockBig", "unlock2", "Pushwaterlock", "Pushwaterlockclose", "Pushwa", 3, 12, "wa"),
+    ("PA", "Roommarble", "palmlock", [390, 1060, 300, 200], "palmlockBig", "unlock5", "Pushpalmlock", "Pushpalmlockclose", "PushPA", 5, 4, "pa"),
+    ("SU", "Roomsuitcase", "suitlock", [390, 840, 300, 150], "suitlockBig", "unlock6", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, "su"),
+    ("IN", "Roomentrance", "innlock", [610, 820, 300, 200], "innlockBig", "unlock7", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, "in"),
+    ("NE", "Roomvase", "necklock", [320, 1130, 220, 150], "necklockBig", "unlock8", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, "ne"),
+    ("CR", "Roomvase", "cralock", [545, 1130, 220, 150], "cralockBig", "unlock9", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, "cr"),
+    ("PI", "Roomtennis", "pinlock", [700, 1220, 300, 200], "pinlockBig", "unlock12", "Pushpinlock", "Pushpinlockclose", "Pushp", 4, 7, "pi"),
+]
+# Objects a lock shows on opening besides its marker, placed in the lock's view.
+LOCK_EXTRAS = {"SU": [("opensuit", [390, 840, 300, 150])]}
+
+# Clue pictures lying in the views: (name, view, picture, rect).
+CLUES = [
+    ("sockclue", "Roomhand", "art/clues/so_clue.svg", [140, 1010, 800, 400]),
+    ("palmclue", "Roompalms", "art/clues/pa_clue.svg", [90, 990, 900, 420]),
+    ("stampclue", "Roomhotelsticker", "art/clues/su_clue.svg", [140, 1120, 800, 300]),
+    ("flowerclue", "Roomforest", "art/clues/in_clue.svg", [90, 1020, 900, 400]),
+]
+
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
 BACK_RECT = [390, 1450, 300, 140]
@@ -108,6 +152,10 @@ problems = []
 
 def picture(path):
     if not os.path.isfile(os.path.join(DATA, path)):
+        # Trial runs may stand in a picture for those still being drawn.
+        stand_in = os.environ.get("WARDROBE_SCENE_STAND_IN")
+        if stand_in:
+            return stand_in
         problems.append("missing picture data/" + path)
     return path
 
@@ -141,9 +189,25 @@ def view_object(view):
     children = []
     for handler, rect in hotspots_of(view).items():
         children.append(hotspot(view, handler, rect))
-    for name, where, shown in CHAIN_OBJECTS:
+    for entry in CHAIN_OBJECTS:
+        name, where, shown = entry[:3]
         if where == view:
-            children.append({"name": name, "rect": [0, 0, 1, 1], "active": shown, "saved": True})
+            o = {"name": name, "rect": entry[4] if len(entry) > 4 else [0, 0, 1, 1], "active": shown, "saved": True}
+            if len(entry) > 3:
+                o["image"] = {"picture": picture(entry[3]), "blocksPointer": False}
+            children.append(o)
+    for name, where, art, rect in CLUES:
+        if where == view:
+            children.append({"name": name, "rect": rect, "image": {"picture": picture(art), "blocksPointer": False}})
+    for lock in LOCKS:
+        lid, where, obj, rect, _panel, marker, open_h = lock[:7]
+        if where == view:
+            children.append(button(obj, rect, open_h, "art/locks/%s_lock.svg" % lock[11]))
+            children[-1]["saved"] = True
+            children.append({"name": marker, "rect": rect, "active": False, "saved": True,
+                             "image": {"picture": picture("art/locks/unlocked.svg"), "blocksPointer": False}})
+            for extra, erect in LOCK_EXTRAS.get(lid, []):
+                children.append({"name": extra, "rect": erect, "active": False, "saved": True})
     for name, where in CAT_PARTS:
         if where == view:
             children.append({"name": name, "rect": [0, 0, 1, 1], "saved": True, "clips": [
@@ -182,6 +246,85 @@ def panel(name, title_key, body, shown, saved):
     return o
 
 
+VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
+CLOSE_RECT = [200, 1010, 500, 140]
+
+
+def card(name, inner, close_handler):
+    """A panel over the view area: dimmed view, a card, its content and a close button."""
+    return {"name": name, "rect": VIEW_AREA, "active": False, "children": [
+        {"name": name + "_dim", "fill": "#00000088"},
+        {"name": name + "_card", "rect": [90, 260, 900, 1200], "image": picture("art/ui/panel.svg"), "children": inner + [
+            button(name + "_close", CLOSE_RECT, close_handler, "art/ui/button.svg",
+                   [label(name + "_close_label", [0, 0, 500, 140], "close", 56)])]}]}
+
+
+def item_bar():
+    slots = []
+    for stem, select in ITEMS:
+        icon = {"name": stem + "_item", "rect": [8, 8, 100, 100], "active": False, "saved": True,
+                "image": picture("art/items/%s.svg" % stem),
+                "button": {"onClick": [M + select]},
+                "behaviours": [{"class": "DoubleClickButton", "fields": {"OnDoubleClick": [M + select + "D"]}}]}
+        mark = {"name": stem + "_mark", "rect": [-6, -6, 128, 128], "active": False,
+                "image": {"picture": picture("art/ui/slot_selected.svg"), "blocksPointer": False}}
+        slots.append({"name": stem + "toggle", "rect": [-2000, 10, 116, 116], "image": picture("art/ui/slot.svg"),
+                      "toggle": {"group": "items", "interactable": False}, "children": [mark, icon]})
+    prev = button("bar_prev", [12, 12, 80, 116], "PreviousPage", "art/ui/arrow_left.svg")
+    nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
+    for b in (prev, nxt):
+        b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
+    return {"name": "itembar", "rect": [0, 1640, 1080, 280], "image": picture("art/ui/bar.svg"),
+            "behaviours": [{"class": "ItemBar", "fields": {"slots": [stem + "toggle" for stem, _ in ITEMS],
+                                                           "prev": "bar_prev", "next": "bar_next"}}],
+            "children": [prev, nxt] + slots}
+
+
+def closeups():
+    out = []
+    for stem, _ in ITEMS:
+        inner = [{"name": stem + "Big_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture("art/items/%s.svg" % stem), "blocksPointer": False}}]
+        if stem == "innbro":
+            inner.append({"name": "pinkcardmask", "rect": [450, 400, 260, 260], "active": False,
+                          "image": {"picture": picture("art/items/pinkcard.svg"), "blocksPointer": False}})
+        out.append(card(stem + "Big", inner, SPECIAL_CLOSE.get(stem, "Pushitemclose")))
+    for name, pictures in DRESSES:
+        inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
+                  "image": {"picture": picture(art), "blocksPointer": False}} for n, art, shown in pictures]
+        out.append(card(name, inner, "Pushitemclose"))
+    return {"name": "Closeups", "children": out}
+
+
+def lock_panels():
+    out = []
+    for lock in LOCKS:
+        lid, _view, _obj, _rect, panel_name, _marker, _open, close_h, prefix, dials, pictures, stem = lock
+        rows = [dials] if dials <= 5 else [5, dials - 5]
+        size = 160 if dials <= 5 else 150
+        inner = []
+        n = 0
+        for r, count in enumerate(rows):
+            width = count * size + (count - 1) * 12
+            x0 = (900 - width) / 2
+            for i in range(count):
+                n += 1
+                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + 12)), 380 + r * (size + 20), size, size],
+                                    "%s%d" % (prefix, n), "art/locks/%s_0.svg" % stem))
+        inner.insert(0, {"name": panel_name + "_plate", "rect": [-40, 200, 980, 700],
+                         "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}})
+        out.append(card(panel_name, inner, close_h))
+    return {"name": "LockPanels", "children": out}
+
+
+def lock_fields():
+    fields = {}
+    for lock in LOCKS:
+        lid, stem, dials, pictures = lock[0], lock[11], lock[9], lock[10]
+        fields[lid + "Lock"] = ["%s_dial%d" % (stem, n) for n in range(1, dials + 1)]
+        fields[lid + "Lockpicture"] = [picture("art/locks/%s_%d.svg" % (stem, i)) for i in range(pictures)]
+    return fields
+
+
 def build():
     objects = []
     views = {"name": "Views", "children": [view_object(v) for v in VIEWS]}
@@ -191,6 +334,9 @@ def build():
     for name, art, clip in OVERLAYS:
         overlays.append({"name": name, "active": False, "image": picture("art/views/%s.svg" % art), "clips": [
             {"name": clip, "length": 1, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
+    objects.append(closeups())
+    objects.append(lock_panels())
+    objects.append(item_bar())
     objects.append({"name": "Overlays", "children": overlays})
 
     hud = [
@@ -230,7 +376,7 @@ def build():
     objects.append(panel("menuPanel", "menu.title", menu_body, False, False))
 
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
-                    "behaviours": [{"class": "Closet1Manager"}]})
+                    "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}
 
 

@@ -41,6 +41,7 @@ std::vector<Behaviour*> behavioursOf(SceneObject& o) {
 }  // namespace
 
 SceneObject* PointerRouter::hitTest(const Scene& scene, Vec2 canvas) {
+    if (canvas.x < 0 || canvas.y < 0 || canvas.x >= kCanvasWidth || canvas.y >= kCanvasHeight) return nullptr;
     const auto all = scene.allObjects();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         SceneObject* o = *it;
@@ -94,6 +95,14 @@ void clickButton(SceneObject& object) {
     for (const auto& l : scene)
         if (l.call) l.call();
     for (const auto& [id, fn] : code) fn();
+}
+
+void turnToggleOn(Scene& scene, SceneObject& object) {
+    Toggle& t = *object.toggle;
+    t.isOn = true;
+    if (!t.group.empty())
+        for (SceneObject* o : scene.allObjects())
+            if (o != &object && o->toggle && o->toggle->group == t.group) o->toggle->isOn = false;
 }
 
 void clickToggle(Scene& scene, SceneObject& object) {

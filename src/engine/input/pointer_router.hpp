@@ -33,6 +33,8 @@ private:
 
 /// Flips a toggle as a click does, honouring its group, and calls its listeners.
 void clickToggle(Scene& scene, SceneObject& object);
+/// Turns a toggle on from code, turning off the others of its group; calls no listeners.
+void turnToggleOn(Scene& scene, SceneObject& object);
 /// Calls a button's scene listeners and code listeners.
 void clickButton(SceneObject& object);
 

@@ -14,6 +14,8 @@ public:
     virtual ~Renderer() = default;
     [[nodiscard]] virtual Vec2 outputSize() const = 0;
     virtual void beginFrame() = 0;
+    /// Limits drawing to a screen rect (the canvas inside the letterbox).
+    virtual void setClip(const Rect& screen) = 0;
     virtual void fillRect(const Rect& screen, Color color, float rotation) = 0;
     /// Draws a data-relative picture stretched over `screen`, tinted.
     virtual void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) = 0;
@@ -30,6 +32,7 @@ class NullRenderer final : public Renderer {
 public:
     [[nodiscard]] Vec2 outputSize() const override { return {kCanvasWidth, kCanvasHeight}; }
     void beginFrame() override {}
+    void setClip(const Rect&) override {}
     void fillRect(const Rect&, Color, float) override {}
     void drawPicture(const std::string&, const Rect&, Color, float) override {}
     void drawText(const Text&, const Rect&, float) override {}

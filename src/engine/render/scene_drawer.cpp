@@ -48,8 +48,9 @@ void drawObject(SceneObject& o, Renderer& r, const ViewTransform& v, const Camer
 
 void drawScene(Scene& scene, Renderer& renderer, const ViewTransform& view, const SceneObject* pressed) {
     // The canvas itself, so the letterbox bars read as bars.
-    renderer.fillRect({view.offset.x, view.offset.y, kCanvasWidth * view.scale, kCanvasHeight * view.scale},
-                      {0.08F, 0.08F, 0.1F, 1}, 0);
+    const Rect canvas{view.offset.x, view.offset.y, kCanvasWidth * view.scale, kCanvasHeight * view.scale};
+    renderer.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);
+    renderer.setClip(canvas);  // nothing shows in the letterbox bars
     for (const auto& c : scene.root().children()) drawObject(*c, renderer, view, scene.camera, pressed);
 }
 

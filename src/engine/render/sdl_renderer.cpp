@@ -63,8 +63,15 @@ Vec2 SdlRenderer::outputSize() const {
 
 void SdlRenderer::beginFrame() {
     ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::setClip(const Rect& screen) {
+    const SDL_Rect r{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                     static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {

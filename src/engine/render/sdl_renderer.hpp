@@ -24,6 +24,7 @@ public:
 
     [[nodiscard]] Vec2 outputSize() const override;
     void beginFrame() override;
+    void setClip(const Rect& screen) override;
     void fillRect(const Rect& screen, Color color, float rotation) override;
     void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) override;
     void drawText(const Text& text, const Rect& screen, float scale) override;

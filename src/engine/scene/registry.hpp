@@ -15,7 +15,7 @@ namespace engine {
 
 class SceneObject;
 
-enum class FieldKind { Object, Objects, Picture, Pictures, Number, Colour, String, BehaviourRef };
+enum class FieldKind { Object, Objects, Picture, Pictures, Number, Colour, String, BehaviourRef, Handlers };
 
 /// What the loader resolved for one field.
 struct FieldValue {
@@ -26,6 +26,7 @@ struct FieldValue {
     float number = 0;
     Color color;
     Behaviour* behaviour = nullptr;
+    std::vector<std::function<void()>> calls;  // Handlers: resolved "Class.Handler" bindings
 };
 
 struct FieldSpec {
@@ -34,6 +35,7 @@ struct FieldSpec {
     bool optional = false;            // may be left out of the scene file
     std::string refClass;             // BehaviourRef: the class referred to
     std::optional<FieldValue> fallback;  // value when left out (numbers, colours)
+    size_t count = 0;                 // Objects / Pictures: the number required, 0 for any
     std::function<void(Behaviour&, const FieldValue&)> assign;
 };
 
@@ -74,6 +76,23 @@ public:
     }
     ClassBuilder& objects(std::string name, std::vector<SceneObject*> T::*member) {
         return add(std::move(name), FieldKind::Objects, [member](T& t, const FieldValue& v) { t.*member = v.objects; });
+    }
+    /// A list of objects kept in a name-keyed table; `count` > 0 requires exactly that many.
+    ClassBuilder& namedObjects(std::string name, std::function<void(T&, const std::vector<SceneObject*>&)> store, size_t count = 0) {
+        add(std::move(name), FieldKind::Objects, [store](T& t, const FieldValue& v) { store(t, v.objects); });
+        info_.fields.back().count = count;
+        return *this;
+    }
+    ClassBuilder& namedPictures(std::string name, std::function<void(T&, const std::vector<std::string>&)> store, size_t count = 0) {
+        add(std::move(name), FieldKind::Pictures, [store](T& t, const FieldValue& v) { store(t, v.texts); });
+        info_.fields.back().count = count;
+        return *this;
+    }
+    /// Handlers bound in the scene ("Class.Handler"), called in order when the behaviour raises them.
+    ClassBuilder& handlers(std::string name, std::vector<std::function<void()>> T::*member) {
+        add(std::move(name), FieldKind::Handlers, [member](T& t, const FieldValue& v) { t.*member = v.calls; });
+        info_.fields.back().optional = true;
+        return *this;
     }
     ClassBuilder& picture(std::string name, std::string T::*member) {
         return add(std::move(name), FieldKind::Picture, [member](T& t, const FieldValue& v) { t.*member = v.text; });

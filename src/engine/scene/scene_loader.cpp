@@ -510,6 +510,10 @@ private:
                         ok = ok && o;
                         value.objects.push_back(o);
                     }
+                    if (f.count && v->size() != f.count) {
+                        problem(p.where, what + " must list " + std::to_string(f.count) + " objects, found " + std::to_string(v->size()));
+                        ok = false;
+                    }
                     break;
                 }
                 case FieldKind::Picture:
@@ -536,6 +540,10 @@ private:
                         value.texts.push_back(n.get<std::string>());
                         checkPicture(value.texts.back(), p.where);
                     }
+                    if (f.count && v->size() != f.count) {
+                        problem(p.where, what + " must list " + std::to_string(f.count) + " pictures, found " + std::to_string(v->size()));
+                        ok = false;
+                    }
                     break;
                 case FieldKind::String:
                     if (!given) {
@@ -561,6 +569,25 @@ private:
                     if (!given) ok = leftOut(f, value, p.where, what);
                     else value.color = colour(*v, p.where, what, {});
                     break;
+                case FieldKind::Handlers: {
+                    if (!given) break;
+                    if (!v->is_array()) {
+                        problem(p.where, what + " must be an array of \"Class.Handler\" names");
+                        ok = false;
+                        break;
+                    }
+                    for (const json& h : *v) {
+                        std::string why;
+                        auto call = h.is_string() ? scene_.resolveHandler(h.get<std::string>(), why) : std::function<void()>{};
+                        if (!h.is_string()) why = "must be a \"Class.Handler\" name";
+                        if (!call) {
+                            problem(p.where, what + ": " + (h.is_string() ? "\"" + h.get<std::string>() + "\": " : "") + why);
+                            ok = false;
+                        }
+                        value.calls.push_back(std::move(call));
+                    }
+                    break;
+                }
                 case FieldKind::BehaviourRef: {
                     if (given) {
                         if (!v->is_string()) {

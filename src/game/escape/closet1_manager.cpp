@@ -6,6 +6,7 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/pointer_router.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/progress/flags.hpp"
@@ -36,7 +37,27 @@ std::vector<std::string> Closet1Manager::objectNames() {
         for (auto n : r.hides) names.emplace(n);
     }
     for (const auto& t : transitions()) names.emplace(t.overlay);
+    for (auto n : itemObjectNames()) names.emplace(n);
+    for (auto n : lockObjectNames()) names.emplace(n);
     return {names.begin(), names.end()};
+}
+
+Closet1Manager::Closet1Manager() {
+    for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions), 0);
+}
+
+DialLockState& Closet1Manager::lockState(std::string_view id) {
+    auto it = locks_.find(id);
+    if (it == locks_.end()) throw std::logic_error("no dial lock " + std::string(id));
+    return it->second;
+}
+
+void Closet1Manager::selectItem(const Item& item) { engine::turnToggleOn(scene(), obj(item.toggle)); }
+
+bool Closet1Manager::isSelected(std::string_view icon) const {
+    const Item& it = game::item(icon);
+    const auto& toggle = obj(it.toggle).toggle;
+    return toggle && toggle->isOn && obj(it.icon).activeInHierarchy();
 }
 
 void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
@@ -67,6 +88,8 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
             }
         });
     }
+    describeItems(c);
+    describeLocks(c);
     for (const auto& t : transitions())
         c.sequence(std::string(t.sequence),
                    [overlay = std::string(t.overlay)](Closet1Manager& m) { return m.hideOverlayLater(overlay); });
@@ -124,6 +147,11 @@ void Closet1Manager::start() {
 
     cstep.fill(false);
     cacon = floweron = hanaon = cloudon = false;
+    // Every dial back to its first picture's position; the suitcase's spare fifth stays.
+    for (const auto& lock : dialLocks()) {
+        auto& positions = lockState(lock.id).positions;
+        std::fill(positions.begin(), positions.begin() + lock.dials, 0);
+    }
 }
 
 void Closet1Manager::play(Cue cue) {

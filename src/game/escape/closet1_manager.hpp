@@ -3,6 +3,7 @@
 // puzzle objects by name, plays the twenty cues, runs the start-up, the music
 // switch, the how-to and menu panels, and every navigation handler.
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/escape/cues.hpp"
+#include "game/escape/dial_locks.hpp"
+#include "game/escape/items.hpp"
 #include "game/progress/progress.hpp"
 
 namespace engine {
@@ -22,6 +25,8 @@ namespace game {
 
 class Closet1Manager : public engine::Behaviour {
 public:
+    /// Makes the dial-lock arrays (positions sized per lock, all at 0).
+    Closet1Manager();
     static void describe(engine::ClassBuilder<Closet1Manager>& c);
     /// Every scene object the controller names (the loader checks they exist).
     static std::vector<std::string> objectNames();
@@ -49,6 +54,11 @@ public:
     void hide(std::string_view name) const;
     [[nodiscard]] engine::Animator& clip(std::string_view name) const;
     [[nodiscard]] Progress progress() const;
+    /// Turns the item's slot on (the others of the bar go off).
+    void selectItem(const Item& item);
+    /// The item is selected: its slot is on and its bar icon shown in the hierarchy.
+    [[nodiscard]] bool isSelected(std::string_view icon) const;
+    [[nodiscard]] DialLockState& lockState(std::string_view id);
     void enterEmbroideryMusic();
     void leaveEmbroideryMusic();
     void enterForestMusic();
@@ -68,6 +78,7 @@ private:
     engine::Task hideOverlayLater(std::string overlay);
 
     std::unordered_map<std::string, engine::SceneObject*> objects_;
+    std::map<std::string, DialLockState, std::less<>> locks_;
     std::array<engine::SoundSource*, 20> cues_{};
 };
 

@@ -1,0 +1,87 @@
+#include "game/escape/dial_locks.hpp"
+
+#include "engine/scene/scene_object.hpp"
+#include "game/escape/closet1_manager.hpp"
+#include "game/progress/flags.hpp"
+
+namespace game {
+
+const std::vector<DialLock>& dialLocks() {
+    using namespace flags;
+    static const std::vector<DialLock> locks = {
+        {"PE", "perflock", "perflockBig", "Pushperflock", "Pushperflockclose", "Pushpe", 5, 4, 5, {2, 0, 1, 3, 0}, Gotbothdress,
+         Cue::Click, {"unlock3"}, {"perflock"}, Gotperflock},
+        {"SO", "socklock", "socklockBig", "Pushsocklock", "Pushsocklockclose", "PushSO", 5, 2, 5, {1, 0, 1, 1, 0}, "", Cue::Click,
+         {"unlock1"}, {"socklock"}, Gotsocklock},
+        {"WA", "waterlock", "waterlockBig", "Pushwaterlock", "Pushwaterlockclose", "Pushwa", 3, 12, 3, {11, 2, 7}, Gotsetmatch,
+         Cue::Click, {"unlock2"}, {"waterlock"}, Gotwaterlock},
+        {"PA", "palmlock", "palmlockBig", "Pushpalmlock", "Pushpalmlockclose", "PushPA", 5, 4, 5, {1, 0, 2, 1, 3}, Gotseepalms,
+         Cue::Elev, {"unlock5"}, {"palmlock"}, Gotpalmlock},
+        {"SU", "suitlock", "suitlockBig", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, 5, {2, 3, 2, 4}, "", Cue::Elev,
+         {"unlock6", "opensuit"}, {"suitlock"}, Gotsuitlock},
+        {"IN", "innlock", "innlockBig", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, 5, {4, 4, 1, 3, 0}, "", Cue::Click,
+         {"unlock7"}, {"innlock"}, Gotinnlock},
+        {"NE", "necklock", "necklockBig", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, 9, {2, 0, 1, 1, 2, 0, 1, 0, 1},
+         Gotneckgem, Cue::Click, {"unlock8"}, {"necklock", "necklace2_item"}, Gotnecklock},
+        {"CR", "cralock", "cralockBig", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, 4, {2, 8, 6, 3}, Gotseebench, Cue::Elev,
+         {"unlock9"}, {"cralock"}, Gotcralock},
+        {"PI", "pinlock", "pinlockBig", "Pushpinlock", "Pushpinlockclose", "Pushp", 4, 7, 4, {3, 6, 1, 4}, Gotsetglove, Cue::Click,
+         {"unlock12"}, {"pinlock"}, Gotpinlock},
+    };
+    return locks;
+}
+
+void turnDial(Closet1Manager& m, const DialLock& lock, int buttonNo) {
+    DialLockState& s = m.lockState(lock.id);
+    auto& position = s.positions.at(static_cast<size_t>(buttonNo));
+    position = position + 1;
+    if (position > lock.pictures - 1) position = 0;
+    engine::SceneObject* dial = s.images.at(static_cast<size_t>(buttonNo));
+    if (dial && dial->image) dial->image->picture = s.pictures.at(static_cast<size_t>(position));
+
+    if (!lock.prerequisite.empty() && !m.progress().has(lock.prerequisite)) return;
+    for (size_t d = 0; d < lock.combination.size(); ++d)
+        if (s.positions[d] != lock.combination[d]) return;
+
+    // The inn's lock plays its cue before the lock object goes; the picture is the same.
+    for (auto n : lock.shownOnOpen) m.show(n);
+    if (lock.id == "IN") m.play(Cue::Unlock);
+    for (auto n : lock.hiddenOnOpen) m.hide(n);
+    if (lock.id != "IN") m.play(Cue::Unlock);
+    m.progress().set(lock.flag);
+}
+
+std::vector<std::string_view> lockObjectNames() {
+    std::vector<std::string_view> names;
+    for (const auto& l : dialLocks()) {
+        names.insert(names.end(), {l.lockObject, l.panel});
+        names.insert(names.end(), l.shownOnOpen.begin(), l.shownOnOpen.end());
+        names.insert(names.end(), l.hiddenOnOpen.begin(), l.hiddenOnOpen.end());
+    }
+    return names;
+}
+
+void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
+    for (const auto& lock : dialLocks()) {
+        const std::string id(lock.id);
+        c.namedObjects(
+            id + "Lock", [id](Closet1Manager& m, const std::vector<engine::SceneObject*>& v) { m.lockState(id).images = v; },
+            static_cast<size_t>(lock.dials));
+        c.namedPictures(
+            id + "Lockpicture", [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
+            static_cast<size_t>(lock.pictures));
+        c.handler(std::string(lock.openHandler), [&lock](Closet1Manager& m) { m.show(lock.panel); });
+        c.handler(std::string(lock.closeHandler), [&lock](Closet1Manager& m) { m.hide(lock.panel); });
+        for (int n = 1; n <= lock.dials; ++n) {
+            // The inn's first dial sounds after turning, its others before; every other lock after.
+            const bool cueFirst = lock.id == "IN" && n > 1;
+            c.handler(std::string(lock.dialPrefix) + std::to_string(n), [&lock, n, cueFirst](Closet1Manager& m) {
+                if (cueFirst) m.play(lock.press);
+                turnDial(m, lock, n - 1);
+                if (!cueFirst) m.play(lock.press);
+            });
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The nine picture-dial locks: one algorithm, driven by this table. Each dial
+// press turns the dial to its next picture (wrapping), then the lock opens if
+// its prerequisite flag exists and every dial shows its picture.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.hpp"
+#include "game/escape/cues.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class Closet1Manager;
+
+struct DialLock {
+    std::string_view id;            // "PE": names the arrays PELock, PELockpicture, PENumbers
+    std::string_view lockObject;    // hidden when it opens
+    std::string_view panel;         // the enlarged lock with its dials
+    std::string_view openHandler, closeHandler;
+    std::string_view dialPrefix;    // dial n is handler dialPrefix + n
+    int dials;                      // dial images
+    int pictures;                   // pictures per dial
+    int positions;                  // size of the positions array (SU keeps one spare)
+    std::vector<int> combination;   // picture positions, dial 1 first
+    std::string_view prerequisite;  // flag, or empty
+    Cue press;
+    std::vector<std::string_view> shownOnOpen;   // the opened marker first
+    std::vector<std::string_view> hiddenOnOpen;  // the lock object first
+    std::string_view flag;
+};
+
+const std::vector<DialLock>& dialLocks();
+
+/// What the controller keeps of one lock: the wired dial images and pictures,
+/// and the positions it creates itself.
+struct DialLockState {
+    std::vector<engine::SceneObject*> images;
+    std::vector<std::string> pictures;
+    std::vector<std::int32_t> positions;
+};
+
+/// Turns dial `buttonNo` (0 for the first) and opens the lock when it is solved.
+void turnDial(Closet1Manager& m, const DialLock& lock, int buttonNo);
+
+std::vector<std::string_view> lockObjectNames();
+void describeLocks(engine::ClassBuilder<Closet1Manager>& c);
+
+}  // namespace game

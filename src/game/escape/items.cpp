@@ -1,0 +1,147 @@
+#include "game/escape/items.hpp"
+
+#include <stdexcept>
+
+#include "game/escape/closet1_manager.hpp"
+#include "game/progress/flags.hpp"
+
+namespace game {
+
+const std::vector<Item>& items() {
+    static const std::vector<Item> list = {
+        {"matchtoggle", "match_item", "matchBig", "Matchitem", "MatchitemD"},
+        {"steamertoggle", "steamer_item", "steamerBig", "Steameritem", "SteameritemD"},
+        {"watertoggle", "water_item", "waterBig", "Wateritem", "WateritemD"},
+        {"wsteamertoggle", "wsteamer_item", "wsteamerBig", "WSteameritem", "WSteameritemD"},
+        {"crabtoggle", "crab_item", "crabBig", "Crabitem", "CrabitemD"},
+        {"drivertoggle", "driver_item", "driverBig", "Driveritem", "DriveritemD"},
+        {"taptoggle", "tap_item", "tapBig", "Tapitem", "TapitemD"},
+        {"cointoggle", "coin_item", "coinBig", "Coinitem", "CoinitemD"},
+        {"startoggle", "star_item", "starBig", "Staritem", "StaritemD"},
+        {"pic1toggle", "pic1_item", "pic1Big", "Pic1item", "Pic1itemD"},
+        {"cameratoggle", "camera_item", "cameraBig", "Cameraitem", "CameraitemD"},
+        {"pic2toggle", "pic2_item", "pic2Big", "Pic2item", "Pic2itemD"},
+        {"necklacetoggle", "necklace_item", "necklaceBig", "Necklaceitem", "NecklaceitemD"},
+        {"gemtoggle", "gem_item", "gemBig", "Gemitem", "GemitemD"},
+        {"necklace2toggle", "necklace2_item", "necklace2Big", "Necklace2item", "Necklace2itemD"},
+        {"binotoggle", "bino_item", "binoBig", "Binoitem", "BinoitemD"},
+        {"innbrotoggle", "innbro_item", "innbroBig", "Innbroitem", "InnbroitemD"},
+        {"crayontoggle", "crayon_item", "crayonBig", "Crayonitem", "CrayonitemD"},
+        {"pinkcardtoggle", "pinkcard_item", "pinkcardBig", "Pinkcarditem", "PinkcarditemD"},
+        {"glovekeytoggle", "glovekey_item", "glovekeyBig", "Glovekeyitem", "GlovekeyitemD"},
+        {"glovetoggle", "glove_item", "gloveBig", "Gloveitem", "GloveitemD"},
+        {"ballpintoggle", "ballpin_item", "ballpinBig", "Ballpinitem", "BallpinitemD"},
+        {"lastkeytoggle", "lastkey_item", "lastkeyBig", "Lastkeyitem", "LastkeyitemD"},
+        {"spikeytoggle", "spikey_item", "spikeyBig", "Spikeyitem", "SpikeyitemD"},
+        {"coin3toggle", "coin3_item", "coin3Big", "Coin3item", "Coin3itemD"},
+        {"lastphototoggle", "lastphoto_item", "lastphotoBig", "Lastphotoitem", "LastphotoitemD"},
+    };
+    return list;
+}
+
+const Item& item(std::string_view icon) {
+    for (const auto& i : items())
+        if (i.icon == icon) return i;
+    throw std::logic_error("no item with bar icon " + std::string(icon));
+}
+
+namespace {
+
+// Opening a close-up hides the dress close-ups and the ones listed here.
+struct CloseupRule {
+    std::vector<std::string_view> handlers;
+    std::vector<std::string_view> alsoHides;
+};
+
+const std::vector<CloseupRule>& closeupRules() {
+    static const std::vector<CloseupRule> rules = {
+        {{"MatchitemD"},
+         {"steamerBig", "waterBig", "wsteamerBig", "crabBig", "driverBig", "tapBig", "coinBig", "starBig", "pic1Big", "cameraBig",
+          "pic2Big", "necklaceBig", "gemBig", "innbroBig"}},
+        {{"SteameritemD"}, {"matchBig", "waterBig"}},
+        {{"WateritemD"}, {"matchBig", "steamerBig"}},
+        {{"WSteameritemD", "CrabitemD", "DriveritemD", "TapitemD", "CoinitemD", "StaritemD", "Pic1itemD", "CameraitemD", "Pic2itemD"},
+         {"matchBig"}},
+        {{"NecklaceitemD"}, {"matchBig", "gemBig", "innbroBig"}},
+        {{"GemitemD"}, {"matchBig", "necklaceBig", "innbroBig"}},
+        {{"Necklace2itemD"}, {"innbroBig"}},
+        {{"BinoitemD"}, {"innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask", "crayons", "points"}},
+        {{"InnbroitemD"},
+         {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask", "crayons", "points"}},
+        {{"CrayonitemD"}, {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "pinkcardBig", "pinkcardmask"}},
+        {{"PinkcarditemD"},
+         {"crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "crayons", "points"}},
+        {{"GlovekeyitemD", "GloveitemD", "BallpinitemD", "LastkeyitemD", "SpikeyitemD", "Coin3itemD", "LastphotoitemD"}, {}},
+    };
+    return rules;
+}
+
+// The three closes that put back the crayon set when it has been placed.
+struct SpecialClose {
+    std::string_view handler;
+    std::vector<std::string_view> hides;  // besides the dress close-ups
+};
+
+const std::vector<SpecialClose>& specialCloses() {
+    static const std::vector<SpecialClose> list = {
+        {"Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"Innbroitemclose",
+         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"Pinkcarditemclose", {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
+    };
+    return list;
+}
+
+void hideDresses(Closet1Manager& m) {
+    for (auto d : kDressCloseups) m.hide(d);
+}
+
+}  // namespace
+
+void pickUp(Closet1Manager& m, const PickUp& p) {
+    if (!p.spot.empty()) m.hide(p.spot);
+    for (auto n : p.alsoHides) m.hide(n);
+    for (auto n : p.alsoShows) m.show(n);
+    m.show(p.icon);
+    if (!p.closeup.empty()) m.show(p.closeup);
+    m.play(Cue::Item);
+    m.progress().set(p.flag);
+}
+
+std::vector<std::string_view> itemObjectNames() {
+    std::vector<std::string_view> names{"pinkcardmask", "crayons", "points"};
+    for (const auto& i : items()) names.insert(names.end(), {i.toggle, i.icon, i.closeup});
+    names.insert(names.end(), std::begin(kDressCloseups), std::end(kDressCloseups));
+    return names;
+}
+
+void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
+    for (const auto& it : items()) {
+        c.handler(std::string(it.select), [&it](Closet1Manager& m) { m.selectItem(it); });
+        c.handler(std::string(it.open), [&it](Closet1Manager& m) {
+            m.show(it.closeup);
+            hideDresses(m);
+            for (const auto& rule : closeupRules())
+                for (auto h : rule.handlers)
+                    if (h == it.open)
+                        for (auto n : rule.alsoHides) m.hide(n);
+        });
+    }
+    c.handler("Pushitemclose", [](Closet1Manager& m) {
+        for (const auto& it : items()) m.hide(it.closeup);
+        hideDresses(m);
+        m.hide("pinkcardmask");
+    });
+    for (const auto& close : specialCloses())
+        c.handler(std::string(close.handler), [&close](Closet1Manager& m) {
+            const bool crayonsPlaced = m.progress().has(flags::Gotsetcrayons);
+            for (auto n : close.hides) m.hide(n);
+            hideDresses(m);
+            if (crayonsPlaced) {
+                m.show("crayons");
+                m.show("points");
+            }
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// The item bar's 26 items and the handlers that select them, open their
+// close-ups and close them again; and the pick-up pattern the chains use.
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.hpp"
+
+namespace game {
+
+class Closet1Manager;
+
+struct Item {
+    std::string_view toggle;   // the slot
+    std::string_view icon;     // the bar icon, shown while held
+    std::string_view closeup;  // the ...Big picture
+    std::string_view select;   // handler: turns the slot on
+    std::string_view open;     // handler: opens the close-up
+};
+
+/// All 26, in the bar's order.
+const std::vector<Item>& items();
+const Item& item(std::string_view icon);
+
+/// The close-ups of the closet's five dresses, which close with the items' close-ups.
+inline constexpr std::string_view kDressCloseups[] = {"pnkBig", "purpBig", "blkBig", "grnBig", "flwBig"};
+
+/// A pick-up: hides its spot and pictures, shows the item in the bar and close
+/// up, plays the Item cue, sets its flag.
+struct PickUp {
+    std::string_view handler;
+    std::string_view spot;                    // the get... control; empty for none
+    std::vector<std::string_view> alsoHides;  // the pictures of the thing lying in the view
+    std::string_view icon;
+    std::string_view closeup;
+    std::string_view flag;
+    std::vector<std::string_view> alsoShows = {};
+};
+void pickUp(Closet1Manager& m, const PickUp& p);
+
+/// Object names the item handlers touch.
+std::vector<std::string_view> itemObjectNames();
+void describeItems(engine::ClassBuilder<Closet1Manager>& c);
+
+}  // namespace game

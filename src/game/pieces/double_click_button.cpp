@@ -1,0 +1,36 @@
+#include "game/pieces/double_click_button.hpp"
+
+#include "engine/app/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_object.hpp"
+
+namespace game {
+
+void DoubleClickButton::describe(engine::ClassBuilder<DoubleClickButton>& c) {
+    c.number("doubleClickTime", &DoubleClickButton::doubleClickTime, 0.3F).handlers("OnDoubleClick", &DoubleClickButton::OnDoubleClick);
+}
+
+void DoubleClickButton::onEnable() {
+    if (!object().button) {
+        engine::Log::error("DoubleClickButton on " + object().name() + " needs a button");
+        return;
+    }
+    listener_ = object().button->addListener([this] { DoubleClicked(); });
+}
+
+void DoubleClickButton::onDisable() {
+    if (object().button && listener_) object().button->removeListener(listener_);
+    listener_ = 0;
+}
+
+void DoubleClickButton::DoubleClicked() {
+    const float now = static_cast<float>(engine().clock().realtimeSinceStartup());
+    if (now - lastClickTime_ < doubleClickTime) {
+        for (const auto& call : OnDoubleClick)
+            if (call) call();
+    } else {
+        lastClickTime_ = now;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The game's real scene on null backends, for the controller's tests.
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/store/progress_store.hpp"
+#include "game/escape/closet1_manager.hpp"
+#include "game/register_game.hpp"
+#include "test_world.hpp"
+
+struct GameWorld {
+    GameWorld() : w(WARDROBE_DATA_DIR) { game::registerGame(w.registry); }
+
+    game::Closet1Manager& start() {
+        w.start("Closet1");
+        w.frames(1);
+        return manager();
+    }
+    game::Closet1Manager& manager() { return *w.obj("Controller").behaviour<game::Closet1Manager>(); }
+    void call(std::string_view handler) {
+        auto& m = manager();
+        auto it = m.classInfo().handlers.find(handler);
+        if (it == m.classInfo().handlers.end()) throw std::runtime_error("no handler " + std::string(handler));
+        it->second(m);
+    }
+    /// Flags written before the app starts, as a saved game would have them.
+    void preset(std::initializer_list<std::string_view> keys) {
+        engine::ProgressStore store(w.save);
+        for (auto k : keys) store.setFlag(k);
+    }
+    [[nodiscard]] bool onDisk(std::string_view key) const {
+        return engine::ProgressStore::readFlagsOnDisk(w.save / "SaveFile").count(std::string(key)) > 0;
+    }
+    bool active(const char* name) { return w.obj(name).activeSelf(); }
+    bool shown(const char* name) { return w.obj(name).activeInHierarchy(); }
+    std::vector<std::string> listenCues() {
+        heard.clear();
+        w.engine().audio().onAudible = [this](const std::string& c) { heard.push_back(c); };
+        return heard;
+    }
+
+    testing_support::TestWorld w;
+    std::vector<std::string> heard;
+};
