@@ -35,12 +35,13 @@ struct Options {
 };
 
 std::filesystem::path defaultDataDir() {
-    // Next to the executable (the build tree and installs), else the working folder.
+    // Next to the executable, or beside its folder (the build tree), else the working folder.
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path p = std::filesystem::path(base) / "data";
+        const std::filesystem::path dir(base);
         SDL_free(base);
         std::error_code ec;
-        if (std::filesystem::is_directory(p, ec)) return p;
+        for (const auto& p : {dir / "data", dir.parent_path().parent_path() / "data"})
+            if (std::filesystem::is_directory(p / "sounds", ec)) return p;
     }
     return "data";
 }
