@@ -70,17 +70,13 @@ NAMED_HOTSPOTS = {
     ("Roomsuitcase", "Pushtosand"): "descase",
     ("Roomsuitcase", "Pushtoinn"): "grasscase",
     ("Roomsuitcase", "Pushforestcase"): "forestcase",
-    ("Roomdenimup", "Pushtonight"): "miniopendoor",
 }
 
 # Objects of the puzzle chains that the views already put back; they get their
 # pictures with their chains. (name, view, shown at start)
 CHAIN_OBJECTS = [
-    ("perfdoor1", "Roomperf", True), ("perfdoor2", "Roomperf", False), ("perfs", "Roomperf", False),
-    ("positions", "Roomperf", False),
     ("suitcase1", "Roomsuitcase", True), ("suitcase2", "Roomsuitcase", False), ("suitcase3", "Roomsuitcase", False),
-    ("matchmask", "Roomsuitcase", False, "art/clues/wa_clue.svg", [90, 980, 900, 500]),
-    ("cabidoor1", "Roomcabinet", True), ("cabidoor2", "Roomcabinet", False),
+    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [90, 760, 900, 500]),
     ("bluedoor1", "Roomentrance", True), ("bluedoor2", "Roomentrance", False),
     ("cac1", "Roomdesert", True), ("cac2", "Roomdesert", False), ("cac3", "Roomdesert", False), ("cac4", "Roomdesert", False),
     ("f1", "Roomdesert", False), ("f2", "Roomdesert", True), ("f3", "Roomdesert", False), ("f4", "Roomdesert", False),
@@ -119,6 +115,15 @@ DRESSES = [
     ("flwBig", [("flw", "art/clues/flw.svg", True)]),
 ]
 
+# Items used on another item's close-up: the water on the steamer.
+USE_ON_CLOSEUP = {"steamer": "Pushsetwater"}
+# Steaming a dress: (steam clip object, handler) on the pink and purple dresses' close-ups.
+STEAMING = {"pnkBig": ("pinkAnim", "Pushpinkbig1"), "purpBig": ("purpAnim", "Pushpurpbig1")}
+# Close-ups of the chains: (object, picture, close handler).
+CHAIN_CLOSEUPS = [("letterBig", "art/closeups/letter.svg", "Pushletterclose"),
+                  ("emblemBig", "art/closeups/emblem.svg", "Pushemblemclose"),
+                  ("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose")]
+
 # The dial locks: (id, view, lock object, rect of the lock in the view, panel, opened marker, open / close
 # handlers, dial handler prefix, dials, pictures, picture stem, extra objects shown on opening).
 LOCKS = [
@@ -142,6 +147,38 @@ CLUES = [
     ("stampclue", "Roomhotelsticker", "art/clues/su_clue.svg", [140, 1120, 800, 300]),
     ("flowerclue", "Roomforest", "art/clues/in_clue.svg", [90, 1020, 900, 400]),
 ]
+
+# Objects of the puzzle chains drawn over the views (objects/VIEW.json, made with
+# their pictures). Here: which of them are controls, pieces, areas or clips.
+OBJECTS = os.path.join(os.path.dirname(__file__), "objects")
+CONTROLS = {
+    "match1": "Pushmatch1", "match2": "Pushmatch2", "getmatch": "Pushgetmatch", "madrawer3": "Pushopendr3",
+    "madrawer3b": "Pushclosedr3", "emblem": "Pushemblem", "sock": "Pushsock", "sockup": "Pushsockup", "mex1": "Pushmex1",
+    "mex2": "Pushmex2", "cardi1": "Pushcardi1", "cardi2": "Pushcardi2", "cabidoor1": "Pushcabidoor1",
+    "cabidoor2": "Pushcabidoor2", "letter": "Pushletter", "sockdoor1": "Pushsockdoor1", "sockdoor2": "Pushsockdoor2",
+    "getsteamer": "Pushgetsteamer", "wcabi1": "Pushwcabi1", "wcabi2": "Pushwcabi2", "getwater": "Pushgetwater",
+    "denimtag": "Pushdenimup", "setemb": "Pushsetemb", "miniopendoor": "Pushtonight", "perfdoor1": "Pushperfdoor1",
+    "getcrab": "Pushgetcrab", "elelock": "Pushelelock",
+}
+PERFUME_PIECES = {"perfBird": ("Birdcont", "Birdposi"), "perfDaisy": ("Daisycont", "Daisyposi"),
+                  "perfMartini": ("Martinicont", "Martiniposi"), "perfPalm": ("Palmcont", "Palmposi"),
+                  "perfRose": ("Rosecont", "Roseposi"), "perfStar": ("Starcont", "Starposi")}
+PERFUME_PLACES = {"pos" + k[4:]: v[1] for k, v in PERFUME_PIECES.items()}
+SWITCH_PIECES = {"sw1": "Swt1Cont", "sw2": "Swt2Cont", "sw3": "Swt3Cont", "sw4": "Swt4Cont"}
+SWITCH_PLACES = {"sock1": "ELEC1", "sock2": "ELEC2", "sock3": "ELEC3", "sock4": "ELEC4"}
+# The switches start in the sockets, each in a wrong one (they can only trade places).
+SWITCH_START = {"sw1": "sock1", "sw2": "sock4", "sw3": "sock2", "sw4": "sock3"}
+# Clips: object -> (clip, length, alpha keys, children shown at a time).
+CLIPS = {
+    "crabAnim": ("crabAnim", 0.8, [[0, 0], [0.8, 1]], [("getcrab", 0.8)]),
+    "embAnim": ("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]], []),
+}
+# Controls over things drawn in the views themselves: view -> {handler: rect}.
+EXTRA_HOTSPOTS = {
+    "Roomgown": {"Pushpink1": [556, 400, 94, 640], "Pushpurp1": [650, 400, 98, 640], "Pushblk1": [748, 400, 88, 660],
+                 "Pushgrn1": [836, 400, 90, 640], "Pushflw1": [926, 400, 100, 640]},
+    "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
+}
 
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
@@ -185,8 +222,67 @@ def hotspot(view, handler, rect):
     return button(name, rect, handler, children=[badge])
 
 
+def placed_objects(where):
+    """The chain objects of a view (or a close-up card), as scene objects, nested by their parents."""
+    path = os.path.join(OBJECTS, where + ".json")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        entries = json.load(f)
+    made, roots = {}, []
+    for e in entries:
+        name = e["name"]
+        o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
+        if e.get("picture"):
+            o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
+        if name in CONTROLS:
+            o["button"] = {"onClick": [M + CONTROLS[name]]}
+        if name in PERFUME_PIECES or name in SWITCH_PIECES:
+            sensor = PERFUME_PIECES[name][0] if name in PERFUME_PIECES else SWITCH_PIECES[name]
+            piece = "Draggable" if name in PERFUME_PIECES else "Draggable2"
+            o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
+            o["sounds"] = ["Soft"]
+            o["behaviours"] = [{"class": piece}, {"class": sensor}]
+            o.pop("saved")  # pieces start where the scene puts them
+        if name in PERFUME_PLACES or name in SWITCH_PLACES:
+            o["tag"] = PERFUME_PLACES.get(name) or SWITCH_PLACES[name]
+            o["collider"] = {"size": [60, 60], "trigger": True}
+            o.pop("saved")
+        if name in CLIPS:
+            clip, length, alpha, shows = CLIPS[name]
+            o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
+            if "image" in o:
+                o["image"]["color"] = "#ffffff00"
+            tracks = [{"property": "alpha", "keys": alpha}]
+            tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in shows]
+            o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+        made[name] = o
+        parent = e.get("parent")
+        if parent:
+            made[parent].setdefault("children", []).append(o)
+        else:
+            roots.append(o)
+    # A clip's revealed children live below the object that carries the clip.
+    for carrier, (_clip, _len, _alpha, shows) in CLIPS.items():
+        for child, _t in shows:
+            if carrier in made and child in made and made[child] in roots:
+                roots.remove(made[child])
+                c, p = made[child], made[carrier]
+                c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
+                p.setdefault("children", []).append(c)
+    # Switches: centred on their starting sockets.
+    for sw, sock in SWITCH_START.items():
+        if sw in made and sock in made:
+            a, b = made[sw]["rect"], made[sock]["rect"]
+            a[0] = b[0] + (b[2] - a[2]) // 2
+            a[1] = b[1] + (b[3] - a[3]) // 2
+    return roots
+
+
 def view_object(view):
-    children = []
+    children = placed_objects(view)
+    for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
+        children.append(button("hs_%s_%s" % (view, handler), rect, handler))
     for handler, rect in hotspots_of(view).items():
         children.append(hotspot(view, handler, rect))
     for entry in CHAIN_OBJECTS:
@@ -284,6 +380,8 @@ def closeups():
     out = []
     for stem, _ in ITEMS:
         inner = [{"name": stem + "Big_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture("art/items/%s.svg" % stem), "blocksPointer": False}}]
+        if stem in USE_ON_CLOSEUP:
+            inner[0]["button"] = {"onClick": [M + USE_ON_CLOSEUP[stem]]}
         if stem == "innbro":
             inner.append({"name": "pinkcardmask", "rect": [450, 400, 260, 260], "active": False,
                           "image": {"picture": picture("art/items/pinkcard.svg"), "blocksPointer": False}})
@@ -291,7 +389,17 @@ def closeups():
     for name, pictures in DRESSES:
         inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
                   "image": {"picture": picture(art), "blocksPointer": False}} for n, art, shown in pictures]
+        if name in STEAMING:
+            anim, handler = STEAMING[name]
+            inner.append(button(name + "_steam", [170, 60, 560, 800], handler))
+            inner.append({"name": anim, "rect": [200, 200, 500, 500],
+                          "image": {"picture": picture("art/closeups/steam.svg"), "color": "#ffffff00", "blocksPointer": False},
+                          "clips": [{"name": anim, "length": 1.2, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.4, 0.9], [1.2, 0]]}]}]})
         out.append(card(name, inner, "Pushitemclose"))
+    for name, art, close in CHAIN_CLOSEUPS:
+        inner = [{"name": name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(art), "blocksPointer": False}}]
+        out.append(card(name, inner, close))
+    out.append(card("elelockBig", placed_objects("elelockBig"), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
 

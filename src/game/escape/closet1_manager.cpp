@@ -8,6 +8,8 @@
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/escape/closet_chain.hpp"
+#include "game/escape/embroidery_chain.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/progress/flags.hpp"
 
@@ -39,6 +41,8 @@ std::vector<std::string> Closet1Manager::objectNames() {
     for (const auto& t : transitions()) names.emplace(t.overlay);
     for (auto n : itemObjectNames()) names.emplace(n);
     for (auto n : lockObjectNames()) names.emplace(n);
+    for (auto n : closetChainObjectNames()) names.emplace(n);
+    for (auto n : embroideryChainObjectNames()) names.emplace(n);
     return {names.begin(), names.end()};
 }
 
@@ -90,6 +94,8 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     }
     describeItems(c);
     describeLocks(c);
+    describeClosetChain(c);
+    describeEmbroideryChain(c);
     for (const auto& t : transitions())
         c.sequence(std::string(t.sequence),
                    [overlay = std::string(t.overlay)](Closet1Manager& m) { return m.hideOverlayLater(overlay); });

@@ -98,16 +98,6 @@ void hideDresses(Closet1Manager& m) {
 
 }  // namespace
 
-void pickUp(Closet1Manager& m, const PickUp& p) {
-    if (!p.spot.empty()) m.hide(p.spot);
-    for (auto n : p.alsoHides) m.hide(n);
-    for (auto n : p.alsoShows) m.show(n);
-    m.show(p.icon);
-    if (!p.closeup.empty()) m.show(p.closeup);
-    m.play(Cue::Item);
-    m.progress().set(p.flag);
-}
-
 std::vector<std::string_view> itemObjectNames() {
     std::vector<std::string_view> names{"pinkcardmask", "crayons", "points"};
     for (const auto& i : items()) names.insert(names.end(), {i.toggle, i.icon, i.closeup});

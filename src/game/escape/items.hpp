@@ -25,19 +25,6 @@ const Item& item(std::string_view icon);
 /// The close-ups of the closet's five dresses, which close with the items' close-ups.
 inline constexpr std::string_view kDressCloseups[] = {"pnkBig", "purpBig", "blkBig", "grnBig", "flwBig"};
 
-/// A pick-up: hides its spot and pictures, shows the item in the bar and close
-/// up, plays the Item cue, sets its flag.
-struct PickUp {
-    std::string_view handler;
-    std::string_view spot;                    // the get... control; empty for none
-    std::vector<std::string_view> alsoHides;  // the pictures of the thing lying in the view
-    std::string_view icon;
-    std::string_view closeup;
-    std::string_view flag;
-    std::vector<std::string_view> alsoShows = {};
-};
-void pickUp(Closet1Manager& m, const PickUp& p);
-
 /// Object names the item handlers touch.
 std::vector<std::string_view> itemObjectNames();
 void describeItems(engine::ClassBuilder<Closet1Manager>& c);

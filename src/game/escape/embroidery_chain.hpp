@@ -1,0 +1,15 @@
+#pragma once
+// The embroidery world's chain (so far: the end of the switch arrangement).
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.hpp"
+
+namespace game {
+
+class Closet1Manager;
+
+std::vector<std::string_view> embroideryChainObjectNames();
+void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c);
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// Most handlers of the puzzle chains are a test, a few objects shown or hidden,
+// a clip, a cue and a flag. They are written as rows of this table; only
+// handlers that branch are written by hand.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.hpp"
+#include "game/escape/cues.hpp"
+
+namespace game {
+
+class Closet1Manager;
+
+/// One effect, in the order the row gives.
+struct Act {
+    enum class Kind { Show, Hide, Clip, Play, Log } kind;
+    std::string_view object;  // Show, Hide, Clip: the object; Log: the line
+    std::string_view clip = {};
+    Cue cue = Cue::Soft;
+};
+inline Act show(std::string_view o) { return {Act::Kind::Show, o}; }
+inline Act hide(std::string_view o) { return {Act::Kind::Hide, o}; }
+inline Act clip(std::string_view o, std::string_view c) { return {Act::Kind::Clip, o, c}; }
+inline Act play(Cue c) { return {Act::Kind::Play, {}, {}, c}; }
+inline Act logLine(std::string_view text) { return {Act::Kind::Log, text}; }
+
+struct Rule {
+    std::string_view handler;
+    std::string_view needsFlag;  // the handler does nothing unless this flag exists
+    std::string_view needsItem;  // ... or unless the item with this bar icon is selected
+    std::vector<Act> acts;
+    std::string_view setsFlag;   // written last
+};
+
+/// The pick-up pattern: spot and pictures hidden, the item shown in the bar and
+/// close up, the Item cue, its flag.
+Rule pickUp(std::string_view handler, std::string_view spot, std::vector<std::string_view> pictures, std::string_view item,
+            std::string_view flag);
+
+/// Runs a row: tests, effects, flag. Returns whether its tests passed.
+bool run(Closet1Manager& m, const Rule& rule);
+void runActs(Closet1Manager& m, const std::vector<Act>& acts);
+/// Registers each row as a handler.
+void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules);
+/// The objects the rows name.
+std::vector<std::string_view> ruleObjectNames(const std::vector<Rule>& rules);
+
+}  // namespace game

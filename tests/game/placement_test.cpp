@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "game/pieces/draggable.hpp"
+#include "game/pieces/placement_puzzles.hpp"
+#include "game/progress/flags.hpp"
+#include "game_world.hpp"
+
+using engine::InputEvent;
+
+namespace {
+
+// The perfume cabinet opened onto its six bottles, pointer input as a player's.
+struct PlacementTest : ::testing::Test, GameWorld {
+    void SetUp() override {
+        preset({game::flags::Gotperflock});
+        start();
+        call("Pushhowto");
+        call("Pushtoperf");
+        call("Pushperfdoor1");
+        w.frames(2);
+    }
+    engine::Vec2 centre(const char* name) { return w.obj(name).canvasRect().centre(); }
+    void drag(engine::Vec2 from, engine::Vec2 to, bool release = true) {
+        const auto s = [&](engine::Vec2 c) { return w.engine().view().canvasToScreen(c); };
+        w.frames(1, {{InputEvent::Kind::PointerDown, s(from), 0}});
+        for (int i = 1; i <= 6; ++i)
+            w.frames(1, {{InputEvent::Kind::PointerMove, s({from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6}), 0}});
+        if (release) w.frames(1, {{InputEvent::Kind::PointerUp, s(to), 0}});
+    }
+    /// The piece's class-wide sensor flag, by the tag it belongs on.
+    static std::vector<std::string> perfumePieces() {
+        return {"perfBird", "perfDaisy", "perfMartini", "perfPalm", "perfRose", "perfStar"};
+    }
+};
+
+}  // namespace
+
+TEST_F(PlacementTest, DropSwapsWithThePieceBeneathOrGoesBack) {
+    const auto bird = w.obj("perfBird").worldPosition();
+    const auto daisy = w.obj("perfDaisy").worldPosition();
+    drag(centre("perfBird"), centre("perfDaisy"));
+    EXPECT_EQ(w.obj("perfBird").worldPosition(), daisy) << "takes the other's place, depth too";
+    EXPECT_EQ(w.obj("perfDaisy").worldPosition(), bird) << "the other takes the start position";
+
+    const auto before = w.obj("perfRose").worldPosition();
+    drag(centre("perfRose"), {540, 250});
+    EXPECT_EQ(w.obj("perfRose").worldPosition(), before) << "dropped on no piece: back exactly";
+}
+
+TEST_F(PlacementTest, PiecesOfTheOtherPuzzleNeverSwap) {
+    call("Pushelelock");  // the switches, shown at the same time
+    auto& sw = w.obj("sw1");
+    const auto mine = w.obj("perfBird").worldPosition();
+    const auto theirs = sw.worldPosition();
+    sw.setWorldPosition({mine.x + 0.6F, mine.y, theirs.z});  // a switch lying right there
+    w.frames(1);
+    drag(centre("perfBird"), sw.canvasRect().centre());
+    EXPECT_EQ(w.obj("perfBird").worldPosition(), mine);
+    EXPECT_NE(sw.worldPosition(), mine);
+}
+
+TEST_F(PlacementTest, CompletesOnlyWhenEveryPieceIsHomeAndNoneIsDragged) {
+    engine::LogCapture log;
+    // Bring every bottle to its own outline by swaps, holding the last one.
+    const std::vector<std::pair<const char*, const char*>> homes = {
+        {"perfBird", "posBird"}, {"perfDaisy", "posDaisy"}, {"perfMartini", "posMartini"},
+        {"perfPalm", "posPalm"}, {"perfRose", "posRose"},   {"perfStar", "posStar"}};
+    for (const auto& [piece, place] : homes) {
+        const engine::Vec2 target = centre(place);
+        if (w.obj(piece).canvasRect().centre() == target) continue;
+        drag(centre(piece), target);
+    }
+    w.frames(2);
+    EXPECT_TRUE(onDisk(game::flags::Gotsetperf));
+    EXPECT_TRUE(active("perfs2"));
+    EXPECT_FALSE(active("perfs")) << "the completion hides the pieces, which ends the calls";
+    const auto t = log.texts();
+    EXPECT_NE(std::find(t.begin(), t.end(), "YAY"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "mouse up"), t.end());
+    EXPECT_FALSE(game::PerfumePuzzle::isDragging);
+}
+
+TEST_F(PlacementTest, HeldPieceHoldsBackTheCompletion) {
+    // Every flag set by hand, one piece held: no call until the release.
+    for (auto& f : game::PerfumePuzzle::inPosition) f = true;
+    drag(centre("perfBird"), centre("perfBird"), false);
+    for (auto& f : game::PerfumePuzzle::inPosition) f = true;
+    w.frames(3);
+    EXPECT_FALSE(onDisk(game::flags::Gotsetperf));
+    w.frames(1, {{InputEvent::Kind::PointerUp, w.engine().view().canvasToScreen(centre("perfBird")), 0}});
+    for (auto& f : game::PerfumePuzzle::inPosition) f = true;
+    w.frames(2);
+    EXPECT_TRUE(onDisk(game::flags::Gotsetperf));
+}
