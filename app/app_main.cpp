@@ -25,6 +25,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool drawFrames = false;
     std::string scenario;
     std::string saveDir;
     std::string dataDir;
@@ -102,6 +103,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     CLI::App cli{"Wardrobe of Worlds: a point-and-click escape room in a closet of picture worlds.", app.name};
     cli.set_version_flag("--version", app.name + " " + app.version);
     cli.add_flag("--headless", opt.headless, "run without a window (offscreen drawing, no sound, fixed 1/60 s frames)");
+    cli.add_flag("--draw-frames", opt.drawFrames, "headless: draw every frame as a window would (for measurements)");
     cli.add_option("--scenario", opt.scenario, "run a scenario file and exit 0 when every line holds")->check(CLI::ExistingFile);
     cli.add_option("--save-dir", opt.saveDir, "folder of the save file (default: the per-user data folder)");
     cli.add_option("--data", opt.dataDir, "folder with scenes, art, strings, settings and sounds")->check(CLI::ExistingDirectory);
@@ -149,6 +151,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     config.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
     config.saveDir = opt.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(opt.saveDir);
     config.language = opt.lang;
+    config.drawEveryFrame = !opt.headless || opt.drawFrames;  // nobody sees a headless frame but a screenshot
 
     std::string why;
     const auto font = engine::findJapaneseFont(why);

@@ -16,7 +16,7 @@ times=()
 for _ in 1 2 3 4 5; do
     rm -rf "$work/save"
     t0=$(date +%s%N)
-    "$app" --headless --scenario "$work/start.scenario" --save-dir "$work/save" --data "$data" >/dev/null
+    "$app" --headless --draw-frames --scenario "$work/start.scenario" --save-dir "$work/save" --data "$data" >/dev/null
     t1=$(date +%s%N)
     times+=($(( (t1 - t0) / 1000000 )))
 done
@@ -32,7 +32,7 @@ press Pushtoinn
 SC
 cp "$work/idle.scenario" "$work/busy.scenario"
 printf 'frames 1200\n' >> "$work/busy.scenario"
-cpu() { /usr/bin/time -f '%U %S %M' "$app" --headless --scenario "$1" --save-dir "$work/save2" --data "$data" 2>&1 >/dev/null | tail -1; }
+cpu() { /usr/bin/time -f '%U %S %M' "$app" --headless --draw-frames --scenario "$1" --save-dir "$work/save2" --data "$data" 2>&1 >/dev/null | tail -1; }
 rm -rf "$work/save2"; read -r u0 s0 _ <<<"$(cpu "$work/idle.scenario")"
 rm -rf "$work/save2"; read -r u1 s1 peak <<<"$(cpu "$work/busy.scenario")"
 per=$(python3 -c "print(f'{((($u1+$s1)-($u0+$s0))/1200)*1000:.3f}')")

@@ -5,6 +5,11 @@
 #include "game/escape/item_bar.hpp"
 #include "game/pieces/double_click_button.hpp"
 #include "game/pieces/position_sensor.hpp"
+#include "game/pieces/small_movers.hpp"
+#include "game/presentation/fades.hpp"
+#include "game/presentation/localize_text.hpp"
+#include "game/presentation/network_notice.hpp"
+#include "game/presentation/opening.hpp"
 
 namespace game {
 
@@ -13,6 +18,13 @@ void registerGame(engine::Registry& registry) {
     registry.add<ItemBar>("ItemBar");
     registry.add<DoubleClickButton>("DoubleClickButton");
     registerPlacementPuzzles(registry);
+    registerSmallMovers(registry);
+    registry.add<LocalizeText>("LocalizeText");
+    registry.add<NetworkManager>("NetworkManager");
+    registry.add<OpenBtn>("OpenBtn");
+    registry.add<Fadein>("Fadein");
+    registry.add<Endfade>("Endfade");
+    registry.add<OpenText>("OpenText");
 }
 
 }  // namespace game

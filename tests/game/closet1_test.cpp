@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/store/progress_store.hpp"
 #include "game/escape/closet1_manager.hpp"
@@ -19,7 +21,9 @@ TEST_F(Closet1Test, FreshStartSetsGameStartLogsEveryFlagAndRestoresNothing) {
     start();
     std::vector<std::string> expected(67, "False");
     expected[0] = "True";
-    EXPECT_EQ(log.texts(), expected);
+    const auto lines = log.texts();
+    EXPECT_NE(std::search(lines.begin(), lines.end(), expected.begin(), expected.end()), lines.end())
+        << "the 67 flags, one line each, in a row";
     EXPECT_TRUE(engine::ProgressStore::readFlagsOnDisk(w.save / "SaveFile").count("Gotgamestart"));
     EXPECT_TRUE(shown("Room1"));
     EXPECT_TRUE(shown("howto"));

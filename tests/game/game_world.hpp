@@ -11,7 +11,9 @@
 struct GameWorld {
     GameWorld() : w(WARDROBE_DATA_DIR) { game::registerGame(w.registry); }
 
+    /// Starts the game scene as a player who has seen the opening story.
     game::Closet1Manager& start() {
+        engine::ProgressStore(w.save).setFlag("Gotopening");
         w.start("Closet1");
         w.frames(1);
         return manager();

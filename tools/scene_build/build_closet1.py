@@ -85,8 +85,6 @@ CHAIN_OBJECTS = [
     ("crayons", "Roomcrayon", False), ("points", "Roomcrayon", False), ("crayons2", "Roomcrayon", False),
     ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
 ]
-# The cat's parts carry a clip each.
-CAT_PARTS = [("earAnim", "Roomcatup"), ("tailAnim", "Roomcat"), ("pawAnim", "Roomcat")]
 
 OVERLAYS = [("nightAnim", "overlay_night", "forestAnim"), ("desAnim", "overlay_desert", "forestAnim"),
             ("innAnim", "overlay_inn", "forestAnim"), ("forestAnim", "overlay_forest", "forestAnim"),
@@ -159,7 +157,20 @@ CONTROLS = {
     "getsteamer": "Pushgetsteamer", "wcabi1": "Pushwcabi1", "wcabi2": "Pushwcabi2", "getwater": "Pushgetwater",
     "denimtag": "Pushdenimup", "setemb": "Pushsetemb", "miniopendoor": "Pushtonight", "perfdoor1": "Pushperfdoor1",
     "getcrab": "Pushgetcrab", "elelock": "Pushelelock",
+    # the embroidery world's chain
+    "setcoin": "Pushsetcoin", "getcoin2": "Pushgetcoin2", "noplaybtn": "Pushnoplaybtn", "playbtn": "Pushplaybtn",
+    "getstar": "Pushgetstar", "getlastphoto": "Pushgetlastphoto", "earAnim": "Pushear", "tailAnim": "Pushtail",
+    "pawAnim": "Pushpaw", "getdriver": "Pushgetdriver", "setstar": "Pushsetstar", "getpic1": "Pushgetpic1",
+    "nail1": "Pushnail1", "nail2": "Pushnail2", "nail3": "Pushnail3", "nail4": "Pushnail4", "win1": "Pushwin1",
+    "win2": "Pushwin2", "madrawer2": "Pushopendr2", "madrawer2b": "Pushclosedr2", "gettap": "Pushgettap",
+    "settap": "Pushsettap", "tapwall": "Pushtapwall", "getcoin": "Pushgetcoin", "pukuAnim": "Pushfugu",
 }
+# Pictures that stop presses to what lies beneath them.
+BLOCKERS = {"metal"}
+# Objects placed under another object than their picture's file says: name -> new parent (shown with it).
+REPARENT = {"driver": "catbody2"}
+# Objects shown from the start whatever their file says.
+SHOWN = {"driver"}
 PERFUME_PIECES = {"perfBird": ("Birdcont", "Birdposi"), "perfDaisy": ("Daisycont", "Daisyposi"),
                   "perfMartini": ("Martinicont", "Martiniposi"), "perfPalm": ("Palmcont", "Palmposi"),
                   "perfRose": ("Rosecont", "Roseposi"), "perfStar": ("Starcont", "Starposi")}
@@ -172,6 +183,15 @@ SWITCH_START = {"sw1": "sock1", "sw2": "sock4", "sw3": "sock2", "sw4": "sock3"}
 CLIPS = {
     "crabAnim": ("crabAnim", 0.8, [[0, 0], [0.8, 1]], [("getcrab", 0.8)]),
     "embAnim": ("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]], []),
+    "fugutaAnim": ("fugutaAnim", 0.8, [[0, 0], [0.8, 1]], [("coin", 0.8), ("getcoin", 0.8)]),
+    "picAnim": ("picAnim", 1.0, [[0, 0], [1, 1]], [("getpic1", 1.0)]),
+}
+# Visible parts that move as a hint: object -> (clip, length, looping, property, keys).
+MOVES = {
+    "earAnim": ("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    "tailAnim": ("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
+    "pawAnim": ("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    "pukuAnim": ("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
 }
 # Controls over things drawn in the views themselves: view -> {handler: rect}.
 EXTRA_HOTSPOTS = {
@@ -248,6 +268,13 @@ def placed_objects(where):
             o["tag"] = PERFUME_PLACES.get(name) or SWITCH_PLACES[name]
             o["collider"] = {"size": [60, 60], "trigger": True}
             o.pop("saved")
+        if name in MOVES:
+            clip, length, loop, prop, keys = MOVES[name]
+            o["clips"] = [{"name": clip, "length": length, "loop": loop, "tracks": [{"property": prop, "keys": keys}]}]
+        if name in BLOCKERS and "image" in o:
+            o["image"]["blocksPointer"] = True
+        if name in SHOWN:
+            o["active"] = True
         if name in CLIPS:
             clip, length, alpha, shows = CLIPS[name]
             o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
@@ -262,14 +289,21 @@ def placed_objects(where):
             made[parent].setdefault("children", []).append(o)
         else:
             roots.append(o)
-    # A clip's revealed children live below the object that carries the clip.
+    def move_under(child, parent):
+        if child in made and parent in made and made[child] in roots:
+            roots.remove(made[child])
+            c, p = made[child], made[parent]
+            c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
+            p.setdefault("children", []).append(c)
+
+    # A clip's revealed children live below the object that carries the clip, hidden until it shows them.
     for carrier, (_clip, _len, _alpha, shows) in CLIPS.items():
         for child, _t in shows:
-            if carrier in made and child in made and made[child] in roots:
-                roots.remove(made[child])
-                c, p = made[child], made[carrier]
-                c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
-                p.setdefault("children", []).append(c)
+            move_under(child, carrier)
+            if child in made:
+                made[child]["active"] = False
+    for child, parent in REPARENT.items():
+        move_under(child, parent)
     # Switches: centred on their starting sockets.
     for sw, sock in SWITCH_START.items():
         if sw in made and sock in made:
@@ -304,10 +338,6 @@ def view_object(view):
                              "image": {"picture": picture("art/locks/unlocked.svg"), "blocksPointer": False}})
             for extra, erect in LOCK_EXTRAS.get(lid, []):
                 children.append({"name": extra, "rect": erect, "active": False, "saved": True})
-    for name, where in CAT_PARTS:
-        if where == view:
-            children.append({"name": name, "rect": [0, 0, 1, 1], "saved": True, "clips": [
-                {"name": name, "length": 1, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, -8], [0.5, 8], [1, -8]]}]}]})
     if view in ARROWS:
         left, right = ARROWS[view]
         children.append(button(view + "_left", ARROW_LEFT, left, "art/ui/arrow_left.svg"))
@@ -483,6 +513,37 @@ def build():
     ]
     objects.append(panel("menuPanel", "menu.title", menu_body, False, False))
 
+    # The opening story, over everything at the first start of a game.
+    story = [90, 240, 900, 900]
+    tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
+                 "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
+    objects.append({"name": "openPanel", "active": False, "children": [
+        {"name": "openBack", "fill": "#1b2340"},
+        {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
+        {"name": "open2", "rect": story, "active": False,
+         "image": {"picture": picture("art/opening/open2.svg"), "blocksPointer": False},
+         "behaviours": [{"class": "Fadein"}]},
+        {"name": "open3", "rect": story, "active": False,
+         "image": {"picture": picture("art/opening/open3.svg"), "blocksPointer": False},
+         "clips": [{"name": "palmcircle", "length": 2, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]},
+        {"name": "Opentext", "rect": [90, 1180, 900, 300], "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
+         "behaviours": [{"class": "OpenText"}]},
+        {"name": "openBtn", "rect": [0, 0, 1080, 1920], "button": {"onClick": ["OpenBtn.PushopenBtn", "Fadein.startFading"]},
+         "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
+        {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
+         "children": [dict(tap_label, name="openTapLabel2", rect=[0, 1560, 1080, 100])]},
+    ]})
+    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+
+    # The notice shown while the device is offline; the game goes on beneath it.
+    objects.append({"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
+                    "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+                    "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
+                                  "text": {"text": "", "size": 44, "color": "#3b2a20"},
+                                  "behaviours": [{"class": "LocalizeText", "fields": {
+                                      "m_text_jp": "インターネットに接続されていません",
+                                      "m_text_en": "No internet connection"}}]}]})
+    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}

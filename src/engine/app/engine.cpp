@@ -124,9 +124,11 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     scene.sequencer().resumeDue();
     scene.advanceAnimations(dt);
     audio_.syncMusic(scene);
-    renderer_.beginFrame();
-    drawScene(scene, renderer_, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
-    renderer_.endFrame();
+    if (config_.drawEveryFrame) {
+        renderer_.beginFrame();
+        drawScene(scene, renderer_, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+        renderer_.endFrame();
+    }
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();

@@ -29,6 +29,7 @@ struct EngineConfig {
     std::filesystem::path dataDir = "data";
     std::filesystem::path saveDir;   // the per-user data folder
     std::string language;            // "ja" / "en"; empty: the device's
+    bool drawEveryFrame = true;      // headless runs draw only for screenshots
 };
 
 class Engine {

@@ -97,6 +97,12 @@ public:
     ClassBuilder& picture(std::string name, std::string T::*member) {
         return add(std::move(name), FieldKind::Picture, [member](T& t, const FieldValue& v) { t.*member = v.text; });
     }
+    /// A picture the scene file may leave out (the member stays empty).
+    ClassBuilder& optionalPicture(std::string name, std::string T::*member) {
+        picture(std::move(name), member);
+        info_.fields.back().optional = true;
+        return *this;
+    }
     ClassBuilder& pictures(std::string name, std::vector<std::string> T::*member) {
         return add(std::move(name), FieldKind::Pictures, [member](T& t, const FieldValue& v) { t.*member = v.texts; });
     }

@@ -517,6 +517,10 @@ private:
                     break;
                 }
                 case FieldKind::Picture:
+                    if (!given && f.optional) {
+                        ok = false;
+                        break;
+                    }
                     if (!given || !v->is_string()) {
                         problem(p.where, what + " must be a picture path");
                         ok = false;

@@ -11,6 +11,7 @@
 #include "game/escape/closet_chain.hpp"
 #include "game/escape/embroidery_chain.hpp"
 #include "game/escape/navigation.hpp"
+#include "game/escape/rules.hpp"
 #include "game/progress/flags.hpp"
 
 namespace game {
@@ -96,14 +97,13 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeLocks(c);
     describeClosetChain(c);
     describeEmbroideryChain(c);
-    for (const auto& t : transitions())
-        c.sequence(std::string(t.sequence),
-                   [overlay = std::string(t.overlay)](Closet1Manager& m) { return m.hideOverlayLater(overlay); });
-}
-
-engine::Task Closet1Manager::hideOverlayLater(std::string overlay) {
-    co_await engine::Wait{1.0F};
-    hide(overlay);
+    // Each world's transition sequence waits a second, then hides its overlay.
+    static const std::vector<Later> transitionSequences = [] {
+        std::vector<Later> list;
+        for (const auto& t : transitions()) list.push_back({t.sequence, 1.0F, {game::hide(t.overlay)}});
+        return list;
+    }();
+    describeLater(c, transitionSequences);
 }
 
 engine::SceneObject& Closet1Manager::obj(std::string_view name) const {

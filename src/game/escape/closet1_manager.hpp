@@ -75,7 +75,6 @@ public:
 private:
     [[nodiscard]] bool musicOn() const { return !BGMisoff; }
     void flipMute();
-    engine::Task hideOverlayLater(std::string overlay);
 
     std::unordered_map<std::string, engine::SceneObject*> objects_;
     std::map<std::string, DialLockState, std::less<>> locks_;

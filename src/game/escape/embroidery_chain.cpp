@@ -1,5 +1,7 @@
 #include "game/escape/embroidery_chain.hpp"
 
+#include <array>
+
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/rules.hpp"
 #include "game/progress/flags.hpp"
@@ -8,25 +10,177 @@ namespace game {
 
 namespace {
 
+using namespace flags;
+
 const std::vector<Rule>& embroideryRules() {
     static const std::vector<Rule> rules = {
         {"Pushelelock", {}, {}, {show("elelockBig")}, {}},
         {"Pushelelockclose", {}, {}, {hide("elelockBig")}, {}},
+        {"Pushwin1", {}, {}, {hide("win1"), show("win2"), play(Cue::Cabi)}, {}},
+        {"Pushwin2", {}, {}, {hide("win2"), show("win1"), play(Cue::Cabi)}, {}},
+        {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
+        {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
+        {"Pushtapwall", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
+        {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
+        {"Pushnoplaybtn", {}, {}, {play(Cue::Elev)}, {}},
+        // The coin back from the machine without power: no close-up, no flag.
+        {"Pushgetcoin2", {}, {}, {hide("getcoin2"), show("coin_item"), play(Cue::Soft)}, {}},
+        pickUp("Pushgetdriver", "getdriver", {"driver"}, "driver_item", Gotdriver),
+        pickUp("Pushgettap", "gettap", {}, "tap_item", Gottap),
+        pickUp("Pushgetcoin", "getcoin", {"coin", "coinmini"}, "coin_item", Gotcoin),
+        pickUp("Pushgetstar", "getstar", {}, "star_item", Gotstar),
+        pickUp("Pushgetlastphoto", "getlastphoto", {}, "lastphoto_item", Gotlastphoto),
+        pickUp("Pushgetpic1", "getpic1", {}, "pic1_item", Gotpic1),
+        {"Pushsettap", {}, "tap_item", {hide("settap"), show("tapmini"), hide("tap_item"), show("tapwall"), play(Cue::Soft)}, Gotsettap},
+        {"Pushsetstar",
+         {},
+         "star_item",
+         {hide("star_item"), hide("setstar"), show("staron"), show("ministarwall"), clip("picAnim", "picAnim"), play(Cue::Click)},
+         Gotsetstar},
         // The end of the switch arrangement; called again at every physics step until the switches are hidden.
         {"Eleallset",
          {},
          {},
          {show("unlock4"), show("buttons"), show("grnlight"), hide("nolight"), hide("elelock"), hide("el1"), hide("el2"), hide("el3"),
           hide("el4"), play(Cue::Unlock), show("minielepanel"), show("micelepanel")},
-         flags::Gotelelock},
+         Gotelelock},
     };
     return rules;
 }
 
+// The coin slot: the first case that holds.
+const std::vector<Rule>& coinSlot() {
+    static const std::vector<Rule> choices = {
+        {"", Gotelelock, "coin_item",
+         {hide("coin_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"), play(Cue::Coin)},
+         {}},
+        {"", Gotelelock, "coin3_item",
+         {hide("coin3_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"),
+          setFlag(Gotsetcoin3), play(Cue::Coin)},
+         {}},
+        // No power: the coin drops and comes back out half a second later.
+        {"", {}, "coin_item",
+         {hide("coin_item"), clip("insertAnim", "insertAnim"), show("insertAnim"), startSequence("coroutineInsert"), play(Cue::Coin)},
+         {}},
+    };
+    return choices;
+}
+
+const std::vector<Later>& clawSequences() {
+    static const std::vector<Later> list = {
+        {"coroutineInsert", 0.5F, {show("getcoin2"), hide("insertAnim")}},
+        {"coroutineClaw", 7.0F, {hide("clawAnim")}},
+        {"coroutineClaw2", 5.0F, {hide("clawAnim2")}},
+    };
+    return list;
+}
+
+// The live play button: which prize depends only on the third coin's flag.
+void playClaw(Closet1Manager& m) {
+    m.play(Cue::Elev);
+    const bool lastCoin = m.progress().has(Gotsetcoin3);
+    m.hide("playbtn");
+    if (lastCoin) {
+        runActs(m, {show("noplaybtn"), show("getlastphoto"), show("clawAnim2"), startSequence("coroutineClaw2")});
+    } else {
+        runActs(m, {hide("starmini2"), show("noplaybtn"), show("getstar"), show("clawAnim"), startSequence("coroutineClaw")});
+    }
+}
+
+// The nails: each pulls its own with the screwdriver; any of them takes the plate off once the other three are out.
+struct Nail {
+    std::string_view handler, nail, flag;
+    std::array<std::string_view, 3> sisters;
+};
+const std::array<Nail, 4> kNails = {{{"Pushnail1", "nail1", Gotnail1, {Gotnail2, Gotnail3, Gotnail4}},
+                                     {"Pushnail2", "nail2", Gotnail2, {Gotnail1, Gotnail3, Gotnail4}},
+                                     {"Pushnail3", "nail3", Gotnail3, {Gotnail1, Gotnail2, Gotnail4}},
+                                     {"Pushnail4", "nail4", Gotnail4, {Gotnail1, Gotnail2, Gotnail3}}}};
+
+void pullNail(Closet1Manager& m, const Nail& n) {
+    if (m.isSelected("driver_item")) {
+        m.hide(n.nail);
+        m.progress().set(n.flag);
+        m.play(Cue::Elev);
+    }
+    for (auto sister : n.sisters)
+        if (!m.progress().has(sister)) return;
+    m.hide("metal");
+    m.progress().set(Gotallnails);
+    m.hide("driver_item");
+}
+
+// The cat: ear, tail, ear, paw, tail, paw. Each right press moves the wiggle to the part wanted next.
+enum class Part { Ear, Tail, Paw };
+constexpr std::array<Part, 6> kCatOrder = {Part::Ear, Part::Tail, Part::Ear, Part::Paw, Part::Tail, Part::Paw};
+constexpr std::string_view clipOf(Part p) { return p == Part::Ear ? "earAnim" : p == Part::Tail ? "tailAnim" : "pawAnim"; }
+
+int catState(const Closet1Manager& m) {
+    int n = 0;
+    while (n < 6 && m.cstep[static_cast<size_t>(n)]) ++n;
+    return n;
+}
+
+void resetCat(Closet1Manager& m) {
+    m.cstep.fill(false);
+    m.clip("earAnim").play("earAnim");
+    m.clip("pawAnim").stop("pawAnim");
+    m.clip("tailAnim").stop("tailAnim");
+}
+
+void solveCat(Closet1Manager& m) {
+    runActs(m, {stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"), show("catbodymini2"),
+                show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"), hide("earAnim")});
+    m.cstep[5] = true;
+    m.play(Cue::Cute);
+    m.progress().set(Gotcat);
+}
+
+void pressCat(Closet1Manager& m, Part part) {
+    // The ear and the tail purr first, right or wrong.
+    if (part != Part::Paw) m.play(Cue::Pur);
+    const int state = catState(m);
+    const bool right = state < 6 && kCatOrder[static_cast<size_t>(state)] == part;
+    if (right && state == 5) {
+        solveCat(m);
+        return;
+    }
+    if (right) {
+        const std::string_view now = clipOf(part);
+        const std::string_view next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
+        m.clip(now).stop(now);
+        m.clip(next).play(next);
+        m.cstep[static_cast<size_t>(state)] = true;
+    } else {
+        resetCat(m);
+    }
+    if (part == Part::Paw) m.play(Cue::Pur);
+}
+
 }  // namespace
 
-std::vector<std::string_view> embroideryChainObjectNames() { return ruleObjectNames(embroideryRules()); }
+std::vector<std::string_view> embroideryChainObjectNames() {
+    auto names = ruleObjectNames(embroideryRules());
+    auto more = ruleObjectNames(coinSlot());
+    names.insert(names.end(), more.begin(), more.end());
+    more = laterObjectNames(clawSequences());
+    names.insert(names.end(), more.begin(), more.end());
+    for (const auto& n : kNails) names.push_back(n.nail);
+    names.insert(names.end(), {"metal", "driver_item", "playbtn", "noplaybtn", "getlastphoto", "clawAnim2", "starmini2", "getstar",
+                               "clawAnim", "earAnim", "tailAnim", "pawAnim", "catbody", "catbody2", "catbodymini", "catbodymini2",
+                               "getdriver", "eye"});
+    return names;
+}
 
-void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) { describeRules(c, embroideryRules()); }
+void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
+    describeRules(c, embroideryRules());
+    describeChoice(c, "Pushsetcoin", coinSlot());
+    describeLater(c, clawSequences());
+    c.handler("Pushplaybtn", playClaw);
+    for (const auto& n : kNails) c.handler(std::string(n.handler), [&n](Closet1Manager& m) { pullNail(m, n); });
+    c.handler("Pushear", [](Closet1Manager& m) { pressCat(m, Part::Ear); });
+    c.handler("Pushtail", [](Closet1Manager& m) { pressCat(m, Part::Tail); });
+    c.handler("Pushpaw", [](Closet1Manager& m) { pressCat(m, Part::Paw); });
+}
 
 }  // namespace game

@@ -24,8 +24,11 @@ void runActs(Closet1Manager& m, const std::vector<Act>& acts) {
             case Act::Kind::Show: m.show(a.object); break;
             case Act::Kind::Hide: m.hide(a.object); break;
             case Act::Kind::Clip: m.clip(a.object).play(a.clip); break;
+            case Act::Kind::StopClip: m.clip(a.object).stop(a.clip); break;
             case Act::Kind::Play: m.play(a.cue); break;
             case Act::Kind::Log: engine::Log::info(a.object); break;
+            case Act::Kind::SetFlag: m.progress().set(a.object); break;
+            case Act::Kind::Start: m.startSequence(a.object); break;
         }
     }
 }
@@ -42,11 +45,41 @@ void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Ru
     for (const auto& rule : rules) c.handler(std::string(rule.handler), [&rule](Closet1Manager& m) { run(m, rule); });
 }
 
+namespace {
+bool namesObject(const Act& a) {
+    return a.kind == Act::Kind::Show || a.kind == Act::Kind::Hide || a.kind == Act::Kind::Clip || a.kind == Act::Kind::StopClip;
+}
+engine::Task runLater(Closet1Manager& m, const Later& later) {
+    co_await engine::Wait{later.seconds};
+    runActs(m, later.acts);
+}
+}  // namespace
+
+void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices) {
+    c.handler(std::string(handler), [&choices](Closet1Manager& m) {
+        for (const auto& rule : choices)
+            if (run(m, rule)) return;
+    });
+}
+
+void describeLater(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Later>& sequences) {
+    for (const auto& later : sequences)
+        c.sequence(std::string(later.sequence), [&later](Closet1Manager& m) { return runLater(m, later); });
+}
+
 std::vector<std::string_view> ruleObjectNames(const std::vector<Rule>& rules) {
     std::vector<std::string_view> names;
     for (const auto& r : rules)
         for (const auto& a : r.acts)
-            if (a.kind != Act::Kind::Play && a.kind != Act::Kind::Log) names.push_back(a.object);
+            if (namesObject(a)) names.push_back(a.object);
+    return names;
+}
+
+std::vector<std::string_view> laterObjectNames(const std::vector<Later>& sequences) {
+    std::vector<std::string_view> names;
+    for (const auto& l : sequences)
+        for (const auto& a : l.acts)
+            if (namesObject(a)) names.push_back(a.object);
     return names;
 }
 

@@ -15,16 +15,20 @@ class Closet1Manager;
 
 /// One effect, in the order the row gives.
 struct Act {
-    enum class Kind { Show, Hide, Clip, Play, Log } kind;
-    std::string_view object;  // Show, Hide, Clip: the object; Log: the line
+    enum class Kind { Show, Hide, Clip, StopClip, Play, Log, SetFlag, Start } kind;
+    std::string_view object;  // the object; Log: the line; SetFlag: the flag; Start: the sequence
     std::string_view clip = {};
     Cue cue = Cue::Soft;
 };
 inline Act show(std::string_view o) { return {Act::Kind::Show, o}; }
 inline Act hide(std::string_view o) { return {Act::Kind::Hide, o}; }
 inline Act clip(std::string_view o, std::string_view c) { return {Act::Kind::Clip, o, c}; }
+inline Act stopClip(std::string_view o, std::string_view c) { return {Act::Kind::StopClip, o, c}; }
 inline Act play(Cue c) { return {Act::Kind::Play, {}, {}, c}; }
 inline Act logLine(std::string_view text) { return {Act::Kind::Log, text}; }
+/// A flag written in the middle of a row (most rows write theirs last, as setsFlag).
+inline Act setFlag(std::string_view flag) { return {Act::Kind::SetFlag, flag}; }
+inline Act startSequence(std::string_view name) { return {Act::Kind::Start, name}; }
 
 struct Rule {
     std::string_view handler;
@@ -39,12 +43,24 @@ struct Rule {
 Rule pickUp(std::string_view handler, std::string_view spot, std::vector<std::string_view> pictures, std::string_view item,
             std::string_view flag);
 
+/// A timed sequence: waits, then does its acts. Started by its name; runs on
+/// the controller, so it goes on when the view changes.
+struct Later {
+    std::string_view sequence;
+    float seconds;
+    std::vector<Act> acts;
+};
+
 /// Runs a row: tests, effects, flag. Returns whether its tests passed.
 bool run(Closet1Manager& m, const Rule& rule);
 void runActs(Closet1Manager& m, const std::vector<Act>& acts);
 /// Registers each row as a handler.
 void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules);
+/// Registers a handler that runs the first row of `choices` whose tests pass.
+void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices);
+void describeLater(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Later>& sequences);
 /// The objects the rows name.
 std::vector<std::string_view> ruleObjectNames(const std::vector<Rule>& rules);
+std::vector<std::string_view> laterObjectNames(const std::vector<Later>& sequences);
 
 }  // namespace game

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "game/presentation/fades.hpp"
+#include "game/register_game.hpp"
+#include "test_world.hpp"
+
+using testing_support::TestWorld;
+
+TEST(LocalizeText, JapaneseOnlyForJapaneseAndOnlyTheElementsThatExist) {
+    struct Case {
+        const char* language;
+        const char* picture;
+        const char* text;
+    };
+    const Case cases[] = {{"ja", "art/ja.svg", "やあ"}, {"en", "art/en.svg", "hi"}, {"fr", "art/en.svg", "hi"}, {"", "art/en.svg", "hi"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        TestWorld w;
+        game::registerGame(w.registry);
+        w.addPicture("art/ja.svg");
+        w.addPicture("art/en.svg");
+        w.writeScene("T", R"({"objects": [
+          {"name": "Both", "image": "art/en.svg", "text": "x", "behaviours": [{"class": "LocalizeText", "fields":
+            {"m_image_jp": "art/ja.svg", "m_image_en": "art/en.svg", "m_text_jp": "やあ", "m_text_en": "hi"}}]},
+          {"name": "TextOnly", "text": "x", "behaviours": [{"class": "LocalizeText", "fields": {"m_text_jp": "やあ", "m_text_en": "hi"}}]},
+          {"name": "Neither", "behaviours": [{"class": "LocalizeText"}]}]})");
+        w.platform.language = c.language;
+        w.start("T");
+        w.frames(1);
+        EXPECT_EQ(w.obj("Both").image->picture, c.picture);
+        EXPECT_EQ(w.obj("Both").text->text, c.text);
+        EXPECT_EQ(w.obj("TextOnly").text->text, c.text);
+        EXPECT_FALSE(w.obj("TextOnly").image.has_value()) << "no picture element is made";
+        EXPECT_FALSE(w.obj("Neither").text.has_value());
+    }
+}
+
+TEST(Fades, StepwiseFadeEndsJustBelowOpaqueAndFrameFadesCountFrames) {
+    TestWorld w;
+    game::registerGame(w.registry);
+    w.writeScene("T", R"({"objects": [
+      {"name": "Pic", "fill": "#ff8000", "behaviours": [{"class": "Fadein"}]},
+      {"name": "End", "fill": "#336699", "behaviours": [{"class": "Endfade"}]},
+      {"name": "Words", "text": {"text": "hi", "color": "#102030"}, "behaviours": [{"class": "OpenText"}]}]})");
+    w.start("T");
+    w.frames(1);
+    auto& pic = w.obj("Pic").image->color;
+    EXPECT_EQ(pic.a, 0.0F);
+    EXPECT_EQ(pic.r, 1.0F) << "the fade keeps the colour";
+    w.obj("Pic").behaviour<game::Fadein>()->startFading();
+    EXPECT_FLOAT_EQ(pic.a, 0.05F);
+    w.frames(120);
+    EXPECT_NEAR(pic.a, 0.95F, 1e-4F) << "nineteen steps: the twentieth sum is just above 1";
+
+    // 1 frame so far applied alpha 0, then 121 more: Endfade passes 1 after 201 frames, OpenText after 112.
+    w.frames(80);
+    EXPECT_NEAR(w.obj("End").image->color.a, 0.005F * 200, 1e-3F);
+    EXPECT_GT(w.obj("Words").text->color.a, 1.0F) << "the alpha is not capped";
+    EXPECT_FLOAT_EQ(w.obj("Words").text->color.r, 0x10 / 255.0F);
+}
+
+TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
+    TestWorld w(WARDROBE_DATA_DIR);
+    game::registerGame(w.registry);
+    w.start("Closet1");
+    w.frames(1);
+    EXPECT_TRUE(w.obj("openPanel").activeSelf());
+    auto& handlers = w.obj("Opening").behaviours().front()->classInfo().handlers;
+    auto& opening = *w.obj("Opening").behaviours().front();
+    handlers.find("PushopenBtn")->second(opening);
+    EXPECT_TRUE(w.obj("open2").activeSelf());
+    EXPECT_EQ(w.obj("open1").image->color.a, 0.0F);
+    handlers.find("PushopenBtn2")->second(opening);
+    EXPECT_TRUE(w.obj("open3").animator.isPlaying("palmcircle"));
+    EXPECT_FALSE(w.obj("Opentext").activeSelf());
+    w.frames(119);
+    EXPECT_TRUE(w.obj("openPanel").activeSelf());
+    w.frames(1);
+    EXPECT_FALSE(w.obj("openPanel").activeSelf());
+    w.start("Closet1");
+    w.frames(1);
+    EXPECT_FALSE(w.obj("openPanel").activeSelf()) << "seen once per game";
+}
