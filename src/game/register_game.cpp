@@ -3,6 +3,7 @@
 #include "engine/scene/registry.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/item_bar.hpp"
+#include "game/pieces/crayons.hpp"
 #include "game/pieces/double_click_button.hpp"
 #include "game/pieces/position_sensor.hpp"
 #include "game/pieces/small_movers.hpp"
@@ -19,6 +20,7 @@ void registerGame(engine::Registry& registry) {
     registry.add<DoubleClickButton>("DoubleClickButton");
     registerPlacementPuzzles(registry);
     registerSmallMovers(registry);
+    registerCrayons(registry);
     registry.add<LocalizeText>("LocalizeText");
     registry.add<NetworkManager>("NetworkManager");
     registry.add<OpenBtn>("OpenBtn");

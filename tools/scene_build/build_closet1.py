@@ -66,23 +66,12 @@ BACK = {
 }
 
 # Hotspots that are objects the chains name (the entrances into the worlds).
-NAMED_HOTSPOTS = {
-    ("Roomsuitcase", "Pushtosand"): "descase",
-    ("Roomsuitcase", "Pushtoinn"): "grasscase",
-    ("Roomsuitcase", "Pushforestcase"): "forestcase",
-}
+NAMED_HOTSPOTS = {}
 
 # Objects of the puzzle chains that the views already put back; they get their
 # pictures with their chains. (name, view, shown at start)
 CHAIN_OBJECTS = [
-    ("suitcase1", "Roomsuitcase", True), ("suitcase2", "Roomsuitcase", False), ("suitcase3", "Roomsuitcase", False),
     ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [90, 760, 900, 500]),
-    ("bluedoor1", "Roomentrance", True), ("bluedoor2", "Roomentrance", False),
-    ("cac1", "Roomdesert", True), ("cac2", "Roomdesert", False), ("cac3", "Roomdesert", False), ("cac4", "Roomdesert", False),
-    ("f1", "Roomdesert", False), ("f2", "Roomdesert", True), ("f3", "Roomdesert", False), ("f4", "Roomdesert", False),
-    ("h1", "Roomdesert", True), ("h2", "Roomdesert", False), ("h3", "Roomdesert", True), ("h4", "Roomdesert", False),
-    ("cloud1", "Roomdesert", True), ("cloud2", "Roomdesert", False),
-    ("crayons", "Roomcrayon", False), ("points", "Roomcrayon", False), ("crayons2", "Roomcrayon", False),
     ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
 ]
 
@@ -114,13 +103,18 @@ DRESSES = [
 ]
 
 # Items used on another item's close-up: the water on the steamer.
-USE_ON_CLOSEUP = {"steamer": "Pushsetwater"}
+USE_ON_CLOSEUP = {"steamer": "Pushsetwater", "necklace": "Pushnecksq"}
 # Steaming a dress: (steam clip object, handler) on the pink and purple dresses' close-ups.
 STEAMING = {"pnkBig": ("pinkAnim", "Pushpinkbig1"), "purpBig": ("purpAnim", "Pushpurpbig1")}
 # Close-ups of the chains: (object, picture, close handler).
 CHAIN_CLOSEUPS = [("letterBig", "art/closeups/letter.svg", "Pushletterclose"),
                   ("emblemBig", "art/closeups/emblem.svg", "Pushemblemclose"),
-                  ("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose")]
+                  ("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose"),
+                  ("lightBig", "art/closeups/light.svg", "Pushlightupclose"),
+                  ("underBig", "art/closeups/under.svg", "Pushconstclose"),
+                  ("closerAnim", "art/closeups/closer.svg", "Pushcloser1close"),
+                  ("benchBig", "art/closeups/bench.svg", "Pushbenchclose"),
+                  ("catbroBig", "art/closeups/catbro.svg", "Pushcatbroclose")]
 
 # The dial locks: (id, view, lock object, rect of the lock in the view, panel, opened marker, open / close
 # handlers, dial handler prefix, dials, pictures, picture stem, extra objects shown on opening).
@@ -136,7 +130,7 @@ LOCKS = [
     ("PI", "Roomtennis", "pinlock", [700, 1220, 300, 200], "pinlockBig", "unlock12", "Pushpinlock", "Pushpinlockclose", "Pushp", 4, 7, "pi"),
 ]
 # Objects a lock shows on opening besides its marker, placed in the lock's view.
-LOCK_EXTRAS = {"SU": [("opensuit", [390, 840, 300, 150])]}
+LOCK_EXTRAS = {}
 
 # Clue pictures lying in the views: (name, view, picture, rect).
 CLUES = [
@@ -164,9 +158,32 @@ CONTROLS = {
     "nail1": "Pushnail1", "nail2": "Pushnail2", "nail3": "Pushnail3", "nail4": "Pushnail4", "win1": "Pushwin1",
     "win2": "Pushwin2", "madrawer2": "Pushopendr2", "madrawer2b": "Pushclosedr2", "gettap": "Pushgettap",
     "settap": "Pushsettap", "tapwall": "Pushtapwall", "getcoin": "Pushgetcoin", "pukuAnim": "Pushfugu",
+    # the suitcase worlds
+    "opensuit": "Pushopensuit", "closesuit": "Pushclosesuit", "frame1": "Pushframe1", "frame2": "Pushframe2",
+    "frame3": "Pushframe3", "descase": "Pushtosand", "grasscase": "Pushtoinn", "forestcase": "Pushforestcase",
+    "cac1": "Pushcac1", "cac2": "Pushcac2", "cac3": "Pushcac3", "cac4": "Pushcac4", "f1": "Pushf1", "f2": "Pushf2",
+    "f3": "Pushf3", "f4": "Pushf4", "h1": "Pushh1", "h2": "Pushh2", "h3": "Pushh3", "h4": "Pushh4",
+    "cloud1": "Pushcloud1", "cloud2": "Pushcloud2", "getcamera": "Pushgetcamera", "setcamera": "Pushsetcamera",
+    "takepic": "Pushtakepic", "getpic2": "Pushgetpic2", "lamp": "Pushlightup", "endoor1": "Pushendoor1",
+    "enterhall": "Pushtounder", "bluedoor1": "Pushbluedoor1", "getnecklace": "Pushgetnecklace", "setmatch": "Pushlit",
+    "getgem": "Pushgetbijou", "getgem2": "Pushgetbijou", "vasedra1": "Pushopenvdra1", "vasedra1open": "Pushclosevdra1",
+    "getbino": "Pushgetbino", "vasedra2": "Pushopenvdra2", "vasedra2open": "Pushclosevdra2", "getcrayon": "Pushgetcrayon",
+    "seecloser": "Pushseecloser", "seebench": "Pushseebench", "catbro": "Pushcatbro", "getinnbro": "Pushgetinnbro",
+    "setcrayon": "Pushsetcrayon", "getpinkcard": "Pushgetpinkcard",
 }
+# The colouring: crayons (pieces) and the five target areas.
+CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
+           "crayonpurp": "Crayonpurp", "crayongrn": "Crayongrn"}
+COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
+                "pantsarea": "PANTSCOLOR"}
+# Back controls with a name of their own (a handler hides this one for a second).
+BACK_NAMES = {"Roomcrayon": "crayonback"}
+# Shown from the start until the chain that brings the last photo is in the game.
+OPEN_FOR_NOW = {"forestcase"}
+# The closed suitcase carries what is on its outside: hotspots and the lock go with it when it opens.
+ON_CLOSED_SUITCASE = "suitcase1"
 # Pictures that stop presses to what lies beneath them.
-BLOCKERS = {"metal"}
+BLOCKERS = {"metal", "suitcase1"}
 # Objects placed under another object than their picture's file says: name -> new parent (shown with it).
 REPARENT = {"driver": "catbody2"}
 # Objects shown from the start whatever their file says.
@@ -185,6 +202,10 @@ CLIPS = {
     "embAnim": ("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]], []),
     "fugutaAnim": ("fugutaAnim", 0.8, [[0, 0], [0.8, 1]], [("coin", 0.8), ("getcoin", 0.8)]),
     "picAnim": ("picAnim", 1.0, [[0, 0], [1, 1]], [("getpic1", 1.0)]),
+    "liftAnim": ("liftAnim", 1.0, [[0, 0], [1, 1]], [("cameramini", 1.0), ("getcamera", 1.0)]),
+    "candleAnim": ("candleAnim", 0.8, [[0, 0], [0.8, 1]], [("getgem", 0.8), ("getgem2", 0.8)]),
+    "fallAnim": ("fallAnim", 0.8, [[0, 0], [0.4, 1], [0.8, 0]], []),
+    "keymaskAnim": ("keymaskAnim", 1.0, [[0, 0], [1, 1]], [("getglovekey", 1.0)]),
 }
 # Visible parts that move as a hint: object -> (clip, length, looping, property, keys).
 MOVES = {
@@ -198,7 +219,10 @@ EXTRA_HOTSPOTS = {
     "Roomgown": {"Pushpink1": [556, 400, 94, 640], "Pushpurp1": [650, 400, 98, 640], "Pushblk1": [748, 400, 88, 660],
                  "Pushgrn1": [836, 400, 90, 640], "Pushflw1": [926, 400, 100, 640]},
     "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
+    "Roomcrayon": {"Pushsetcrayon": [300, 1180, 480, 240]},
 }
+# Pictures laid in views by the scene itself: view -> [(name, rect, picture, control)].
+LOOSE_OBJECTS = {"Roomcrayon": [("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
 
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
@@ -264,6 +288,14 @@ def placed_objects(where):
             o["sounds"] = ["Soft"]
             o["behaviours"] = [{"class": piece}, {"class": sensor}]
             o.pop("saved")  # pieces start where the scene puts them
+        if name in CRAYONS:
+            o["collider"] = {"shape": "circle", "radius": 45}
+            o["behaviours"] = [{"class": CRAYONS[name]}]
+            o.pop("saved")
+        if name in COLOUR_AREAS:
+            o["tag"] = COLOUR_AREAS[name]
+            o["collider"] = {"trigger": True}
+            o.pop("saved")
         if name in PERFUME_PLACES or name in SWITCH_PLACES:
             o["tag"] = PERFUME_PLACES.get(name) or SWITCH_PLACES[name]
             o["collider"] = {"size": [60, 60], "trigger": True}
@@ -273,7 +305,7 @@ def placed_objects(where):
             o["clips"] = [{"name": clip, "length": length, "loop": loop, "tracks": [{"property": prop, "keys": keys}]}]
         if name in BLOCKERS and "image" in o:
             o["image"]["blocksPointer"] = True
-        if name in SHOWN:
+        if name in SHOWN or name in OPEN_FOR_NOW:
             o["active"] = True
         if name in CLIPS:
             clip, length, alpha, shows = CLIPS[name]
@@ -316,7 +348,10 @@ def placed_objects(where):
 def view_object(view):
     children = placed_objects(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
-        children.append(button("hs_%s_%s" % (view, handler), rect, handler))
+        name = "setcrayon" if handler == "Pushsetcrayon" else "hs_%s_%s" % (view, handler)
+        children.append(dict(button(name, rect, handler), saved=True))
+    for name, rect, art, handler in LOOSE_OBJECTS.get(view, []):
+        children.append(dict(button(name, rect, handler, art), saved=True))
     for handler, rect in hotspots_of(view).items():
         children.append(hotspot(view, handler, rect))
     for entry in CHAIN_OBJECTS:
@@ -343,10 +378,18 @@ def view_object(view):
         children.append(button(view + "_left", ARROW_LEFT, left, "art/ui/arrow_left.svg"))
         children.append(button(view + "_right", ARROW_RIGHT, right, "art/ui/arrow_right.svg"))
     if view in BACK:
-        children.append(button(view + "_back", BACK_RECT, BACK[view], "art/ui/back.svg"))
+        children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
     for child, parent in CHILD_VIEWS.items():
         if parent == view:
             children.append(view_object(child))
+    if view == "Roomsuitcase":
+        lid = next((c for c in children if c["name"] == ON_CLOSED_SUITCASE), None)
+        if lid:
+            outside = [c for c in children if c["name"].startswith("hs_") or c["name"] in ("suitlock", "unlock6")]
+            for c in outside:
+                children.remove(c)
+                c["rect"] = [c["rect"][0] - lid["rect"][0], c["rect"][1] - lid["rect"][1], c["rect"][2], c["rect"][3]]
+                lid.setdefault("children", []).append(c)
     o = {"name": view, "active": view == "Room1" and view not in CHILD_VIEWS, "saved": True,
          "image": picture("art/views/%s.svg" % view)}
     if view in CHILD_VIEWS:
@@ -413,8 +456,12 @@ def closeups():
         if stem in USE_ON_CLOSEUP:
             inner[0]["button"] = {"onClick": [M + USE_ON_CLOSEUP[stem]]}
         if stem == "innbro":
-            inner.append({"name": "pinkcardmask", "rect": [450, 400, 260, 260], "active": False,
-                          "image": {"picture": picture("art/items/pinkcard.svg"), "blocksPointer": False}})
+            # The brochure's two pages, and the pink card's message laid over the second.
+            page = [150, 140, 600, 600]
+            inner = [dict(button("innbro1", page, "Pushinnbro1", "art/closeups/innbro1.svg"), saved=True),
+                     dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
+                     {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
+                      "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
         out.append(card(stem + "Big", inner, SPECIAL_CLOSE.get(stem, "Pushitemclose")))
     for name, pictures in DRESSES:
         inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
@@ -543,6 +590,7 @@ def build():
                                   "behaviours": [{"class": "LocalizeText", "fields": {
                                       "m_text_jp": "インターネットに接続されていません",
                                       "m_text_en": "No internet connection"}}]}]})
+    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})

@@ -12,6 +12,7 @@
 #include "game/escape/embroidery_chain.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/escape/rules.hpp"
+#include "game/escape/suitcase_chain.hpp"
 #include "game/progress/flags.hpp"
 
 namespace game {
@@ -44,6 +45,7 @@ std::vector<std::string> Closet1Manager::objectNames() {
     for (auto n : lockObjectNames()) names.emplace(n);
     for (auto n : closetChainObjectNames()) names.emplace(n);
     for (auto n : embroideryChainObjectNames()) names.emplace(n);
+    for (auto n : suitcaseChainObjectNames()) names.emplace(n);
     return {names.begin(), names.end()};
 }
 
@@ -97,6 +99,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeLocks(c);
     describeClosetChain(c);
     describeEmbroideryChain(c);
+    describeSuitcaseChain(c);
     // Each world's transition sequence waits a second, then hides its overlay.
     static const std::vector<Later> transitionSequences = [] {
         std::vector<Later> list;
