@@ -12,8 +12,11 @@ expect_status() {  # status, then the command
     printf '%s\n' "$out"
 }
 
-expect_status 0 "$app" --help | grep -q -- "--scenario" || fail "--help lists the options"
-expect_status 0 "$app" --version | grep -q "wardrobe-fixture" || fail "--version names the program"
+# Captured first: grep -q stops reading early, which would break the pipe under pipefail.
+help=$(expect_status 0 "$app" --help) || exit 1
+grep -q -- "--scenario" <<<"$help" || fail "--help lists the options"
+version=$(expect_status 0 "$app" --version) || exit 1
+grep -q "wardrobe-fixture" <<<"$version" || fail "--version names the program"
 for bad in "--frobnicate" "--lang de" "--scenario /no/such/file" "--data /no/such/dir"; do
     # shellcheck disable=SC2086
     out=$(expect_status 2 "$app" $bad) || exit 1
