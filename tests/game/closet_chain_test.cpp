@@ -11,10 +11,6 @@ using namespace game::flags;
 namespace {
 
 struct ClosetChainTest : ::testing::Test, GameWorld {
-    void hold(const char* icon) {
-        manager().show(icon);
-        manager().selectItem(game::item(icon));
-    }
 };
 
 }  // namespace

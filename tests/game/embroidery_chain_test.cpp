@@ -8,10 +8,6 @@ using namespace game::flags;
 namespace {
 
 struct EmbroideryTest : ::testing::Test, GameWorld {
-    void hold(const char* icon) {
-        manager().show(icon);
-        manager().selectItem(game::item(icon));
-    }
     bool wiggles(const char* part) { return w.obj(part).animator.isPlaying(part); }
 };
 

@@ -34,6 +34,11 @@ struct GameWorld {
         return engine::ProgressStore::readFlagsOnDisk(w.save / "SaveFile").count(std::string(key)) > 0;
     }
     bool active(const char* name) { return w.obj(name).activeSelf(); }
+    /// The item in the bar and selected, as after its pick-up and a tap on its icon.
+    void hold(const char* icon) {
+        manager().show(icon);
+        manager().selectItem(game::item(icon));
+    }
     bool shown(const char* name) { return w.obj(name).activeInHierarchy(); }
     std::vector<std::string> listenCues() {
         heard.clear();

@@ -8,10 +8,6 @@ using namespace game::flags;
 namespace {
 
 struct SuitcaseTest : ::testing::Test, GameWorld {
-    void hold(const char* icon) {
-        manager().show(icon);
-        manager().selectItem(game::item(icon));
-    }
 };
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace game {
 
 template <class Puzzle, int Index>
 void PositionSensor<Puzzle, Index>::onTriggerStay(engine::SceneObject& other) {
-    const SensorSpec& spec = Puzzle::sensors[Index];
-    if (other.hasTag(spec.tag)) {
+    const SensorSpec& sensor = Puzzle::sensors[Index];
+    if (other.hasTag(sensor.tag)) {
         Puzzle::inPosition[Index] = true;
-        engine::Log::info(std::string(spec.logName) + " true");
+        engine::Log::info(std::string(sensor.logName) + " true");
     }
     const bool all = std::all_of(Puzzle::inPosition.begin(), Puzzle::inPosition.end(), [](bool b) { return b; });
     if (!Puzzle::isDragging && all) {
@@ -28,10 +28,10 @@ void PositionSensor<Puzzle, Index>::onTriggerStay(engine::SceneObject& other) {
 
 template <class Puzzle, int Index>
 void PositionSensor<Puzzle, Index>::onTriggerExit(engine::SceneObject& other) {
-    const SensorSpec& spec = Puzzle::sensors[Index];
-    if (!other.hasTag(spec.tag)) return;
+    const SensorSpec& sensor = Puzzle::sensors[Index];
+    if (!other.hasTag(sensor.tag)) return;
     Puzzle::inPosition[Index] = false;
-    engine::Log::info(std::string(spec.logName) + " false");
+    engine::Log::info(std::string(sensor.logName) + " false");
 }
 
 namespace {
