@@ -428,6 +428,42 @@ def card(name, inner, close_handler):
                    [label(name + "_close_label", [0, 0, 500, 140], "close", 56)])]}]}
 
 
+def hint_panel():
+    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door."""
+    def arrows(prefix, n, count, handler):
+        out = []
+        if n > 1:
+            out.append(button("%s%d_prev" % (prefix, n), [0, 400, 150, 110], handler(n - 1), "art/ui/arrow_left.svg"))
+        if n < count:
+            out.append(button("%s%d_next" % (prefix, n), [730, 400, 150, 110], handler(n + 1), "art/ui/arrow_right.svg"))
+        return out
+    pages = []
+    for n in range(1, 17):
+        cover = button("cv%d" % n, [20, 20, 840, 360], "PushCv%d" % n, "art/ui/cover.svg",
+                       [label("cv%d_label" % n, [0, 250, 840, 90], "hint.cover", 44, "#fff7e8")])
+        cover["saved"] = True
+        pages.append({"name": "hint%d" % n, "rect": [40, 240, 880, 520], "active": n == 1, "saved": True, "children": [
+            label("hint%d_text" % n, [20, 20, 840, 360], "hint.%d" % n, 44),
+            cover] + arrows("hint", n, 16, lambda k: "Pushtohint%d" % k)})
+    secret_handler = lambda k: "Pushtoschint2" if k == 2 else "Pushtosechint%d" % k
+    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 520], "active": n == 1, "saved": True, "children": [
+        label("sechint%d_text" % n, [20, 10, 840, 360], "sechint.%d" % n, 44)] + arrows("sechint", n, 5, secret_handler)}
+        for n in range(1, 6)]
+    card_children = [
+        label("hint_title", [40, 40, 880, 100], "hint.title", 72),
+        dict(label("hinttop", [40, 140, 880, 90], "hint.top", 38), saved=True),
+    ] + pages + [
+        dict(label("hintp1", [40, 790, 880, 100], "hint.secretlater", 38), saved=True),
+        dict(label("hintp2", [40, 790, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 790, 880, 520], "active": False, "saved": True, "children": secrets},
+        button("hint_close", [230, 1290, 500, 120], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 120], "close", 52)]),
+    ]
+    return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
+        {"name": "hint_dim", "fill": "#00000088"},
+        {"name": "hint_card", "rect": [60, 170, 960, 1440], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+
+
 def item_bar():
     slots = []
     for stem, select in ITEMS:
@@ -526,6 +562,7 @@ def build():
 
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
+        button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
         button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
         dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
@@ -540,12 +577,7 @@ def build():
     ]
     objects.append({"name": "Music", "rect": [0, 0, 1, 1], "children": music})
 
-    # The hint panel's parts that the start-up restores; the panel itself comes with the hints.
-    objects.append({"name": "hintPanel", "active": False, "children": [
-        {"name": "hinttop", "rect": [0, 0, 1, 1], "saved": True},
-        {"name": "secretpanel", "rect": [0, 0, 1, 1], "active": False, "saved": True},
-        {"name": "hintp1", "rect": [0, 0, 1, 1], "saved": True},
-        {"name": "hintp2", "rect": [0, 0, 1, 1], "active": False, "saved": True}]})
+    objects.append(hint_panel())
 
     howto_body = [
         {"name": "howto_picture", "rect": [150, 220, 600, 420], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},

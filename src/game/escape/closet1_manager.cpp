@@ -10,6 +10,7 @@
 #include "engine/scene/scene.hpp"
 #include "game/escape/closet_chain.hpp"
 #include "game/escape/embroidery_chain.hpp"
+#include "game/escape/hints.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/escape/rules.hpp"
 #include "game/escape/suitcase_chain.hpp"
@@ -46,6 +47,7 @@ std::vector<std::string> Closet1Manager::objectNames() {
     for (auto n : closetChainObjectNames()) names.emplace(n);
     for (auto n : embroideryChainObjectNames()) names.emplace(n);
     for (auto n : suitcaseChainObjectNames()) names.emplace(n);
+    for (auto n : hintObjectNames()) names.emplace(n);
     return {names.begin(), names.end()};
 }
 
@@ -100,6 +102,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeClosetChain(c);
     describeEmbroideryChain(c);
     describeSuitcaseChain(c);
+    describeHints(c);
     // Each world's transition sequence waits a second, then hides its overlay.
     static const std::vector<Later> transitionSequences = [] {
         std::vector<Later> list;

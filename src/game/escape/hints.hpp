@@ -1,0 +1,16 @@
+#pragma once
+// The hint panel: sixteen pages in a row, each under a cover the player
+// removes, and five secret pages that open after the last door.
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/registry.hpp"
+
+namespace game {
+
+class Closet1Manager;
+
+std::vector<std::string_view> hintObjectNames();
+void describeHints(engine::ClassBuilder<Closet1Manager>& c);
+
+}  // namespace game
