@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/progress_store.hpp"
 #include "game/presentation/fades.hpp"
 #include "game/register_game.hpp"
 #include "test_world.hpp"
@@ -80,4 +81,19 @@ TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
     w.start("Closet1");
     w.frames(1);
     EXPECT_FALSE(w.obj("openPanel").activeSelf()) << "seen once per game";
+}
+
+TEST(Menu, LinkButtonsOpenTheAddressesFromTheSettings) {
+    TestWorld w(WARDROBE_DATA_DIR);
+    game::registerGame(w.registry);
+    engine::ProgressStore(w.save).setFlag("Gotopening");
+    w.start("Closet1");
+    w.frames(1);
+    auto& closet = *w.obj("Controller").behaviours().front();
+    closet.classInfo().handlers.find("Pushhowto")->second(closet);
+    closet.classInfo().handlers.find("PushsetBtn")->second(closet);
+    w.frames(1);
+    for (const char* b : {"menu_web", "menu_privacy", "menu_apps", "menu_social"}) w.tapAt(w.obj(b).canvasRect().centre());
+    const auto& s = w.engine().settings();
+    EXPECT_EQ(w.platform.opened, (std::vector<std::string>{s.get("link.web"), s.get("link.privacy"), s.get("link.apps"), s.get("link.social")}));
 }

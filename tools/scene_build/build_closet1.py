@@ -586,11 +586,18 @@ def build():
                [label("howto_ok_label", [0, 0, 500, 140], "howto.ok", 56)]),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
-    menu_body = [
-        button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
-               [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]),
-    ]
-    objects.append(panel("menuPanel", "menu.title", menu_body, False, False))
+    links = [("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
+             ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
+    menu_body = [dict(button(name, [200, 220 + i * 170, 500, 140], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 140], key, 48)]))
+                 for i, (name, handler, key) in enumerate(links)]
+    for b in menu_body:
+        b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
+    menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
+    menu = panel("menuPanel", "menu.title", menu_body, False, False)
+    menu["behaviours"] = [{"class": "MenuManager"}]
+    objects.append(menu)
 
     # The opening story, over everything at the first start of a game.
     story = [90, 240, 900, 900]
