@@ -112,10 +112,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     Scene& scene = *scene_;
     scene.runStarts();
     input_.beginFrame(events);
-    for (const auto& e : events) {
-        handleEvent(e);
-        if (scene_.get() != &scene) return;  // cannot happen: switches wait for the frame end
-    }
+    for (const auto& e : events) handleEvent(e);
     if (input_.pointerHeld()) router_.dragFrame();
     scene.runStarts();  // objects shown by a press start before their first update
     scene.runUpdates();

@@ -56,7 +56,7 @@ void PointerRouter::press(Scene& scene, Vec2 canvas) {
     lastPressed_ = pressed_;
     if (!pressed_) return;
     if (pressed_->slider && pressed_->slider->interactable) setSliderFrom(*pressed_, canvas);
-    if (pressed_->collider && !pressed_->behaviours().empty() && !pressed_->button && !pressed_->toggle)
+    if (pressed_->isPiece())
         for (Behaviour* b : behavioursOf(*pressed_)) b->onPointerDown();
 }
 
@@ -65,7 +65,7 @@ void PointerRouter::move(Scene& /*scene*/, Vec2 canvas) {
 }
 
 void PointerRouter::dragFrame() {
-    if (pressed_ && pressed_->collider && !pressed_->button && !pressed_->toggle)
+    if (pressed_ && pressed_->isPiece())
         for (Behaviour* b : behavioursOf(*pressed_)) b->onPointerDrag();
 }
 
@@ -73,7 +73,7 @@ void PointerRouter::release(Scene& scene, Vec2 canvas) {
     SceneObject* was = pressed_;
     pressed_ = nullptr;
     if (!was) return;
-    if (was->collider && !was->behaviours().empty() && !was->button && !was->toggle) {
+    if (was->isPiece()) {
         for (Behaviour* b : behavioursOf(*was)) b->onPointerUp();
         return;
     }

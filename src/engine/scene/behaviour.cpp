@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/app/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -9,6 +10,11 @@ namespace engine {
 
 Scene& Behaviour::scene() const noexcept { return object_->scene(); }
 Engine& Behaviour::engine() const noexcept { return object_->scene().engine(); }
+
+Vec3 Behaviour::pointerInWorld(float depth) const {
+    const Vec2 p = engine().input().pointerPosition();
+    return scene().camera.screenToWorld({p.x, p.y, depth});
+}
 
 void Behaviour::startSequence(std::string_view name) {
     auto it = info_->sequences.find(name);

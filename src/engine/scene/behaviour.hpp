@@ -3,6 +3,7 @@
 // them, fills their declared fields, and the scene calls the hooks below.
 #include <string_view>
 
+#include "engine/core/math.hpp"
 #include "engine/sequence/task.hpp"
 
 namespace engine {
@@ -40,6 +41,9 @@ public:
     [[nodiscard]] Scene& scene() const noexcept;
     [[nodiscard]] Engine& engine() const noexcept;
     [[nodiscard]] const ClassInfo& classInfo() const noexcept { return *info_; }
+
+    /// The pointer's screen position through the main camera, at the given depth.
+    [[nodiscard]] Vec3 pointerInWorld(float depth) const;
 
     /// Starts one more run of the sequence registered under `name`.
     void startSequence(std::string_view name);

@@ -112,8 +112,8 @@ Behaviour& SceneObject::addBehaviour(std::unique_ptr<Behaviour> behaviour) {
 
 bool SceneObject::takesPointer() const {
     if (button || toggle || (slider && slider->interactable)) return true;
-    // Areas with behaviours are pressable pieces; bare areas only sense.
-    if (collider && !behaviours_.empty()) return true;
+    // Bare areas only sense.
+    if (isPiece()) return true;
     return image && image->blocksPointer;
 }
 

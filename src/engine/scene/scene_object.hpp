@@ -73,8 +73,10 @@ public:
         return nullptr;
     }
 
-    /// True when the object takes pointer presses (controls, blocking pictures, pressable bodies).
+    /// True when the object takes pointer presses (controls, blocking pictures, pressable pieces).
     [[nodiscard]] bool takesPointer() const;
+    /// A piece: an area with behaviours that get press / drag / release (not a control).
+    [[nodiscard]] bool isPiece() const noexcept { return collider && !behaviours_.empty() && !button && !toggle; }
 
 private:
     void notifyHierarchyChange(bool wasShown);

@@ -106,9 +106,7 @@ void Crayon<C>::onPointerDown() {
 template <Colour C>
 void Crayon<C>::onPointerDrag() {
     if (!isDragging) return;
-    const engine::Vec2 p = engine().input().pointerPosition();
-    const engine::Vec3 w = scene().camera.screenToWorld({p.x, p.y, 0});
-    object().setWorldPosition({w.x, w.y, startPosition.z});
+    object().setWorldPosition(pointerInWorld(startPosition.z));
 }
 
 template <Colour C>

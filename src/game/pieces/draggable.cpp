@@ -23,9 +23,7 @@ void DraggablePiece<Puzzle>::onPointerDown() {
 template <class Puzzle>
 void DraggablePiece<Puzzle>::onPointerDrag() {
     if (!Puzzle::isDragging) return;
-    const engine::Vec2 p = engine().input().pointerPosition();
-    const engine::Vec3 w = scene().camera.screenToWorld({p.x, p.y, 0});
-    object().setWorldPosition({w.x, w.y, startPosition.z});
+    object().setWorldPosition(pointerInWorld(startPosition.z));
 }
 
 template <class Puzzle>
