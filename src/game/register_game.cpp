@@ -1,6 +1,7 @@
 #include "game/register_game.hpp"
 
 #include "engine/scene/registry.hpp"
+#include "game/ads/interstitial_ads.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/item_bar.hpp"
 #include "game/pieces/crayons.hpp"
@@ -12,6 +13,7 @@
 #include "game/presentation/menu_manager.hpp"
 #include "game/presentation/network_notice.hpp"
 #include "game/presentation/opening.hpp"
+#include "game/title/title_manager2.hpp"
 
 namespace game {
 
@@ -29,6 +31,8 @@ void registerGame(engine::Registry& registry) {
     registry.add<Fadein>("Fadein");
     registry.add<Endfade>("Endfade");
     registry.add<OpenText>("OpenText");
+    registry.add<TitleManager2>("TitleManager2");
+    registry.add<InterstitialAds>("InterstitialAds");
 }
 
 }  // namespace game

@@ -586,11 +586,13 @@ def build():
                [label("howto_ok_label", [0, 0, 500, 140], "howto.ok", 56)]),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
-    links = [("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
-             ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 220 + i * 170, 500, 140], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 140], key, 48)]))
-                 for i, (name, handler, key) in enumerate(links)]
+    # Back to the title first, then the four links, then close.
+    menu_items = [("menu_back", "PushbackBtn", "menu.back"),
+                  ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
+                  ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
+    menu_body = [dict(button(name, [200, 200 + i * 160, 500, 130], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 130], key, 48)]))
+                 for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
     menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
