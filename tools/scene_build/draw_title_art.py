@@ -273,6 +273,10 @@ def metalmes():
     ] + spikey(80, 65, 46) + [sparkle(130, 30, 12, GOLD), sparkle(800, 100, 10, GOLD)])
 
 
+def loading_back():
+    return svg(500, 66, ['<rect x="3" y="3" width="494" height="60" rx="30" fill="#2b1d14" fill-opacity="0.8" stroke="#c8935b" stroke-width="4"/>'])
+
+
 def link_icon(kind):
     c, s = 75, INK
     body = ['<circle cx="75" cy="75" r="68" fill="%s" stroke="%s" stroke-width="7"/>' % (GOLD, s),
@@ -307,6 +311,7 @@ def main():
     write("attention.svg", attention())
     write("button_quiet.svg", quiet_button())
     write("metalmes.svg", metalmes())
+    write("loading_back.svg", loading_back())
     for kind in ("web", "privacy", "apps", "social"):
         write("link_%s.svg" % kind, link_icon(kind))
     print("wrote data/art/title/")
