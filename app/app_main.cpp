@@ -14,6 +14,7 @@
 #include "engine/app/sdl_host.hpp"
 #include "engine/audio/sdl_mixer_audio.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_file.hpp"
 #include "engine/platform/desktop_platform.hpp"
 #include "engine/render/font_finder.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -127,19 +128,16 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     }
 
     const bool scenario = !opt.scenario.empty();
-    std::ofstream logOut;
+    std::optional<engine::LogFile> logOut;
     if (!opt.logFile.empty()) {
-        logOut.open(opt.logFile, std::ios::app);
-        if (!logOut) {
-            std::cerr << app.name << ": cannot open the log file " << opt.logFile << "\n";
+        std::string why;
+        if (!logOut.emplace(opt.logFile).open(why)) {
+            std::cerr << app.name << ": cannot open the log file " << opt.logFile << ": " << why << "\n";
             return 2;
         }
     }
     engine::Log::addSink([&logOut, scenario](engine::LogLevel level, const std::string& text) {
-        if (logOut.is_open()) {
-            logOut << (level == engine::LogLevel::Error ? "ERROR " : "INFO ") << text << "\n";
-            logOut.flush();  // a killed app keeps every line written before
-        }
+        if (logOut) logOut->write(level, text);
         if (level == engine::LogLevel::Error) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
         else if (!scenario) SDL_Log("%s", text.c_str());
     });

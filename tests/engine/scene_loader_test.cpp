@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/scene/scene_loader.hpp"
 #include "fixture_behaviours.hpp"
 #include "test_world.hpp"
@@ -72,4 +74,27 @@ TEST(SceneLoader, FieldsFallBackToSameNamedObjectsAndDefaults) {
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->door, &w.obj("door"));
     EXPECT_FLOAT_EQ(probe->speed, 2.0F);
+}
+
+TEST(SceneLoader, PicturesAndSoundsStayInsideTheDataFolder) {
+    TestWorld w;
+    // Real files outside the data folder: only the path makes them a problem.
+    w.addPicture("art/inside.svg");
+    std::filesystem::create_directories(w.root / "outside");
+    std::ofstream(w.root / "outside" / "secret.svg") << "<svg/>";
+    std::ofstream(w.root / "outside" / "secret.wav") << "RIFF";
+    const std::string absolute = (w.root / "outside" / "secret.svg").string();
+    const auto problems = problemsOf(w, R"({"objects": [
+      {"name": "Up", "image": "../outside/secret.svg"},
+      {"name": "Deep", "image": "art/../../outside/secret.svg"},
+      {"name": "Abs", "image": ")" + absolute + R"("},
+      {"name": "Fine", "image": "art/./inside.svg"},
+      {"name": "Noise", "sounds": ["../../outside/secret"]}
+    ]})");
+    EXPECT_TRUE(mentions(problems, "object 'Up': picture \"../outside/secret.svg\" is outside the data folder"));
+    EXPECT_TRUE(mentions(problems, "object 'Deep': picture \"art/../../outside/secret.svg\" is outside the data folder"));
+    EXPECT_TRUE(mentions(problems, "object 'Abs': picture \"" + absolute + "\" is outside the data folder"));
+    EXPECT_TRUE(mentions(problems, "object 'Noise': sound \"../../outside/secret\" must be a clip name"));
+    EXPECT_FALSE(mentions(problems, "object 'Fine'"));
+    EXPECT_EQ(problems.size(), 4U);
 }

@@ -1,6 +1,8 @@
 #include "engine/core/data_files.hpp"
 
 #include <fstream>
+
+#include "engine/core/log.hpp"
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -39,8 +41,16 @@ std::map<std::string, std::string> readStringTable(const std::filesystem::path& 
 void Settings::load(const std::filesystem::path& defaults, const std::filesystem::path& user) {
     std::error_code ec;
     if (std::filesystem::exists(defaults, ec)) values_ = readStringTable(defaults);
-    if (std::filesystem::exists(user, ec))
-        for (auto& [k, v] : readStringTable(user)) values_[k] = v;
+    if (!std::filesystem::exists(user, ec)) return;
+    // The player's own file may be anything: a broken one must not stop the game.
+    std::map<std::string, std::string> mine;
+    try {
+        mine = readStringTable(user);
+    } catch (const DataError& e) {
+        Log::error(std::string("Settings file ") + e.what() + "; starting on the default settings");
+        return;
+    }
+    for (auto& [k, v] : mine) values_[k] = v;
 }
 
 std::string Settings::get(const std::string& key) const {

@@ -17,6 +17,8 @@ public:
 std::map<std::string, std::string> readStringTable(const std::filesystem::path& file);
 
 /// Settings: data/settings.json, then the user's settings.json over it (same keys).
+/// A broken defaults file throws DataError; a broken user file is logged as an
+/// error naming its path and line, and the defaults are used.
 class Settings {
 public:
     void load(const std::filesystem::path& defaults, const std::filesystem::path& user);

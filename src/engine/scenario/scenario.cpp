@@ -1,6 +1,9 @@
 #include "engine/scenario/scenario.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +20,25 @@ namespace engine {
 namespace {
 
 constexpr float kFrame = 1.0F / 60.0F;
+// An hour of game time: longer waits are typing mistakes, not tests.
+constexpr double kMaxWaitSeconds = 3600.0;
+constexpr long kMaxFrames = 216000;
+constexpr const char* kSpace = " \t\r\n\v\f";
+
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+// A whole-word number: finite, at least 0, at most `max`; nothing else.
+bool parseBounded(const std::string& word, double max, bool whole, double& out) {
+    if (word.empty() || word.find_first_of(kSpace) != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(v) || v < 0 || v > max) return false;
+    if (whole && (v != std::floor(v) || word.find_first_not_of("0123456789") != std::string::npos)) return false;
+    out = v;
+    return true;
+}
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
@@ -27,9 +49,9 @@ std::vector<std::string> splitWords(const std::string& line) {
 }
 
 std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r");
+    const auto a = s.find_first_not_of(kSpace);
     if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r");
+    const auto b = s.find_last_not_of(kSpace);
     return s.substr(a, b - a + 1);
 }
 
@@ -49,7 +71,13 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, s
                                std::string language)
     : file_(std::move(file)), launcher_(launcher), screenshots_(std::move(screenshotsDir)), language_(std::move(language)) {
     launcher_.platform().language = language_;
-    logSink_ = Log::addSink([this](LogLevel, const std::string& text) { log_.push_back(text); });
+    logSink_ = Log::addSink([this](LogLevel level, const std::string& text) {
+        log_.push_back(text);
+        if (level == LogLevel::Error) {
+            ++errors_;
+            lastError_ = text;
+        }
+    });
 }
 
 ScenarioRunner::~ScenarioRunner() { Log::removeSink(logSink_); }
@@ -59,11 +87,11 @@ std::string ScenarioRunner::restOf(const std::string& line, size_t words) const 
     size_t pos = 0;
     const std::string t = trim(line);
     for (size_t i = 0; i < words; ++i) {
-        pos = t.find_first_not_of(" \t", pos);
-        pos = t.find_first_of(" \t", pos);
+        pos = t.find_first_not_of(kSpace, pos);
+        pos = t.find_first_of(kSpace, pos);
         if (pos == std::string::npos) return {};
     }
-    const auto start = t.find_first_not_of(" \t", pos);
+    const auto start = t.find_first_not_of(kSpace, pos);
     return start == std::string::npos ? std::string() : t.substr(start);
 }
 
@@ -74,6 +102,7 @@ Engine& ScenarioRunner::engine() {
 }
 
 void ScenarioRunner::step(std::vector<InputEvent> events) {
+    if (stopSignal != 0) throw Failure{std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")};
     Engine& e = engine();
     ++frames_;
     e.frame(events, kFrame, static_cast<double>(frames_) * kFrame);
@@ -223,23 +252,25 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         dragTo(w[1], w[3]);
     } else if (cmd == "wait") {
         need(2, "wait SECONDS");
-        float s = 0;
-        try {
-            s = std::stof(w[1]);
-        } catch (const std::exception&) {
-            throw Failure{"malformed line: wait takes a number of seconds"};
-        }
+        double s = 0;
+        if (!parseBounded(w[1], kMaxWaitSeconds, false, s))
+            throw Failure{"malformed line: wait takes a number of seconds from 0 to 3600, found '" + w[1] + "'"};
         const long n = std::lround(s / kFrame);
         for (long i = 0; i < n; ++i) step();
     } else if (cmd == "frames") {
         need(2, "frames N");
-        long n = 0;
-        try {
-            n = std::stol(w[1]);
-        } catch (const std::exception&) {
-            throw Failure{"malformed line: frames takes a whole number"};
-        }
-        for (long i = 0; i < n; ++i) step();
+        double n = 0;
+        if (!parseBounded(w[1], static_cast<double>(kMaxFrames), true, n))
+            throw Failure{"malformed line: frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", found '" +
+                          w[1] + "'"};
+        for (long i = 0; i < static_cast<long>(n); ++i) step();
+    } else if (cmd == "monkey") {
+        need(3, "monkey SEED N");
+        double seed = 0;
+        double n = 0;
+        if (!parseBounded(w[1], 1e18, true, seed) || !parseBounded(w[2], 1e9, true, n))
+            throw Failure{"malformed line: expected 'monkey SEED N' with whole numbers"};
+        monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::filesystem::path out = screenshots_ ? *screenshots_ / w[1] : std::filesystem::path(w[1]);
@@ -321,6 +352,22 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
 }
 
 int ScenarioRunner::run(std::ostream& err) {
+    // SIGTERM (and Ctrl-C) end the run at the next frame, with its line.
+    struct sigaction stop {};
+    struct sigaction oldTerm {};
+    struct sigaction oldInt {};
+    stop.sa_handler = onStopSignal;
+    sigemptyset(&stop.sa_mask);
+    stopSignal = 0;
+    sigaction(SIGTERM, &stop, &oldTerm);
+    sigaction(SIGINT, &stop, &oldInt);
+    const int status = runLines(err);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    return status;
+}
+
+int ScenarioRunner::runLines(std::ostream& err) {
     std::ifstream in(file_);
     if (!in) {
         err << file_.string() << ":0: cannot open the scenario file\n";

@@ -2,6 +2,7 @@
 // Runs a scenario file line by line against the app: launches, restarts,
 // kills, taps, drags, waits and checks. The first line that does not hold
 // stops the run with "FILE:LINE: " and what was expected and found.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -51,7 +52,9 @@ private:
     struct Failure {
         std::string what;
     };
+    int runLines(std::ostream& err);
     void execute(const std::vector<std::string>& words, const std::string& line);
+    void monkey(std::uint64_t seed, long actions);  // in monkey.cpp
     Engine& engine();
     void step(std::vector<InputEvent> events = {});
     void launch(const std::string& scene);
@@ -69,6 +72,8 @@ private:
     long frames_ = 0;
     int logSink_ = 0;
     std::vector<std::string> log_;
+    long errors_ = 0;  // ERROR lines so far
+    std::string lastError_;
     size_t logCursor_ = 0;
     std::vector<std::string> cues_;
     size_t cueCursor_ = 0;

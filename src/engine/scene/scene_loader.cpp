@@ -137,8 +137,22 @@ private:
         return {};
     }
 
+    // Scene data names files relative to the data folder and never leaves it.
+    static bool staysInside(const std::string& relative) {
+        const std::filesystem::path p(relative);
+        if (p.has_root_name() || p.has_root_directory()) return false;
+        for (const auto& part : p)
+            if (part == "..") return false;
+        return true;
+    }
+
     void checkPicture(const std::string& picture, const std::string& where) {
         if (picture.empty()) return;
+        if (!staysInside(picture)) {
+            problem(where, "picture \"" + picture + "\" is outside the data folder (use a path inside " +
+                               src_.dataDir.string() + ", without .. or a leading /)");
+            return;
+        }
         const auto path = src_.dataDir / picture;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) problem(where, "picture \"" + picture + "\" not found in " + src_.dataDir.string());
@@ -333,6 +347,9 @@ private:
                 continue;
             }
             if (src.clip.empty()) problem(where, "a sound has no \"clip\"");
+            else if (!staysInside(src.clip) || src.clip.find('/') != std::string::npos)
+                problem(where, "sound \"" + src.clip + "\" must be a clip name in " + (src_.dataDir / "sounds").string() +
+                                   ", not a path");
             else if (!soundExists(src.clip)) problem(where, "sound \"" + src.clip + "\" not found in " + (src_.dataDir / "sounds").string());
             o.sounds.push_back(src);
         }

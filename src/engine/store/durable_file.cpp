@@ -130,6 +130,35 @@ FileResult renameNoReplace(const fs::path& from, const fs::path& to) {
     return {};
 }
 
+FileResult linkReplacing(const fs::path& from, const fs::path& to, std::string_view fallbackBytes) {
+    static unsigned counter = 0;
+    const fs::path tmp = folderOf(to) / ("." + from.filename().string() + ".tmp-link-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(++counter));
+    if (::link(from.c_str(), tmp.c_str()) != 0) {
+        const int e = errno;
+        if (e == ENOENT) return {};  // nothing there to keep
+        if (e == EPERM || e == EXDEV || e == ENOTSUP || e == EMLINK || e == ENOSYS) return writeFileDurably(to, fallbackBytes);
+        return stepFailed("linking", tmp, e);
+    }
+    if (::rename(tmp.c_str(), to.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        return FileResult::failure(
+            e, "renaming " + tmp.string() + " to " + to.string() + " failed: " + errnoText(e));
+    }
+    return {};
+}
+
+int removeFilesStartingWith(const fs::path& dir, std::string_view prefix) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 ReadResult readWholeFile(const fs::path& path) {
     ReadResult out;
     auto failed = [&](std::string_view step, int e) {

@@ -32,6 +32,18 @@ struct FileResult {
 /// errorNumber EEXIST and touches nothing.
 [[nodiscard]] FileResult renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// Gives the file at `from` a second name `to` (replacing what `to` named)
+/// without copying: a hard link made under a temp name, then renamed. Where
+/// the file system has no hard links, copies `fallbackBytes` durably instead.
+/// The folder is not synced: the next durable write in it does that. A missing
+/// `from` is not an error: there is nothing to keep.
+[[nodiscard]] FileResult linkReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                       std::string_view fallbackBytes);
+
+/// Removes files in `dir` whose names start with `prefix` (temp files of
+/// writes that were cut off). Returns how many went; failures are ignored.
+int removeFilesStartingWith(const std::filesystem::path& dir, std::string_view prefix);
+
 struct ReadResult {
     enum class Status { Ok, Missing, Failed };
     Status status = Status::Ok;

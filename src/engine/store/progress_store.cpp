@@ -1,29 +1,36 @@
 #include "engine/store/progress_store.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <system_error>
+#include <thread>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
 #include "engine/store/durable_file.hpp"
+#include "engine/store/save_format.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
-constexpr int kFormat = 1;
+// A read that fails (too many open files, an I/O hiccup) says nothing about
+// the file: try a few more times before giving up on it for now.
+constexpr int kReadAttempts = 4;
+constexpr std::chrono::milliseconds kReadPause{25};
 
-struct Contents {
-    std::map<std::string, bool, std::less<>> flags;
-    std::map<std::string, bool> snapshot;
-};
+ReadResult readRetrying(const fs::path& file) {
+    ReadResult read = readWholeFile(file);
+    for (int i = 1; i < kReadAttempts && read.status == ReadResult::Status::Failed; ++i) {
+        std::this_thread::sleep_for(kReadPause * i);
+        read = readWholeFile(file);
+    }
+    return read;
+}
 
-// Reasons go into log lines; keep stray bytes from a damaged file out of them.
 std::string printable(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -33,186 +40,125 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-template <class Map>
-bool readBoolTable(const json& doc, const char* member, const char* what, Map& out, std::string& problem) {
-    const auto it = doc.find(member);
-    if (it == doc.end()) {
-        problem = std::string("\"") + member + "\" is missing";
-        return false;
-    }
-    if (!it->is_object()) {
-        problem = std::string("\"") + member + "\" is " + it->type_name() + ", expected an object";
-        return false;
-    }
-    for (auto entry = it->begin(); entry != it->end(); ++entry) {
-        const json& value = entry.value();
-        if (!value.is_boolean()) {
-            problem = std::string(what) + " \"" + entry.key() + "\" is " + value.type_name() + ", expected a boolean";
-            return false;
-        }
-        out.insert_or_assign(entry.key(), value.get<bool>());
-    }
-    return true;
-}
-
-std::optional<Contents> parseSaveFile(std::string_view bytes, std::string& problem) {
-    if (bytes.empty()) {
-        problem = "file is empty";
-        return std::nullopt;
-    }
-    json doc;
-    try {
-        doc = json::parse(bytes);
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); what.starts_with('[') && end != std::string_view::npos)
-            what.remove_prefix(end + 2);
-        problem = "not JSON: " + std::string(what);
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        problem = std::string("top level is ") + doc.type_name() + ", expected an object";
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "format" && key != "flags" && key != "snapshot") {
-            problem = "unexpected member \"" + key + "\"";
-            return std::nullopt;
-        }
-    }
-    const auto format = doc.find("format");
-    if (format == doc.end()) {
-        problem = "\"format\" is missing";
-        return std::nullopt;
-    }
-    if (!format->is_number_integer() || format->get<long long>() != kFormat) {
-        problem = "\"format\" is " + format->dump() + ", expected " + std::to_string(kFormat);
-        return std::nullopt;
-    }
-    Contents out;
-    if (!readBoolTable(doc, "flags", "flag", out.flags, problem)) return std::nullopt;
-    if (!readBoolTable(doc, "snapshot", "snapshot entry", out.snapshot, problem)) return std::nullopt;
-    return out;
-}
-
-// Length of the well-formed UTF-8 sequence at the start of s, 0 if none.
-std::size_t utf8SequenceLength(std::string_view s) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xbf) {
-        return i < s.size() && at(i) >= lo && at(i) <= hi;
-    };
-    const unsigned char b = at(0);
-    if (b < 0x80) return 1;
-    if (b >= 0xc2 && b <= 0xdf) return cont(1) ? 2 : 0;
-    if (b == 0xe0) return cont(1, 0xa0) && cont(2) ? 3 : 0;  // no overlong forms
-    if (b == 0xed) return cont(1, 0x80, 0x9f) && cont(2) ? 3 : 0;  // no surrogates
-    if (b >= 0xe1 && b <= 0xef) return cont(1) && cont(2) ? 3 : 0;
-    if (b == 0xf0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (b >= 0xf1 && b <= 0xf3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (b == 0xf4) return cont(1, 0x80, 0x8f) && cont(2) && cont(3) ? 4 : 0;  // up to U+10FFFF
-    return 0;
-}
-
-// Written by hand: this runs on every flag write, and the library's
-// serialiser costs more than the disk sync for a late-game file. A key that
-// is not UTF-8 gets U+FFFD for its bad bytes rather than a file that will not
-// parse back.
-void appendJsonString(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    while (!s.empty()) {
-        const auto c = static_cast<unsigned char>(s.front());
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (const std::size_t n = utf8SequenceLength(s); n > 0) {
-            out.append(s.substr(0, n));
-            s.remove_prefix(n);
-            continue;
-        } else {
-            out += "\\ufffd";
-        }
-        s.remove_prefix(1);
-    }
-    out += '"';
-}
-
-template <class Map>
-void appendBoolTable(std::string& out, const Map& table) {
-    out += '{';
-    bool first = true;
-    for (const auto& [key, value] : table) {
-        if (!first) out += ',';
-        first = false;
-        appendJsonString(out, key);
-        out += value ? ":true" : ":false";
-    }
-    out += '}';
-}
-
 void logDamaged(const fs::path& file, const std::string& problem, std::string_view outcome) {
     Log::error("Save file " + file.string() + " is damaged (" + printable(problem) + "); " + std::string(outcome));
 }
 
 }  // namespace
 
-ProgressStore::ProgressStore(fs::path dir) : dir_(std::move(dir)), file_(dir_ / "SaveFile") {
+ProgressStore::ProgressStore(fs::path dir)
+    : dir_(std::move(dir)), file_(dir_ / "SaveFile"), previous_(dir_ / "SaveFile.previous") {
     try {
         load();
     } catch (const std::exception& e) {
-        Log::error("Could not read save file " + file_.string() + ": " + e.what() + "; starting fresh");
+        // Nothing is known about the file: leave it alone rather than risk it.
+        Log::error("Could not read save file " + file_.string() + ": " + e.what() + "; playing on without saving over it");
         flags_.clear();
         snapshot_.clear();
+        unreadable_ = true;
     }
+}
+
+void ProgressStore::take(SaveContents contents, std::string bytes) {
+    flags_ = std::move(contents.flags);
+    snapshot_ = std::move(contents.snapshot);
+    goodBytes_ = std::move(bytes);
 }
 
 void ProgressStore::load() {
-    ReadResult read = readWholeFile(file_);
-    if (read.status == ReadResult::Status::Missing) return;
+    // Writes cut off by a kill leave their temp files behind.
+    removeFilesStartingWith(dir_, "." + file_.filename().string() + ".tmp-");
+    removeFilesStartingWith(dir_, "." + previous_.filename().string() + ".tmp-");
 
-    std::string problem;
-    if (read.status == ReadResult::Status::Failed) {
-        // Unreadable is treated like damaged: overwriting it could lose
-        // progress that is still there.
-        problem = read.error;
-    } else if (auto contents = parseSaveFile(read.bytes, problem)) {
-        flags_ = std::move(contents->flags);
-        snapshot_ = std::move(contents->snapshot);
+    ReadResult read = readRetrying(file_);
+    if (read.status == ReadResult::Status::Missing) {
+        // Normally a fresh game. A previous copy alone means the save was set
+        // aside and nothing was written since: it is still the player's game.
+        std::error_code ec;
+        if (!fs::exists(previous_, ec)) return;
+        std::string outcome;
+        if (loadPrevious(outcome)) Log::error("Save file " + file_.string() + " is missing; " + outcome);
         return;
     }
-
+    if (read.status == ReadResult::Status::Failed) {
+        unreadable_ = true;
+        std::string outcome;
+        std::error_code ec;
+        const bool fromPrevious = fs::exists(previous_, ec) && loadPrevious(outcome);
+        Log::error("Could not read save file " + file_.string() + " (" + read.error + "); playing on " +
+                   (fromPrevious ? "from the previous copy " + previous_.string() + " " : std::string()) +
+                   "without saving over it");
+        return;
+    }
+    std::string problem;
+    if (auto contents = decodeSave(read.bytes, problem)) {
+        take(std::move(*contents), std::move(read.bytes));
+        fileIsGood_ = true;
+        return;
+    }
     damagedInPlace_ = problem;
-    std::string moveError;
-    if (moveDamagedAside(moveError)) return;  // logged there
-    logDamaged(file_, problem,
-               "could not move it aside (" + moveError + "); starting fresh and leaving it untouched");
+    std::string target;
+    std::string error;
+    if (!moveAside(file_, target, error)) {
+        std::string outcome;
+        std::error_code ec;
+        const bool fromPrevious = fs::exists(previous_, ec) && loadPrevious(outcome);
+        logDamaged(file_, problem,
+                   "could not move it aside (" + error + "); leaving it untouched and " +
+                       (fromPrevious ? outcome : std::string("starting fresh")));
+        return;
+    }
+    damagedInPlace_.reset();
+    std::string outcome = "starting fresh";
+    std::error_code ec;
+    if (fs::exists(previous_, ec)) loadPrevious(outcome);
+    logDamaged(file_, problem, (target.empty() ? std::string() : "moved aside to " + target + "; ") + outcome);
 }
 
-bool ProgressStore::moveDamagedAside(std::string& error) {
+// Loads the previous copy into memory; `outcome` says what came of it for the
+// caller's log line. A damaged previous copy is moved aside as well.
+bool ProgressStore::loadPrevious(std::string& outcome) {
+    ReadResult read = readRetrying(previous_);
+    if (read.status == ReadResult::Status::Missing) {
+        outcome = "starting fresh";
+        return false;
+    }
+    if (read.status == ReadResult::Status::Failed) {
+        keepPrevious_ = false;
+        outcome = "starting fresh (the previous copy could not be read either: " + read.error + ")";
+        return false;
+    }
+    std::string problem;
+    if (auto contents = decodeSave(read.bytes, problem)) {
+        take(std::move(*contents), std::move(read.bytes));
+        outcome = "loaded the previous copy " + previous_.string();
+        return true;
+    }
+    std::string target;
+    std::string error;
+    if (!moveAside(previous_, target, error)) keepPrevious_ = false;
+    outcome = "starting fresh (the previous copy is damaged too: " + printable(problem) +
+              (target.empty() ? "" : "; moved aside to " + target) + ")";
+    return false;
+}
+
+bool ProgressStore::moveAside(const fs::path& file, std::string& target, std::string& error) {
     // First free number: never replaces an earlier damaged file.
     for (unsigned n = 1;; ++n) {
-        fs::path target = file_;
-        target += ".damaged-" + std::to_string(n);
-        const FileResult r = renameNoReplace(file_, target);
+        fs::path to = file;
+        to += ".damaged-" + std::to_string(n);
+        const FileResult r = renameNoReplace(file, to);
         if (r.errorNumber == EEXIST) continue;
         if (!r && r.errorNumber != ENOENT) {
             error = r.error;
             return false;
         }
         if (r) {
-            logDamaged(file_, *damagedInPlace_, "moved aside to " + target.string() + "; starting fresh");
+            target = to.string();
             if (const FileResult s = syncFolder(dir_); !s)
-                Log::error("Could not sync folder after moving " + file_.string() + " aside: " + s.error);
+                Log::error("Could not sync folder after moving " + file.string() + " aside: " + s.error);
         }
-        damagedInPlace_.reset();  // moved, or someone else already removed it
-        return true;
+        return true;  // moved, or someone else already removed it
     }
 }
 
@@ -241,33 +187,66 @@ bool ProgressStore::ensureFolder(std::string& error) const {
     return true;
 }
 
-std::string ProgressStore::serialize() const {
-    std::string out;
-    out.reserve(64 + 24 * (flags_.size() + snapshot_.size()));
-    out += "{\"format\":";
-    out += std::to_string(kFormat);
-    out += ",\"flags\":";
-    appendBoolTable(out, flags_);
-    out += ",\"snapshot\":";
-    appendBoolTable(out, snapshot_);
-    out += "}\n";
-    return out;
+// The file could not be read at start: try again, and once it reads, go on
+// from what it holds together with what was set since.
+bool ProgressStore::readAgain() {
+    ReadResult read = readRetrying(file_);
+    if (read.status == ReadResult::Status::Failed) return false;
+    unreadable_ = false;
+    if (read.status == ReadResult::Status::Missing) return true;
+    std::string problem;
+    auto contents = decodeSave(read.bytes, problem);
+    if (!contents) {
+        damagedInPlace_ = problem;
+        std::string target;
+        std::string error;
+        if (moveAside(file_, target, error)) {
+            damagedInPlace_.reset();
+            logDamaged(file_, problem, (target.empty() ? std::string() : "moved aside to " + target + "; ") +
+                                           "going on with the progress in memory");
+        }
+        return true;
+    }
+    for (const auto& [key, value] : contents->flags) flags_.try_emplace(key, value);
+    if (!snapshotSaved_) snapshot_ = std::move(contents->snapshot);
+    goodBytes_ = std::move(read.bytes);
+    fileIsGood_ = true;
+    Log::info("Save file " + file_.string() + " can be read again; saving resumes");
+    return true;
 }
 
 void ProgressStore::writeAll() {
     try {
+        if (unreadable_ && !readAgain()) {
+            Log::error("Not saving to " + file_.string() + ": it could not be read, and writing could lose what it holds");
+            return;
+        }
         std::string error;
         if (!ensureFolder(error)) {
             Log::error("Could not write save file " + file_.string() + ": " + error);
             return;
         }
-        if (damagedInPlace_ && !moveDamagedAside(error)) {
-            Log::error("Could not write save file " + file_.string() +
-                       ": the damaged file there could not be moved aside: " + error);
+        if (damagedInPlace_) {
+            std::string target;
+            if (!moveAside(file_, target, error)) {
+                Log::error("Could not write save file " + file_.string() +
+                           ": the damaged file there could not be moved aside: " + error);
+                return;
+            }
+            if (!target.empty()) logDamaged(file_, *damagedInPlace_, "moved aside to " + target);
+            damagedInPlace_.reset();
+        }
+        std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
+        if (fileIsGood_ && keepPrevious_) {
+            if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
+                Log::error("Could not keep the previous save " + previous_.string() + ": " + r.error);
+        }
+        if (const FileResult r = writeFileDurably(file_, bytes); !r) {
+            Log::error("Could not write save file " + file_.string() + ": " + r.error);
             return;
         }
-        if (const FileResult r = writeFileDurably(file_, serialize()); !r)
-            Log::error("Could not write save file " + file_.string() + ": " + r.error);
+        fileIsGood_ = true;
+        goodBytes_ = std::move(bytes);
     } catch (const std::exception& e) {
         Log::error("Could not write save file " + file_.string() + ": " + e.what());
     }
@@ -291,22 +270,38 @@ bool ProgressStore::readFlag(std::string_view key, bool fallback) const {
 void ProgressStore::deleteSaveFile() {
     flags_.clear();
     snapshot_.clear();
+    snapshotSaved_ = false;
+    ++deletions_;
     try {
+        if (unreadable_) {
+            Log::error("Not deleting save file " + file_.string() + ": it could not be read; the new game is not saved");
+            return;
+        }
+        std::string error;
         if (damagedInPlace_) {
             // Even a new game keeps the damaged file, just out of the way.
-            std::string error;
-            if (!moveDamagedAside(error))
+            std::string target;
+            if (!moveAside(file_, target, error)) {
                 Log::error("Could not delete save file " + file_.string() +
                            ": the damaged file there could not be moved aside: " + error);
-            return;
+                return;
+            }
+            damagedInPlace_.reset();
         }
-        if (::unlink(file_.c_str()) != 0) {
-            const int e = errno;
-            if (e == ENOENT || e == ENOTDIR) return;  // nothing to delete
-            Log::error("Could not delete save file " + file_.string() + ": " + std::generic_category().message(e));
-            return;
+        // The previous copy first: a save file alone is still the old game,
+        // a previous copy alone would bring the old game back.
+        for (const fs::path& f : {previous_, file_}) {
+            if (f == previous_ && !keepPrevious_) continue;
+            if (::unlink(f.c_str()) != 0) {
+                const int e = errno;
+                if (e == ENOENT || e == ENOTDIR) continue;  // nothing to delete
+                Log::error("Could not delete save file " + f.string() + ": " + std::generic_category().message(e));
+                return;
+            }
         }
-        if (const FileResult s = syncFolder(dir_); !s)
+        fileIsGood_ = false;
+        goodBytes_.clear();
+        if (const FileResult s = syncFolder(dir_); !s && s.errorNumber != ENOENT)
             Log::error("Could not delete save file " + file_.string() + ": " + s.error);
     } catch (const std::exception& e) {
         Log::error("Could not delete save file " + file_.string() + ": " + e.what());
@@ -317,6 +312,7 @@ void ProgressStore::saveSnapshot(const std::vector<std::pair<std::string, bool>>
     std::map<std::string, bool> next;
     for (const auto& [name, shown] : shownByName) next.insert_or_assign(name, shown);
     snapshot_ = std::move(next);
+    snapshotSaved_ = true;
     writeAll();
 }
 
@@ -326,14 +322,14 @@ const fs::path& ProgressStore::filePath() const { return file_; }
 
 std::map<std::string, bool> ProgressStore::readFlagsOnDisk(const fs::path& file) {
     try {
-        const ReadResult read = readWholeFile(file);
+        const ReadResult read = readRetrying(file);
         if (read.status == ReadResult::Status::Missing) return {};
         if (read.status == ReadResult::Status::Failed) {
             Log::error("Could not read save file " + file.string() + ": " + read.error);
             return {};
         }
         std::string problem;
-        auto contents = parseSaveFile(read.bytes, problem);
+        auto contents = decodeSave(read.bytes, problem);
         if (!contents) {
             logDamaged(file, problem, "reading no flags from it");
             return {};

@@ -1,10 +1,11 @@
 #pragma once
 // The player's progress: named flags plus a snapshot of which marked scene
-// objects are shown, kept in one JSON file that is rewritten whole and durably
-// on every change. Faults are logged, never thrown: losing a save must not
-// stop play, and a file we cannot read is kept aside rather than overwritten.
+// objects are shown, kept in one file that is rewritten whole and durably on
+// every change, with the save before it kept beside it as "SaveFile.previous".
+// Faults are logged, never thrown: losing a save must not stop play. A file
+// that is damaged is moved aside, never overwritten, and the previous copy
+// takes its place; a file that cannot be read right now is left alone.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace engine {
+
+struct SaveContents;
 
 class ProgressStore {
 public:
@@ -34,6 +37,10 @@ public:
     [[nodiscard]] const std::map<std::string, bool>& snapshot() const;
 
     [[nodiscard]] const std::filesystem::path& filePath() const;
+    /// How many times deleteSaveFile ran on this store (a New game).
+    [[nodiscard]] unsigned deletions() const noexcept { return deletions_; }
+    /// False while the save file could not be read: nothing is written over it.
+    [[nodiscard]] bool saving() const noexcept { return !unreadable_; }
 
     /// Reads a save file's flags from disk without keeping it or moving it;
     /// empty if it is missing, and empty with an error logged if it is damaged.
@@ -41,18 +48,31 @@ public:
 
 private:
     void load();
+    bool loadPrevious(std::string& outcome);
     void writeAll();
+    [[nodiscard]] bool readAgain();
     [[nodiscard]] bool ensureFolder(std::string& error) const;
-    [[nodiscard]] bool moveDamagedAside(std::string& error);
-    [[nodiscard]] std::string serialize() const;
+    [[nodiscard]] bool moveAside(const std::filesystem::path& file, std::string& target, std::string& error);
+    void take(SaveContents contents, std::string bytes);
 
     std::filesystem::path dir_;
     std::filesystem::path file_;
+    std::filesystem::path previous_;
     std::map<std::string, bool, std::less<>> flags_;
     std::map<std::string, bool> snapshot_;
     // Set while a damaged file could not be moved aside: writing would
     // overwrite it, so every write first tries the move again.
     std::optional<std::string> damagedInPlace_;
+    // The file is there but could not be read: never write over it or move it.
+    bool unreadable_ = false;
+    // The previous copy could not be read: never replace it either.
+    bool keepPrevious_ = true;
+    // The file holds a good save (read or written by us): it becomes the
+    // previous copy before the next write replaces it.
+    bool fileIsGood_ = false;
+    std::string goodBytes_;
+    bool snapshotSaved_ = false;  // this session saved a snapshot of its own
+    unsigned deletions_ = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/durable_file.hpp"
+#include "engine/store/save_format.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ using engine::readWholeFile;
 using engine::writeFileDurably;
 using Store = engine::ProgressStore;
 using Flags = std::map<std::string, bool>;
+const std::vector<std::string> kSaveAndPrevious = {"SaveFile", "SaveFile.previous"};
 
 void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -130,7 +132,7 @@ TEST_F(ProgressStore, FlagsAndSnapshotPersistAcrossInstances) {
     EXPECT_FALSE(again.hasKey("gotmatch"));
     EXPECT_EQ(again.snapshot(), (Flags{{"Room1", true}, {"Room2", false}}));
     EXPECT_EQ(Store::readFlagsOnDisk(again.filePath()), (Flags{{"DoorOpen", true}, {"Gotmatch", true}}));
-    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"SaveFile"});  // no temp files left
+    EXPECT_EQ(namesIn(root_), kSaveAndPrevious);  // no temp files left
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -215,7 +217,12 @@ TEST_F(ProgressStore, DamagedFileIsMovedAsideAndPlayStartsFresh) {
         {"non-bool flag", R"({"format":1,"flags":{"Gotmatch":1},"snapshot":{}})", "flag \"Gotmatch\" is number"},
         {"non-bool snapshot", R"({"format":1,"flags":{},"snapshot":{"Room1":"yes"}})", "\"Room1\" is string"},
         {"truncated", valid.substr(0, valid.size() - 9), "not JSON"},
-        {"other format", R"({"format":2,"flags":{"Gotmatch":true},"snapshot":{}})", "\"format\" is 2"},
+        {"other format", R"({"format":3,"flags":{"Gotmatch":true},"snapshot":{}})", "\"format\" is 3"},
+        {"number out of range", R"({"format":1,"flags":{"Gotmatch":true},"snapshot":{},"n":1e999})", "not JSON"},
+        {"current format without its check line", R"({"format":2,"flags":{"Gotmatch":true},"snapshot":{}})",
+         "check line is missing"},
+        {"checksum mismatch", "{\"format\":2,\"flags\":{\"Fotmatch\":true},\"snapshot\":{}}\ncheck 00000000\n",
+         "checksum does not match"},
         {"flags missing", R"({"format":1,"snapshot":{}})", "\"flags\" is missing"},
     };
     for (const Case& c : cases) {
@@ -294,7 +301,7 @@ TEST_F(ProgressStore, FailedWriteIsLoggedKeptInMemoryAndRetriedInFull) {
         EXPECT_GT(errors[0].size(), prefix.size()) << "no reason given";
         if (f.oldFileStays) {
             EXPECT_EQ(Store::readFlagsOnDisk(dir / "SaveFile"), (Flags{{"Before", true}}));
-            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"SaveFile"});  // temp file removed
+            EXPECT_EQ(namesIn(dir), kSaveAndPrevious);  // temp file removed
         }
 
         log.clear();
@@ -304,7 +311,7 @@ TEST_F(ProgressStore, FailedWriteIsLoggedKeptInMemoryAndRetriedInFull) {
         EXPECT_EQ(Store::readFlagsOnDisk(dir / "SaveFile"),
                   (Flags{{"After", true}, {"Before", true}, {"During", true}}));
         EXPECT_EQ(again.snapshot(), (Flags{{"Room1", true}}));
-        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"SaveFile"});
+        for (const auto& name : namesIn(dir)) EXPECT_TRUE(name == "SaveFile" || name == "SaveFile.previous") << name;
         fs::remove_all(dir);
     }
 }
@@ -352,7 +359,195 @@ TEST_F(ProgressStore, FlagSurvivesKillingTheWriter) {
         EXPECT_TRUE(log.lines().empty());
         for (const std::string& f : written) EXPECT_TRUE(reopened.readFlag(f, false)) << f;
     }
-    EXPECT_EQ(namesIn(root_), std::vector<std::string>{"SaveFile"});
+    EXPECT_EQ(namesIn(root_), kSaveAndPrevious);
+}
+
+// Writes a save through the store: SaveFile holds every flag, the previous
+// copy all but the last.
+void writeSave(const fs::path& dir, const std::vector<std::string>& flags) {
+    Store store(dir);
+    for (const auto& f : flags) store.setFlag(f);
+}
+
+void flipBit(const fs::path& file, std::size_t byte, int bit) {
+    std::string bytes = readBytes(file);
+    bytes.at(byte) = static_cast<char>(bytes[byte] ^ (1 << bit));
+    writeBytes(file, bytes);
+}
+
+TEST_F(ProgressStore, DamagedSaveGivesWayToThePreviousCopy) {
+    writeSave(root_, {"Gotmatch", "Gotallnails"});
+    const fs::path file = root_ / "SaveFile";
+    const fs::path previous = root_ / "SaveFile.previous";
+    const std::string previousBytes = readBytes(previous);
+    // "Gotallnails" becomes "Fotallnails": without a checksum this loaded silently.
+    const std::string before = readBytes(file);
+    flipBit(file, before.find("Gotallnails"), 0);
+    const std::string flipped = readBytes(file);
+
+    LogCapture log;
+    Store store(root_);
+    EXPECT_TRUE(store.hasKey("Gotmatch"));
+    EXPECT_FALSE(store.hasKey("Gotallnails"));
+    EXPECT_FALSE(store.hasKey("Fotallnails"));
+    ASSERT_EQ(errorsIn(log).size(), 1u);
+    const std::string e = errorsIn(log)[0];
+    EXPECT_NE(e.find("checksum does not match"), std::string::npos) << e;
+    EXPECT_NE(e.find("moved aside to " + (root_ / "SaveFile.damaged-1").string()), std::string::npos) << e;
+    EXPECT_NE(e.find("loaded the previous copy " + previous.string()), std::string::npos) << e;
+    EXPECT_EQ(readBytes(root_ / "SaveFile.damaged-1"), flipped);
+
+    // The previous copy stays as it is until a good file has replaced the damaged one.
+    store.setFlag("Gotcat");
+    EXPECT_EQ(readBytes(previous), previousBytes);
+    EXPECT_EQ(Store::readFlagsOnDisk(file), (Flags{{"Gotcat", true}, {"Gotmatch", true}}));
+    store.setFlag("Gotcoin");
+    EXPECT_EQ(Store::readFlagsOnDisk(previous), (Flags{{"Gotcat", true}, {"Gotmatch", true}}));
+    EXPECT_EQ(errorsIn(log).size(), 1u);
+
+    // Killed before the first write after setting it aside: the previous copy is the game.
+    fs::remove(file);
+    log.clear();
+    Store again(root_);
+    EXPECT_TRUE(again.hasKey("Gotcat"));
+    ASSERT_EQ(errorsIn(log).size(), 1u);
+    EXPECT_NE(errorsIn(log)[0].find("is missing; loaded the previous copy"), std::string::npos) << errorsIn(log)[0];
+
+    // Both damaged: both set aside, a fresh game.
+    writeSave(root_, {"Gotmatch", "Gotcat"});
+    flipBit(file, 3, 2);
+    flipBit(previous, 3, 2);
+    log.clear();
+    Store fresh(root_);
+    EXPECT_FALSE(fresh.hasKey("Gotmatch"));
+    ASSERT_EQ(errorsIn(log).size(), 1u);
+    EXPECT_NE(errorsIn(log)[0].find("the previous copy is damaged too"), std::string::npos) << errorsIn(log)[0];
+    EXPECT_TRUE(fs::exists(root_ / "SaveFile.damaged-2"));
+    EXPECT_TRUE(fs::exists(root_ / "SaveFile.previous.damaged-1"));
+}
+
+// Lets no new file be opened, the way a process at its limit of open files is.
+class NoFreeFileDescriptors {
+public:
+    NoFreeFileDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit lower = saved_;
+        lower.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &lower);
+    }
+    ~NoFreeFileDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeFileDescriptors(const NoFreeFileDescriptors&) = delete;
+    NoFreeFileDescriptors& operator=(const NoFreeFileDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(ProgressStore, ReadErrorIsNotDamageAndNothingIsWrittenOverTheFile) {
+    writeSave(root_, {"Gotmatch", "Gotcat"});
+    const fs::path file = root_ / "SaveFile";
+    const std::string good = readBytes(file);
+    const auto names = namesIn(root_);
+
+    LogCapture log;
+    {
+        std::optional<NoFreeFileDescriptors> full;
+        full.emplace();
+        Store store(root_);
+        store.setFlag("During");
+        full.reset();
+        EXPECT_FALSE(store.hasKey("Gotmatch"));  // nothing could be read, not even the previous copy
+        EXPECT_FALSE(store.saving());
+        EXPECT_EQ(readBytes(file), good);
+        EXPECT_EQ(namesIn(root_), names);  // nothing moved aside
+        const auto errors = errorsIn(log);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[0].rfind("Could not read save file " + file.string() + " (opening", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("Too many open files"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("playing on without saving over it"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[1].rfind("Not saving to " + file.string(), 0), 0u) << errors[1];
+
+        // Once it reads again, what it holds and what was set since are saved together.
+        store.setFlag("After");
+        EXPECT_TRUE(store.saving());
+        EXPECT_TRUE(store.hasKey("Gotmatch"));
+        EXPECT_EQ(errorsIn(log).size(), 2u);
+    }
+    EXPECT_EQ(Store::readFlagsOnDisk(file),
+              (Flags{{"After", true}, {"During", true}, {"Gotcat", true}, {"Gotmatch", true}}));
+
+    // A save file that is a folder cannot be read: left as it is, never replaced.
+    const fs::path other = root_ / "other";
+    fs::create_directories(other / "SaveFile");
+    log.clear();
+    Store store(other);
+    store.setFlag("During");
+    EXPECT_TRUE(fs::is_directory(other / "SaveFile"));
+    EXPECT_EQ(namesIn(other), std::vector<std::string>{"SaveFile"});
+    ASSERT_EQ(errorsIn(log).size(), 2u);
+    EXPECT_NE(errorsIn(log)[0].find("Is a directory"), std::string::npos) << errorsIn(log)[0];
+}
+
+TEST_F(ProgressStore, SaveOfTheFormerFormatLoadsAndIsRewrittenWithAChecksum) {
+    const std::string legacy = R"({"format":1,"flags":{"Gotmatch":true},"snapshot":{"Room1":true}})" "\n";
+    writeBytes(root_ / "SaveFile", legacy);
+    LogCapture log;
+    Store store(root_);
+    EXPECT_TRUE(store.hasKey("Gotmatch"));
+    EXPECT_EQ(store.snapshot(), (Flags{{"Room1", true}}));
+    store.setFlag("Gotcat");
+    EXPECT_TRUE(log.lines().empty());
+    const std::string now = readBytes(root_ / "SaveFile");
+    EXPECT_EQ(now.rfind("{\"format\":2,", 0), 0u) << now;
+    EXPECT_NE(now.find("\ncheck "), std::string::npos) << now;
+    EXPECT_EQ(readBytes(root_ / "SaveFile.previous"), legacy);
+}
+
+TEST_F(ProgressStore, LeftoverTempFilesAreRemovedAtStart) {
+    writeSave(root_, {"Gotmatch"});
+    for (const char* name : {".SaveFile.tmp-a1B2c3", ".SaveFile.tmp-link-12-3", ".SaveFile.previous.tmp-x9Y8z7", "notes.tmp"})
+        writeBytes(root_ / name, "left by a kill");
+    Store store(root_);
+    EXPECT_EQ(namesIn(root_), (std::vector<std::string>{"SaveFile", "notes.tmp"}));
+    EXPECT_TRUE(store.hasKey("Gotmatch"));
+}
+
+TEST(SaveFormat, EveryBitFlipByteChangeAndCutIsRejected) {
+    engine::SaveContents real;
+    for (int i = 0; i < 75; ++i) real.flags["Got" + std::to_string(i * 7919 % 1000)] = true;
+    for (int i = 0; i < 40; ++i) real.snapshot["Object" + std::to_string(i)] = i % 3 == 0;
+    const std::string bytes = engine::encodeSave(real);
+    std::string problem;
+    ASSERT_EQ(engine::decodeSave(bytes, problem), real) << problem;
+
+    std::size_t silent = 0;
+    std::size_t tried = 0;
+    auto check = [&](const std::string& variant) {
+        ++tried;
+        std::string why;
+        const auto got = engine::decodeSave(variant, why);
+        if (got && *got != real) {
+            ++silent;
+        }
+        if (!got) {
+            EXPECT_FALSE(why.empty());
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string v = bytes;
+        for (int bit = 0; bit < 8; ++bit) {
+            v[i] = static_cast<char>(bytes[i] ^ (1 << bit));
+            check(v);
+        }
+        for (int value : {0x00, 0x20, 0x31, 0x7b, 0xff}) {
+            v[i] = static_cast<char>(value);
+            if (v[i] != bytes[i]) check(v);
+        }
+    }
+    for (std::size_t n = 0; n < bytes.size(); ++n) check(bytes.substr(0, n));
+    EXPECT_EQ(silent, 0u) << "of " << tried;
 }
 
 TEST_F(DurableFile, ReplacesTheWholeFileAndLeavesNoTempFile) {

@@ -1,0 +1,33 @@
+#pragma once
+// The bytes of a save file: a JSON line with the flags and the snapshot, then
+// a line with the CRC-32 of that JSON line. The checksum catches every single
+// bit flip and every short burst; a cut file loses its check line. Files of
+// format 1 (no check line) are still read so older saves carry over.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct SaveContents {
+    std::map<std::string, bool, std::less<>> flags;
+    std::map<std::string, bool> snapshot;
+    bool operator==(const SaveContents&) const = default;
+};
+
+constexpr int kSaveFormat = 2;
+
+/// CRC-32 (the common reflected 0xEDB88320 polynomial).
+[[nodiscard]] std::uint32_t crc32(std::string_view bytes);
+
+/// The file's bytes in the current format.
+[[nodiscard]] std::string encodeSave(const SaveContents& contents);
+
+/// Reads a file of the current or the previous format. On any problem
+/// returns nothing and says why in `problem` (plain ASCII, fit for a log line).
+/// Never throws.
+[[nodiscard]] std::optional<SaveContents> decodeSave(std::string_view bytes, std::string& problem);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The runner on odd input: whitespace-only lines are blank, waits and frame
+# counts out of range are malformed lines, SIGTERM ends a run with its line,
+# and `monkey` plays on and stops at an ERROR line.
+set -uo pipefail
+app=$1 data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() {  # scenario text, wanted status, wanted text in the output ('' for none)
+    local text=$1 want=$2 says=$3
+    printf '%b' "$text" >"$work/s.scenario"
+    rm -rf "$work/save"
+    out=$(timeout 60 "$app" --headless --scenario "$work/s.scenario" --save-dir "$work/save" --data "$data" 2>&1)
+    status=$?
+    [ "$status" -eq "$want" ] || fail "$(printf '%q' "$text"): exit $status, expected $want: $out"
+    [ -z "$says" ] || grep -qF -- "$says" <<<"$out" || fail "$(printf '%q' "$text"): expected '$says' in: $out"
+}
+
+run 'start\n\v\n\f\n \v\t\f\r\n\vexpect scene Fixture\f\n' 0 ''
+for bad in 'wait 1e12' 'wait -1' 'wait nan' 'wait inf' 'wait 1x' 'wait 3600.5'; do
+    run "start\n$bad\n" 1 "s.scenario:2: malformed line: wait takes a number of seconds from 0 to 3600, found '${bad#wait }'"
+done
+for bad in 'frames -5' 'frames 1.5' 'frames 1e3' 'frames 99999999999' 'frames nan'; do
+    run "start\n$bad\n" 1 "s.scenario:2: malformed line: frames takes a whole number"
+done
+run 'start\nwait 0\nframes 0\nwait 0.5\nframes 3\n' 0 ''
+run 'start\nmonkey x 5\n' 1 "s.scenario:2: malformed line: expected 'monkey SEED N'"
+run 'start\nmonkey 7 300\n' 0 'monkey 7 300: 300 actions'
+
+# An ERROR line stops the monkey: every save write fails in a folder that cannot exist.
+touch "$work/file"
+printf 'start\nmonkey 7 300\n' >"$work/s.scenario"
+out=$(timeout 60 "$app" --headless --scenario "$work/s.scenario" --save-dir "$work/file/save" --data "$data" 2>&1)
+status=$?
+[ "$status" -eq 1 ] || fail "monkey with failing writes: exit $status: $out"
+grep -q 's.scenario:2: monkey 7 300: action [0-9]* (tap on .*): found ERROR log line "Could not write save file' <<<"$out" ||
+    fail "monkey with failing writes: $out"
+
+# SIGTERM ends a long wait at once, naming the line.
+{ echo start; for _ in $(seq 1 200); do echo 'wait 3600'; done; } >"$work/s.scenario"
+"$app" --headless --scenario "$work/s.scenario" --save-dir "$work/save" --data "$data" >"$work/out" 2>&1 &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "SIGTERM did not end the run"; fi
+wait "$pid"; status=$?
+[ "$status" -eq 1 ] || fail "SIGTERM: exit $status: $(cat "$work/out")"
+grep -q 's.scenario:[0-9]*: stopped by SIGTERM$' "$work/out" || fail "SIGTERM: $(cat "$work/out")"
+echo "ok"
