@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "engine/app/engine.hpp"
 #include "engine/app/sdl_host.hpp"
@@ -149,7 +147,9 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     config.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
     config.saveDir = opt.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(opt.saveDir);
     config.language = opt.lang;
-    config.drawEveryFrame = !opt.headless || opt.drawFrames;  // nobody sees a headless frame but a screenshot
+    // Nobody sees a headless frame but a screenshot; --draw-frames draws every one, for measurements.
+    using Drawing = engine::EngineConfig::Drawing;
+    config.drawing = opt.drawFrames ? Drawing::EveryFrame : opt.headless ? Drawing::ForScreenshots : Drawing::WhenChanged;
 
     std::string why;
     const auto font = engine::findJapaneseFont(why);
@@ -172,22 +172,6 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     engine::DesktopPlatform desktop;
 
     try {
-        // Every scene is checked before the first frame; all problems are listed at once.
-        {
-            engine::ScriptedPlatform probe;
-            engine::RecordingAudio silent;
-            engine::NullRenderer none;
-            auto check = config;
-            check.saveDir = std::filesystem::temp_directory_path() / "wardrobe-scene-check";
-            engine::Engine checker(check, registry, probe, silent, none);
-            const auto problems = checker.validateScenes();
-            if (!problems.empty()) {
-                std::cerr << app.name << ": the scene files have " << problems.size() << " problem(s):\n";
-                for (const auto& p : problems) std::cerr << "  " << p << "\n";
-                return 1;
-            }
-        }
-
         if (scenario) {
             // A scenario says for itself which scene it starts; `start` alone is the app's first scene.
             AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), app.defaultScene);
@@ -203,17 +187,24 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         engine::Engine game(config, registry, desktop, *audio, host->renderer());
         game.startScene(opt.scene.empty() ? app.defaultScene : opt.scene);
         std::vector<engine::InputEvent> events;
+        // One frame per display refresh at most, vsync or not (a frame that looks like the last
+        // one is not drawn at all); headless, 60 per second of fixed length.
+        const double period = 1.0 / (opt.headless ? 60.0 : host->refreshRate());
         double last = host->seconds();
+        double next = last;
         long frames = 0;
         while (!game.quitRequested()) {
             events.clear();
             host->poll(events);
+            if (host->takeExposed()) game.redraw();
             const double now = host->seconds();
             float dt = opt.headless ? 1.0F / 60.0F : static_cast<float>(std::min(now - last, 0.1));
             last = now;
             ++frames;
             game.frame(events, dt, opt.headless ? static_cast<double>(frames) / 60.0 : now);
-            if (opt.headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            next += period;
+            if (next < host->seconds() - period) next = host->seconds();  // fell behind: do not race to catch up
+            host->waitUntil(next);
         }
         game.shutdown();
         return 0;

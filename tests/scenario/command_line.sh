@@ -25,9 +25,14 @@ done
 
 save=$(mktemp -d)
 trap 'rm -rf "$save"' EXIT
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$app" --save-dir "$save" --data "$data" 2>&1); status=$?
-[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no display: expected a quick failure, got status $status"
-grep -q -- "--headless" <<<"$out" || fail "no display: the message should point to --headless: $out"
+# No display: asked for one that is not there, left to SDL's own choice (which may settle for a
+# driver that shows nothing), or given one that shows nothing.
+for driver in x11 "" offscreen dummy; do
+    if [ -n "$driver" ]; then video=(SDL_VIDEODRIVER="$driver"); else video=(-u SDL_VIDEODRIVER); fi
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "${video[@]}" timeout 20 "$app" --save-dir "$save" --data "$data" 2>&1); status=$?
+    [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no display ($driver): expected a quick failure, got status $status"
+    grep -q -- "--headless" <<<"$out" || fail "no display ($driver): the message should point to --headless: $out"
+done
 
 # A broken scene file stops the app before the first frame and names the problems.
 broken=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "engine/render/frame_fingerprint.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_drawer.hpp"
 #include "engine/scene/registry.hpp"
@@ -98,6 +99,7 @@ void Engine::handleEvent(const InputEvent& e) {
         case InputEvent::Kind::Resized:
             setWindowSize(e.screen);
             if (scene_) scene_->camera.view = view_;
+            redraw_ = true;
             break;
         case InputEvent::Kind::PointerDown: router_.press(*scene_, view_.screenToCanvas(e.screen)); break;
         case InputEvent::Kind::PointerMove: router_.move(*scene_, view_.screenToCanvas(e.screen)); break;
@@ -121,16 +123,31 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     scene.sequencer().resumeDue();
     scene.advanceAnimations(dt);
     audio_.syncMusic(scene);
-    if (config_.drawEveryFrame) {
-        renderer_.beginFrame();
-        drawScene(scene, renderer_, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
-        renderer_.endFrame();
-    }
+    renderer_.advance(dt);
+    if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         switchScene(name);
     }
+}
+
+void Engine::paint(Renderer& r) {
+    drawScene(*scene_, r, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+}
+
+void Engine::drawIfChanged() {
+    if (config_.drawing == EngineConfig::Drawing::WhenChanged) {
+        FrameFingerprint print(renderer_.outputSize());
+        paint(print);
+        if (!redraw_ && print.value() == drawnPrint_) return;
+        drawnPrint_ = print.value();
+    }
+    redraw_ = false;
+    renderer_.beginFrame();
+    paint(renderer_);
+    renderer_.endFrame();
+    ++framesDrawn_;
 }
 
 bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
@@ -143,6 +160,7 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     drawScene(*scene_, renderer_, view_, nullptr);
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
+    redraw_ = true;  // a window shows the screenshot's frame now, which may differ from the last drawn
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // One thread. Frame order: starts, input, updates and tweens, physics,
 // sequences, animation, music, drawing; a requested scene switch happens
 // after the frame.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,7 +30,10 @@ struct EngineConfig {
     std::filesystem::path dataDir = "data";
     std::filesystem::path saveDir;   // the per-user data folder
     std::string language;            // "ja" / "en"; empty: the device's
-    bool drawEveryFrame = true;      // headless runs draw only for screenshots
+    /// When frames are drawn. A window draws a frame only when it would look different from the
+    /// last one drawn; headless runs draw only for screenshots; measurements draw every frame.
+    enum class Drawing { WhenChanged, EveryFrame, ForScreenshots };
+    Drawing drawing = Drawing::WhenChanged;
 };
 
 class Engine {
@@ -70,6 +74,11 @@ public:
     void setWindowSize(Vec2 size);
     [[nodiscard]] const ViewTransform& view() const noexcept { return view_; }
 
+    /// The next frame is drawn even if nothing in it changed (the window was uncovered).
+    void redraw() noexcept { redraw_ = true; }
+    /// Frames drawn so far (not counting screenshots).
+    [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
+
     /// Writes the current frame as PNG.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
@@ -80,6 +89,9 @@ private:
     std::unique_ptr<Scene> makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const;
     void switchScene(const std::string& name);
     void handleEvent(const InputEvent& e);
+    /// Everything a frame shows, drawn through `r`; the one place a frame's drawing is described.
+    void paint(Renderer& r);
+    void drawIfChanged();
 
     EngineConfig config_;
     const Registry& registry_;
@@ -97,6 +109,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
     bool quit_ = false;
+    bool redraw_ = true;
+    std::uint64_t drawnPrint_ = 0;
+    long framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include "engine/core/math.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -22,6 +26,13 @@ SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std:
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                  "); run with --headless where there is no display");
+    }
+    // With no display SDL may settle for a driver that shows nothing; a window nobody sees is no use.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !headless && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_Quit();
+        throw std::runtime_error("no display to open a window on (only the \"" + std::string(driver) +
+                                 "\" video driver); run with --headless where there is no display");
     }
     IMG_Init(IMG_INIT_PNG);
     if (headless) {
@@ -44,7 +55,7 @@ SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std:
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fontFile);
-    startTicks_ = SDL_GetTicks64();
+    startTicks_ = SDL_GetPerformanceCounter();
 }
 
 SdlHost::~SdlHost() {
@@ -56,7 +67,21 @@ SdlHost::~SdlHost() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-double SdlHost::seconds() const { return static_cast<double>(SDL_GetTicks64() - startTicks_) / 1000.0; }
+double SdlHost::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+void SdlHost::waitUntil(double seconds) const {
+    const double left = seconds - this->seconds();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+bool SdlHost::takeExposed() noexcept { return std::exchange(exposed_, false); }
+
+double SdlHost::seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 void SdlHost::poll(std::vector<InputEvent>& out) {
     SDL_Event e;
@@ -75,6 +100,7 @@ void SdlHost::poll(std::vector<InputEvent>& out) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     out.push_back({InputEvent::Kind::Resized, {static_cast<float>(ow), static_cast<float>(oh)}, 0});
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.push_back({InputEvent::Kind::Background, {}, 0});
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) exposed_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

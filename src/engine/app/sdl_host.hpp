@@ -30,6 +30,12 @@ public:
     void poll(std::vector<InputEvent>& out);
     /// Seconds since the host started.
     [[nodiscard]] double seconds() const;
+    /// Frames per second of the window's display; 60 when it cannot be known.
+    [[nodiscard]] double refreshRate() const;
+    /// Sleeps until `seconds()` reaches the time given.
+    void waitUntil(double seconds) const;
+    /// True once after the window was uncovered or restored (its contents must be drawn again).
+    bool takeExposed() noexcept;
     [[nodiscard]] bool headless() const noexcept { return headless_; }
 
 private:
@@ -39,6 +45,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     unsigned long long startTicks_ = 0;
+    bool exposed_ = false;
 };
 
 }  // namespace engine

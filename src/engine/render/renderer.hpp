@@ -25,6 +25,14 @@ public:
     virtual void endFrame() = 0;
     /// Writes the last drawn frame as PNG.
     virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    /// True when every pixel of the picture is opaque, so what lies wholly under it need not be drawn.
+    /// False when not known.
+    virtual bool pictureIsOpaque(const std::string& picture) {
+        (void)picture;
+        return false;
+    }
+    /// Game time passes, frames drawn or not: caches let go of what has not been used for a while.
+    virtual void advance(float seconds) { (void)seconds; }
 };
 
 /// Draws nothing (unit tests of game logic).

@@ -1,5 +1,7 @@
 #include "engine/render/scene_drawer.hpp"
 
+#include <vector>
+
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -16,8 +18,22 @@ Rect toScreen(const ViewTransform& v, Rect canvas, float scale) {
     return {tl.x, tl.y, canvas.w * v.scale, canvas.h * v.scale};
 }
 
-void drawObject(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& camera, const SceneObject* pressed) {
+/// Shown objects in drawing order (tree order, parents before their children).
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
     if (!o.activeSelf()) return;
+    out.push_back(&o);
+    for (const auto& c : o.children()) collect(*c, out);
+}
+
+/// True when the object's picture hides the whole canvas: what is drawn before it need not be.
+bool coversCanvas(const SceneObject& o, Renderer& r, const ViewTransform& v, const Rect& canvas) {
+    if (!o.image || o.image->picture.empty() || o.image->color.a < 1 || o.rotation != 0) return false;
+    const Rect s = toScreen(v, o.canvasRect(), o.scale);
+    if (s.x > canvas.x || s.y > canvas.y || s.x + s.w < canvas.x + canvas.w || s.y + s.h < canvas.y + canvas.h) return false;
+    return r.pictureIsOpaque(o.image->picture);
+}
+
+void drawOne(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& camera, const SceneObject* pressed) {
     const Rect screen = toScreen(v, o.canvasRect(), o.scale);
     if (o.image) {
         Color c = o.image->color;
@@ -41,17 +57,21 @@ void drawObject(SceneObject& o, Renderer& r, const ViewTransform& v, const Camer
                        o.line->width * v.scale, o.line->color);
         }
     }
-    for (const auto& c : o.children()) drawObject(*c, r, v, camera, pressed);
 }
 
 }  // namespace
 
 void drawScene(Scene& scene, Renderer& renderer, const ViewTransform& view, const SceneObject* pressed) {
-    // The canvas itself, so the letterbox bars read as bars.
     const Rect canvas{view.offset.x, view.offset.y, kCanvasWidth * view.scale, kCanvasHeight * view.scale};
-    renderer.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);
+    std::vector<SceneObject*> shown;
+    for (const auto& c : scene.root().children()) collect(*c, shown);
+    // Start at the last picture that hides the whole canvas: nothing before it would show.
+    size_t first = shown.size();
+    while (first > 0 && !coversCanvas(*shown[first - 1], renderer, view, canvas)) --first;
+    if (first > 0) --first;
+    else renderer.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);  // the canvas itself, so the letterbox bars read as bars
     renderer.setClip(canvas);  // nothing shows in the letterbox bars
-    for (const auto& c : scene.root().children()) drawObject(*c, renderer, view, scene.camera, pressed);
+    for (size_t i = first; i < shown.size(); ++i) drawOne(*shown[i], renderer, view, scene.camera, pressed);
 }
 
 }  // namespace engine

@@ -5,18 +5,22 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/render/picture_raster.hpp"
+#include "engine/render/png_writer.hpp"
 
 namespace engine {
 
 namespace {
 
-// Pictures not drawn for this many frames are let go (hidden views cost no memory).
-constexpr long kIdleFrames = 120;
+// Pictures and texts unused for this long (game time) are let go, drawn frames or not.
+constexpr double kIdleSeconds = 4.0;
 // And the whole cache stays under this many bytes of pixels.
-constexpr size_t kBudgetBytes = size_t{384} << 20;
+constexpr size_t kBudgetBytes = size_t{192} << 20;
 
 SDL_Color sdlColour(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
@@ -34,10 +38,27 @@ void corners(const Rect& r, float degrees, SDL_FPoint out[4]) {
 
 void quad(SDL_Renderer* r, const SDL_FPoint p[4], Color color) {
     const SDL_Color c = sdlColour(color);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {p[i], c, {0, 0}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A width to rasterise at for one drawn at `w`: rounded up to a quarter of its octave, so a
+/// picture growing in a clip is rasterised a few times, not on every frame.
+int rasterWidth(int w) {
+    int octave = 1;
+    while (octave * 2 <= w) octave *= 2;
+    const int step = std::max(8, octave / 4);
+    return (w + step - 1) / step * step;
 }
 
 }  // namespace
@@ -47,10 +68,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, 
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start text drawing: ") + TTF_GetError());
     if (!font(32)) throw std::runtime_error("cannot open the font " + fontFile_.string() + ": " + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& [name, entry] : parsePreparedIndex(readAll(preparedIndexPath(dataDir_)))) prepared_[name].entry = std::move(entry);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [_, c] : pictures_) SDL_DestroyTexture(c.texture);
+    for (auto& [_, list] : pictures_)
+        for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
 }
@@ -62,7 +85,6 @@ Vec2 SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame() {
-    ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -76,55 +98,115 @@ void SdlRenderer::setClip(const Rect& screen) {
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (color.a <= 0) return;
-    SDL_FPoint p[4];
-    corners(screen, rotation, p);
-    quad(renderer_, p, color);
+    if (rotation != 0) {
+        SDL_FPoint p[4];
+        corners(screen, rotation, p);
+        quad(renderer_, p, color);
+        return;
+    }
+    // Unrotated: a plain fill, and an opaque one is a store, not a blend.
+    const SDL_Color c = sdlColour(color);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{screen.x, screen.y, screen.w, screen.h};
+    SDL_RenderFillRectF(renderer_, &r);
 }
 
-SDL_Texture* SdlRenderer::picture(const std::string& name, int w, int h) {
-    const std::string key = name + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+const SdlRenderer::Prepared& SdlRenderer::prepared(const std::string& name) {
+    static const Prepared none;
+    auto it = prepared_.find(name);
+    if (it == prepared_.end()) return none;
+    Prepared& p = it->second;
+    if (!p.checked) {
+        p.checked = true;
+        p.usable = p.entry.sourceHash == contentHash(readAll(dataDir_ / name));
+    }
+    return p;
+}
+
+SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, argb, w * 4);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // drawn smaller in a smaller window, or in a clip
+    return tex;
+}
+
+SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque) {
+    SDL_Texture* tex = texture(argb.data(), w, h);
+    if (!tex) return nullptr;
+    const size_t bytes = argb.size() * 4;
+    auto& list = pictures_[name];
+    list.push_back({tex, bytes, now_, w, opaque});
+    bytes_ += bytes;
+    return &list.back();
+}
+
+SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
+    auto& list = pictures_[name];
+    auto near = [width](int w) { return std::abs(w - width) <= 1; };
+    auto use = [this](Cached* c) {
+        c->lastUsed = now_;
+        return c;
+    };
+    // Drawn at its own size: kept, or prepared. Else the smallest kept or prepared one at least as wide.
+    for (auto& c : list)
+        if (near(c.width)) return use(&c);
+    const Prepared& prep = prepared(name);
+    const std::vector<int> none;
+    const auto& widths = prep.usable ? prep.entry.widths : none;
+    int load = 0;
+    for (int w : widths)
+        if (near(w)) load = w;
+    Cached* wider = nullptr;
+    for (auto& c : list)
+        if (c.width >= width && (!wider || c.width < wider->width)) wider = &c;
+    if (!load && wider) return use(wider);
+    if (!load)
+        for (int w : widths)
+            if (w >= width) {
+                load = w;
+                break;
+            }
+    if (load) {
+        std::vector<std::uint32_t> argb;
+        PreparedHeader header;
+        if (decodePrepared(readAll(preparedPath(dataDir_, name, load)), header, argb) && header.sourceHash == prep.entry.sourceHash)
+            return keep(name, argb, header.width, header.height, header.opaque);
     }
     const auto path = dataDir_ / name;
-    SDL_Surface* surface = nullptr;
-    if (path.extension() == ".svg") {
-        SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
-        // Rasterised at the drawn width, height following the picture's own shape.
-        if (rw) surface = IMG_LoadSizedSVG_RW(rw, w, 0);
-        if (rw) SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(path.string().c_str());
-    }
-    if (!surface) {
-        if (!reported_[name]) Log::error("Cannot draw picture " + path.string() + ": " + IMG_GetError());
+    Pixels px;
+    std::string error;
+    if (!rasterisePicture(path, path.extension() == ".svg" ? rasterWidth(width) : 0, px, error)) {
+        if (!reported_[name]) Log::error("Cannot draw picture " + path.string() + ": " + error);
         reported_[name] = true;
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
-    SDL_FreeSurface(surface);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    pictures_[key] = {tex, bytes, frame_};
-    bytes_ += bytes;
-    (void)h;
-    return tex;
+    ++rasterised_;
+    return keep(name, px.argb, px.width, px.height, px.opaque());
+}
+
+bool SdlRenderer::pictureIsOpaque(const std::string& name) {
+    if (const auto& p = prepared(name); p.usable) return p.entry.opaque;
+    if (auto it = pictures_.find(name); it != pictures_.end() && !it->second.empty()) return it->second.front().opaque;
+    return false;
 }
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
-    SDL_Texture* tex = picture(name, static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h)));
-    if (!tex) {
+    Cached* pic = picture(name, static_cast<int>(std::lround(screen.w)));
+    if (!pic) {
         fillRect(screen, {1, 0, 1, 1}, rotation);  // loud placeholder for a picture that failed
         return;
     }
     const SDL_Color c = sdlColour(tint);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(pic->texture, c.a);
+    // An opaque picture at full alpha replaces what is under it: a copy, no blend.
+    SDL_SetTextureBlendMode(pic->texture, pic->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 TTF_Font* SdlRenderer::font(int pixels) {
@@ -144,7 +226,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
                             std::to_string(static_cast<int>(text.align)) + "|" + Color{text.color.r, text.color.g, text.color.b, 1}.hex();
     SDL_Texture* tex = nullptr;
     if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
+        it->second.lastUsed = now_;
         tex = it->second.texture;
     } else {
         TTF_Font* f = font(px);
@@ -158,7 +240,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
         const size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
         SDL_FreeSurface(s);
         if (!tex) return;
-        texts_[key] = {tex, bytes, frame_};
+        texts_[key] = {tex, bytes, now_, 0, false};
         bytes_ += bytes;
     }
     int tw = 0, th = 0;
@@ -180,45 +262,53 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     quad(renderer_, p, color);
 }
 
-void SdlRenderer::evict() {
-    auto sweep = [this](std::map<std::string, Cached>& cache, bool overBudget) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            const bool idle = frame_ - it->second.lastUsed > kIdleFrames;
-            if (idle || (overBudget && it->second.lastUsed < frame_)) {
-                bytes_ -= it->second.bytes;
-                SDL_DestroyTexture(it->second.texture);
-                it = cache.erase(it);
+void SdlRenderer::sweep(bool overBudget) {
+    // Over budget, everything not used in the last moment goes too.
+    auto gone = [&](const Cached& c) { return now_ - c.lastUsed > kIdleSeconds || (overBudget && now_ - c.lastUsed > 0.25); };
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        auto& list = it->second;
+        for (auto c = list.begin(); c != list.end();) {
+            if (gone(*c)) {
+                bytes_ -= c->bytes;
+                SDL_DestroyTexture(c->texture);
+                c = list.erase(c);
             } else {
-                ++it;
+                ++c;
             }
         }
-    };
-    sweep(pictures_, bytes_ > kBudgetBytes);
-    sweep(texts_, bytes_ > kBudgetBytes);
+        it = list.empty() ? pictures_.erase(it) : std::next(it);
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (gone(it->second)) {
+            bytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-void SdlRenderer::endFrame() {
-    evict();
-    SDL_RenderPresent(renderer_);
+void SdlRenderer::advance(float seconds) {
+    now_ += seconds;
+    if (now_ - lastSweep_ < 0.5 && bytes_ <= kBudgetBytes) return;
+    lastSweep_ = now_;
+    sweep(bytes_ > kBudgetBytes);
 }
+
+void SdlRenderer::endFrame() { SDL_RenderPresent(renderer_); }
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
     const Vec2 size = outputSize();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    std::vector<std::uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    if (!ok) error = SDL_GetError();
-    if (ok) {
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-        if (!ok) error = IMG_GetError();
-    }
-    SDL_FreeSurface(s);
-    return ok;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return writePng(file, argb.data(), w, h, error);
 }
 
 }  // namespace engine

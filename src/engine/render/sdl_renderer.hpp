@@ -1,11 +1,16 @@
 #pragma once
 // Drawing through an SDL renderer (a window's or a software one on a surface).
-// Pictures are rasterised at the size they are drawn, on first use, and kept
-// while they are in use; ones not drawn for a while are let go.
+// A picture comes from its prepared form when there is one wide enough (no
+// rasterising on the frame thread), else it is rasterised at about the width
+// it is drawn; either is kept while in use and reused at every smaller size,
+// so a growing or shrinking picture is not rasterised again each frame.
+// Pictures and texts unused for a few seconds of game time are let go.
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Renderer;
@@ -31,29 +36,45 @@ public:
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
     void endFrame() override;
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
+    bool pictureIsOpaque(const std::string& picture) override;
+    void advance(float seconds) override;
 
     [[nodiscard]] size_t cachedBytes() const noexcept { return bytes_; }
-    [[nodiscard]] size_t cachedPictures() const noexcept { return pictures_.size(); }
+    /// Rasterisations of SVGs so far (prepared pictures do not count).
+    [[nodiscard]] long rasterised() const noexcept { return rasterised_; }
 
 private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
-        long lastUsed = 0;
+        double lastUsed = 0;
+        int width = 0;
+        bool opaque = false;
     };
-    SDL_Texture* picture(const std::string& name, int w, int h);
+    struct Prepared {
+        bool checked = false;  // the source's hash compared with the index's
+        bool usable = false;   // prepared from the current source
+        PreparedEntry entry;
+    };
+    Cached* picture(const std::string& name, int width);
+    const Prepared& prepared(const std::string& name);
+    SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
+    Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     TTF_Font* font(int pixels);
-    void evict();
+    void sweep(bool overBudget);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dataDir_;
     std::filesystem::path fontFile_;
-    std::map<std::string, Cached> pictures_;
+    std::map<std::string, std::vector<Cached>> pictures_;  // by picture, one per width rasterised
+    std::map<std::string, Prepared> prepared_;  // from DATA/prepared/index.txt
     std::map<std::string, Cached> texts_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::string, bool> reported_;
     size_t bytes_ = 0;
-    long frame_ = 0;
+    double now_ = 0;
+    double lastSweep_ = 0;
+    long rasterised_ = 0;
 };
 
 }  // namespace engine

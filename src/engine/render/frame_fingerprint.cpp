@@ -1,0 +1,65 @@
+#include "engine/render/frame_fingerprint.hpp"
+
+#include <cstring>
+
+namespace engine {
+
+void FrameFingerprint::mix(float f) noexcept {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    mix(static_cast<std::uint64_t>(bits));
+}
+void FrameFingerprint::mix(const Rect& r) noexcept {
+    mix(r.x);
+    mix(r.y);
+    mix(r.w);
+    mix(r.h);
+}
+void FrameFingerprint::mix(Color c) noexcept {
+    mix(c.r);
+    mix(c.g);
+    mix(c.b);
+    mix(c.a);
+}
+void FrameFingerprint::mix(const std::string& s) noexcept {
+    mix(static_cast<std::uint64_t>(s.size()));
+    for (unsigned char ch : s) hash_ = (hash_ ^ ch) * 1099511628211ULL;
+}
+
+void FrameFingerprint::setClip(const Rect& screen) {
+    mix(std::uint64_t{3});
+    mix(screen);
+}
+void FrameFingerprint::fillRect(const Rect& screen, Color color, float rotation) {
+    mix(std::uint64_t{4});
+    mix(screen);
+    mix(color);
+    mix(rotation);
+}
+void FrameFingerprint::drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) {
+    mix(std::uint64_t{5});
+    mix(picture);
+    mix(screen);
+    mix(tint);
+    mix(rotation);
+}
+void FrameFingerprint::drawText(const Text& text, const Rect& screen, float scale) {
+    mix(std::uint64_t{6});
+    mix(text.text);
+    mix(text.size);
+    mix(text.color);
+    mix(static_cast<std::uint64_t>(text.align));
+    mix(screen);
+    mix(scale);
+}
+void FrameFingerprint::drawLine(Vec2 a, Vec2 b, float width, Color color) {
+    mix(std::uint64_t{7});
+    mix(a.x);
+    mix(a.y);
+    mix(b.x);
+    mix(b.y);
+    mix(width);
+    mix(color);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/render/picture_raster.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace engine {
+
+bool rasterisePicture(const std::filesystem::path& file, int width, Pixels& out, std::string& error) {
+    SDL_Surface* surface = nullptr;
+    if (file.extension() == ".svg") {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.string().c_str());
+    }
+    if (!surface) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(out.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w),
+                    static_cast<const char*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch, static_cast<size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// Rasterises every SVG under DATA/art into DATA/prepared, at each width a
+// scene draws it on the canvas (its own size when no scene names it), so the
+// game draws its views without rasterising anything.
+// Usage: prepare_pictures DATA_DIR. Pictures already prepared from the same
+// source at the same width are left alone.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/picture_raster.hpp"
+#include "engine/render/prepared_picture.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Every picture path named inside an object (not its children), with the object's drawn width.
+void collectWidths(const nlohmann::json& j, int width, std::map<std::string, std::set<int>>& widths) {
+    if (j.is_object()) {
+        int w = width;
+        if (auto r = j.find("rect"); r != j.end() && r->is_array() && r->size() == 4 && (*r)[2].is_number())
+            w = static_cast<int>(std::lround((*r)[2].get<double>()));
+        for (const auto& [key, value] : j.items()) collectWidths(value, key == "children" ? 0 : w, widths);
+    } else if (j.is_array()) {
+        for (const auto& v : j) collectWidths(v, width, widths);
+    } else if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s.size() > 4 && s.ends_with(".svg") && width > 0) widths[s].insert(width);
+    }
+}
+
+bool writeFile(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const auto tmp = fs::path(file.string() + ".tmp");
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f) return false;
+    }
+    fs::rename(tmp, file, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: prepare_pictures DATA_DIR\n";
+        return 2;
+    }
+    const fs::path data = argv[1];
+    std::map<std::string, std::set<int>> widths;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data / "scenes", ec)) {
+        if (e.path().extension() != ".json") continue;
+        try {
+            collectWidths(nlohmann::json::parse(readAll(e.path())), 0, widths);
+        } catch (const std::exception& ex) {
+            std::cerr << "prepare_pictures: " << e.path().string() << ": " << ex.what() << "\n";
+            return 1;
+        }
+    }
+    const auto old = engine::parsePreparedIndex(readAll(engine::preparedIndexPath(data)));
+    // One job per picture and width; a picture no scene names is prepared at its own size.
+    struct Job {
+        std::string picture;
+        int width;  // 0: its own
+    };
+    std::vector<Job> jobs;
+    for (const auto& e : fs::recursive_directory_iterator(data / "art", ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
+        const std::string name = fs::relative(e.path(), data).generic_string();
+        if (auto it = widths.find(name); it != widths.end())
+            for (int w : it->second) jobs.push_back({name, w});
+        else
+            jobs.push_back({name, 0});
+    }
+
+    std::map<std::string, engine::PreparedEntry> index;
+    std::atomic<size_t> next{0};
+    std::atomic<int> made{0}, failed{0};
+    std::mutex lock;
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            const Job& job = jobs[i];
+            const std::uint64_t hash = engine::contentHash(readAll(data / job.picture));
+            int width = job.width;
+            if (width == 0)
+                if (auto it = old.find(job.picture); it != old.end() && it->second.sourceHash == hash) width = it->second.widths.front();
+            engine::PreparedHeader header;
+            const bool fresh = width > 0 && engine::readPreparedHeader(readAll(engine::preparedPath(data, job.picture, width)), header) &&
+                               header.sourceHash == hash && header.width == width;
+            if (!fresh) {
+                engine::Pixels px;
+                std::string error;
+                if (!engine::rasterisePicture(data / job.picture, job.width, px, error) ||
+                    !writeFile(engine::preparedPath(data, job.picture, px.width), engine::encodePrepared(px, hash))) {
+                    std::lock_guard g(lock);
+                    std::cerr << "prepare_pictures: " << job.picture << ": " << (error.empty() ? "cannot write" : error) << "\n";
+                    ++failed;
+                    continue;
+                }
+                header = {px.width, px.height, px.opaque(), hash};
+                ++made;
+            }
+            std::lock_guard g(lock);
+            auto& entry = index[job.picture];
+            entry.opaque = entry.widths.empty() ? header.opaque : entry.opaque && header.opaque;
+            entry.sourceHash = hash;
+            entry.widths.push_back(header.width);
+        }
+    };
+    const unsigned n = std::max(1U, std::min(std::thread::hardware_concurrency(), 8U));
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < n; ++t) threads.emplace_back(work);
+    for (auto& t : threads) t.join();
+    for (auto& [_, e] : index) std::sort(e.widths.begin(), e.widths.end());
+    if (!writeFile(engine::preparedIndexPath(data), engine::formatPreparedIndex(index))) {
+        std::cerr << "prepare_pictures: cannot write " << engine::preparedIndexPath(data).string() << "\n";
+        return 1;
+    }
+    if (made > 0) std::cout << "prepared " << made << " of " << jobs.size() << " pictures\n";
+    return failed > 0 ? 1 : 0;
+}
