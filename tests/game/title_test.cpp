@@ -168,24 +168,34 @@ TEST(Title, LinkButtonsOpenTheAddressesFromTheSettings) {
     EXPECT_EQ(t.w.platform.opened, (std::vector<std::string>{s.get("link.web"), s.get("link.privacy"), s.get("link.apps"), s.get("link.social")}));
 }
 
-TEST(Menu, BackToTitleSavesTheGameAsLeftAndContinueBringsItBack) {
-    Title t({"Gotopening"});
-    t.w.start("Closet1");
-    t.w.frames(1);
-    t.call("Pushhowto", "Controller");  // the how-to card is marked saved: hidden from now on
-    t.call("PushsetBtn", "Controller");
-    ASSERT_FALSE(t.active("howto"));
-    t.call("PushbackBtn", "menuPanel");
-    EXPECT_EQ(t.scene(), "Closet1") << "the switch waits for the end of the frame";
-    t.w.frames(1);
-    EXPECT_EQ(t.scene(), "TitleScene");
-    t.w.frames(1);
-    EXPECT_TRUE(t.active("Contbutton"));
-
-    t.launch();  // even a killed app afterwards keeps the snapshot
-    t.call("PushContinueButton");
-    t.w.frames(kLoadFrame + 1);
-    EXPECT_EQ(t.scene(), "Closet1");
-    EXPECT_FALSE(t.active("howto"));
-    EXPECT_FALSE(t.active("menuPanel"));
+TEST(Title, ContinueResumesTheGameAsLeftThroughTheMenuTheBackgroundOrAClosedWindow) {
+    enum class Leave { Menu, Background, Close };
+    for (const Leave how : {Leave::Menu, Leave::Background, Leave::Close}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Title t({"Gotopening"});
+        t.w.start("Closet1");
+        t.w.frames(1);
+        t.call("Pushhowto", "Controller");  // the how-to card and the walls are marked saved
+        t.call("Pushtoroom2", "Controller");
+        switch (how) {
+            case Leave::Menu:
+                t.call("PushsetBtn", "Controller");
+                t.call("PushbackBtn", "menuPanel");
+                EXPECT_EQ(t.scene(), "Closet1") << "the switch waits for the end of the frame";
+                t.w.frames(2);
+                EXPECT_EQ(t.scene(), "TitleScene");
+                EXPECT_TRUE(t.active("Contbutton"));
+                break;
+            case Leave::Background: t.w.frames(1, {{engine::InputEvent::Kind::Background, {}, 0}}); break;
+            case Leave::Close: t.w.engine().shutdown(); break;
+        }
+        t.launch();  // and the app is killed afterwards: what was saved must be on disk
+        t.call("PushContinueButton");
+        t.w.frames(kLoadFrame + 1);
+        ASSERT_EQ(t.scene(), "Closet1");
+        EXPECT_FALSE(t.active("howto"));
+        EXPECT_TRUE(t.active("Room2"));
+        EXPECT_FALSE(t.active("Room1"));
+        EXPECT_FALSE(t.active("menuPanel"));
+    }
 }
