@@ -11,7 +11,7 @@ data=$build/data
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf 'start\n' > "$work/start.scenario"
+printf 'start Closet1\n' > "$work/start.scenario"
 times=()
 for _ in 1 2 3 4 5; do
     rm -rf "$work/save"
@@ -25,7 +25,7 @@ echo "cold start to first Closet1 frame: median $(sed -n 3p <<<"$sorted") ms (ru
 
 # The inn's lounge has the most objects of any view; stand there.
 cat > "$work/idle.scenario" <<'SC'
-start
+start Closet1
 press Pushhowto
 press Pushtosuitcase
 press Pushtoinn

@@ -16,6 +16,7 @@
 #include "game/presentation/menu_manager.hpp"
 #include "game/presentation/network_notice.hpp"
 #include "game/presentation/opening.hpp"
+#include "game/title/title_manager2.hpp"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void registerGame(engine::Registry& registry) {
     registry.add<Fadein>("Fadein");
     registry.add<Endfade>("Endfade");
     registry.add<OpenText>("OpenText");
+    registry.add<TitleManager2>("TitleManager2");
     registry.add<InterstitialAds>("InterstitialAds");
     registry.add<BannerAds>("BannerAds");
     registry.add<RewardedAds>("RewardedAds");

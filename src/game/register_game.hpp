@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/progress/scene_names.hpp"
+
 namespace engine {
 class Registry;
 }
@@ -8,7 +10,7 @@ class Registry;
 namespace game {
 
 /// The scene the game opens in.
-inline const std::string kFirstScene = "Closet1";
+inline const std::string kFirstScene{scenes::Title};
 
 /// Registers every behaviour class of the game with the engine.
 void registerGame(engine::Registry& registry);

@@ -619,17 +619,19 @@ def build():
         privacy_button("privacyBtn2", [250, 1130, 400, 62], 34),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
-    links = [("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
-             ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 200 + i * 150, 500, 130], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 130], key, 48)]))
-                 for i, (name, handler, key) in enumerate(links)]
+    # Back to the title first, then the four links, the privacy choices, then close.
+    menu_items = [("menu_back", "PushbackBtn", "menu.back"),
+                  ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
+                  ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
+    menu_body = [dict(button(name, [200, 190 + i * 135, 500, 120], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 120], key, 48)]))
+                 for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
     # The consent form again, pressable when the consent service says privacy options must be offered.
-    menu_body.append(privacy_button("privacyBtn", [200, 800, 500, 130], 48))
-    menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
+    menu_body.append(privacy_button("privacyBtn", [200, 190 + 5 * 135, 500, 120], 48))
+    menu_body.append(button("menu_close", [200, 1020, 500, 130], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 130], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False)
     menu["behaviours"] = [{"class": "MenuManager"}]
     objects.append(menu)

@@ -1,24 +1,34 @@
 #include "game/presentation/menu_manager.hpp"
 
+#include <string>
+
 #include "engine/app/engine.hpp"
-#include "engine/core/log.hpp"
+#include "game/ads/banner_ads.hpp"
+#include "game/presentation/outside_links.hpp"
+#include "game/progress/scene_names.hpp"
 
 namespace game {
 
 void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
-    c.handler("PushwebBtn", &MenuManager::PushwebBtn)
+    c.behaviour("bannerAds", "BannerAds", &MenuManager::bannerAds_)
+        .handler("PushbackBtn", &MenuManager::PushbackBtn)
+        .handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
         .handler("Pushmore", &MenuManager::Pushmore)
         .handler("PushIG", &MenuManager::PushIG);
 }
 
-void MenuManager::open(const char* setting) {
-    const std::string address = engine().settings().get(setting);
-    if (address.empty()) {
-        engine::Log::error(std::string("No address is set for ") + setting);
-        return;
-    }
-    engine().platform().openUrl(address);  // refuses and logs anything but a plain web address
+void MenuManager::PushbackBtn() {
+    engine().loadScene(std::string(scenes::Title));
+    engine().saveSnapshot();
+    destroyBanner();
 }
+
+void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
+
+void MenuManager::PushwebBtn() { openOutsideLink(engine(), OutsideLink::Web); }
+void MenuManager::PushprivacyBtn() { openOutsideLink(engine(), OutsideLink::Privacy); }
+void MenuManager::Pushmore() { openOutsideLink(engine(), OutsideLink::Apps); }
+void MenuManager::PushIG() { openOutsideLink(engine(), OutsideLink::Social); }
 
 }  // namespace game

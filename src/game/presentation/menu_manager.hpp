@@ -1,22 +1,30 @@
 #pragma once
-// The in-game menu's link buttons: each opens one of the maker's addresses,
-// which are settings, in the system browser.
+// The in-game menu: back to the title, and the four link buttons that open the
+// maker's addresses (settings) in the system browser.
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 
 namespace game {
 
+class BannerAds;
+
 class MenuManager : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<MenuManager>& c);
 
-    void PushwebBtn() { open("link.web"); }
-    void PushprivacyBtn() { open("link.privacy"); }
-    void Pushmore() { open("link.apps"); }
-    void PushIG() { open("link.social"); }
+    /// Asks for the title, then saves the snapshot: the switch waits for the
+    /// end of the frame, so the snapshot still sees the game as it was left.
+    void PushbackBtn();
+    void PushwebBtn();
+    void PushprivacyBtn();
+    void Pushmore();
+    void PushIG();
 
 private:
-    void open(const char* setting);
+    /// Takes the banner off the screen: it would outlive the game scene otherwise.
+    void destroyBanner();
+
+    BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
 };
 
 }  // namespace game
