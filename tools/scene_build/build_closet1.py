@@ -403,8 +403,8 @@ def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
 
 
-def privacy_button(name, rect, size):
-    o = button(name, rect, "LoadAndShowConsentForm", "art/ui/button.svg",
+def privacy_button(name, rect, size, art="art/ui/button.svg"):
+    o = button(name, rect, "LoadAndShowConsentForm", art,
                [label(name + "_label", [0, 0, rect[2], rect[3]], "menu.consent", size)])
     o["button"] = {"onClick": ["GDPR2.LoadAndShowConsentForm"], "interactable": False}
     return o
@@ -612,11 +612,11 @@ def build():
     objects.append(hint_panel())
 
     howto_body = [
-        {"name": "howto_picture", "rect": [150, 220, 600, 420], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 660, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 990, 500, 130], "Pushhowto", "art/ui/button.svg",
+        {"name": "howto_picture", "rect": [150, 200, 600, 400], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
+        {"name": "howto_body", "rect": [70, 610, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
+        button("howto_ok", [200, 950, 500, 130], "Pushhowto", "art/ui/button.svg",
                [label("howto_ok_label", [0, 0, 500, 130], "howto.ok", 56)]),
-        privacy_button("privacyBtn2", [250, 1130, 400, 62], 34),
+        privacy_button("privacyBtn2", [270, 1092, 360, 66], 32, "art/title/button_quiet.svg"),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
     # Back to the title first, then the four links, the privacy choices, then close.
