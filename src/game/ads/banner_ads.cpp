@@ -25,7 +25,7 @@ void BannerAds::RequestBanner() {
     bannerView = ads.createBanner(adUnitId(engine(), "ads.banner"), size, engine::BannerPosition::Bottom);
     ads.subscribeBanner(bannerView, life_.guard([this] { OnBannerAdLoaded(); }),
                         life_.guard([this](const engine::ServiceError& error) { OnBannerAdLoadFailed(error); }));
-    ads.loadBanner(bannerView, adRequest(engine().language()));
+    ads.loadBanner(bannerView, adRequest(engine().platform().systemLanguage()));
 }
 
 void BannerAds::OnBannerAdLoaded() { Log::info("バナー表示完了"); }

@@ -23,7 +23,7 @@ void InterstitialAds::LoadInterstitialAd() {
         engine().ads().destroy(interstitialAd);
         interstitialAd = engine::kNoAd;
     }
-    engine().ads().load(engine::FullScreenFormat::Interstitial, adUnitId, adRequest(engine().language()),
+    engine().ads().load(engine::FullScreenFormat::Interstitial, adUnitId, adRequest(engine().platform().systemLanguage()),
                         life_.guard([this](engine::AdHandle ad, const std::optional<engine::ServiceError>& error) {
                             OnInterstitialAdLoaded(ad, error);
                         }));

@@ -26,7 +26,7 @@ void RewardedAds::LoadRewardedAd() {
         engine().ads().destroy(rewardedAd);
         rewardedAd = engine::kNoAd;
     }
-    engine().ads().load(engine::FullScreenFormat::Rewarded, adUnitId, adRequest(engine().language()),
+    engine().ads().load(engine::FullScreenFormat::Rewarded, adUnitId, adRequest(engine().platform().systemLanguage()),
                         life_.guard([this](engine::AdHandle ad, const std::optional<engine::ServiceError>& error) {
                             OnRewardedAdLoaded(ad, error);
                         }));
