@@ -142,6 +142,19 @@ TEST_F(AdsTest, TheGameWaitsBeneathACardAndItsCountdownAloneRewards) {
     EXPECT_FALSE(ads().card());
     EXPECT_TRUE(w.obj("hintPanel").activeSelf());
     EXPECT_GT(w.engine().clock().time(), before);
+
+    // The next one, closed by its close control before the end: no reward.
+    w.obj("hintPanel").setActive(false);
+    waitForLoads();
+    call("Ads", "ShowReward");
+    w.frames(1);
+    ASSERT_TRUE(ads().card());
+    log.clear();
+    w.tapAt({940, 240});
+    EXPECT_FALSE(ads().card());
+    w.frames(1);  // its closing arrives in the next frame
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Rewarded ad full screen content closed."});
+    EXPECT_FALSE(w.obj("hintPanel").activeSelf());
 }
 
 TEST_F(AdsTest, RequestsCarryTheKeywordsOfTheDeviceLanguage) {
