@@ -47,11 +47,6 @@ void label(Renderer& r, const ViewTransform& v, const Rect& where, const std::st
     r.drawText(t, onScreen(v, where), v.scale);
 }
 
-void labelMiddle(Renderer& r, const ViewTransform& v, const Rect& box, const std::string& s, float size, Color colour) {
-    // Texts draw from the top of their box: start one line's height above the middle.
-    label(r, v, {box.x, box.y + (box.h - size * 1.3F) / 2, box.w, size * 1.3F}, s, size, colour);
-}
-
 std::string withSeconds(std::string pattern, float remaining) {
     const int seconds = std::max(0, static_cast<int>(std::ceil(remaining)));
     if (auto at = pattern.find("{s}"); at != std::string::npos) pattern.replace(at, 3, std::to_string(seconds));
@@ -113,22 +108,22 @@ void AdOverlay::draw(Renderer& r, const ViewTransform& v) const {
         r.fillRect(onScreen(v, b), {0.18F, 0.16F, 0.29F, 1}, 0);
         const Rect badge{b.x + 20, b.y + (b.h - 56) / 2, 96, 56};
         r.fillRect(onScreen(v, badge), kBadge, 0);
-        labelMiddle(r, v, badge, text("ads.badge", "Ad"), 34, kInk);
-        labelMiddle(r, v, {b.x + 130, b.y, b.w - 150, b.h}, text("ads.banner", "More puzzles from the makers of this game"), 40,
+        label(r, v, badge, text("ads.badge", "Ad"), 34, kInk);
+        label(r, v, {b.x + 130, b.y, b.w - 150, b.h}, text("ads.banner", "More puzzles from the makers of this game"), 40,
                     kWhite);
     }
     if (const auto& card = ads_.card()) {
         r.fillRect(onScreen(v, canvas), {0.08F, 0.07F, 0.12F, 1}, 0);
         r.fillRect(onScreen(v, kCardPanel), kPaper, 0);
         r.fillRect(onScreen(v, kCardBadge), kBadge, 0);
-        labelMiddle(r, v, kCardBadge, text("ads.badge", "Ad"), 40, kInk);
+        label(r, v, kCardBadge, text("ads.badge", "Ad"), 40, kInk);
         r.fillRect(onScreen(v, kCardClose), {0.23F, 0.16F, 0.13F, 0.85F}, 0);
-        labelMiddle(r, v, kCardClose, "×", 84, kWhite);
+        label(r, v, kCardClose, "×", 84, kWhite);
         if (!house_.picture.empty()) r.drawPicture(house_.picture, onScreen(v, kCardPicture), kWhite, 0);
         label(r, v, kCardTitle, text("ads.house.title", "More from the makers of this game"), 60, kInk);
         label(r, v, kCardBody, text("ads.house.body", ""), 42, kInk);
         r.fillRect(onScreen(v, kCardOpen), kGo, 0);
-        labelMiddle(r, v, kCardOpen, text("ads.house.open", "Have a look"), 52, kWhite);
+        label(r, v, kCardOpen, text("ads.house.open", "Have a look"), 52, kWhite);
         const bool rewarded = card->format == FullScreenFormat::Rewarded;
         const std::string pattern =
             rewarded ? text("ads.countdown.reward", "Reward in {s} s") : text("ads.countdown.close", "Closes in {s} s");
@@ -140,9 +135,9 @@ void AdOverlay::draw(Renderer& r, const ViewTransform& v) const {
         label(r, v, kFormTitle, text("consent.title", "Your privacy"), 60, kInk);
         label(r, v, kFormBody, text("consent.body", "May we show advertisements chosen for you?"), 42, kInk, TextAlign::Left);
         r.fillRect(onScreen(v, kFormAccept), kGo, 0);
-        labelMiddle(r, v, kFormAccept, text("consent.accept", "Accept"), 50, kWhite);
+        label(r, v, kFormAccept, text("consent.accept", "Accept"), 50, kWhite);
         r.fillRect(onScreen(v, kFormDecline), {0.54F, 0.5F, 0.45F, 1}, 0);
-        labelMiddle(r, v, kFormDecline, text("consent.decline", "Decline"), 50, kWhite);
+        label(r, v, kFormDecline, text("consent.decline", "Decline"), 50, kWhite);
     }
 }
 
