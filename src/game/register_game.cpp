@@ -1,7 +1,10 @@
 #include "game/register_game.hpp"
 
 #include "engine/scene/registry.hpp"
+#include "game/ads/banner_ads.hpp"
+#include "game/ads/gdpr.hpp"
 #include "game/ads/interstitial_ads.hpp"
+#include "game/ads/rewarded_ads.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/item_bar.hpp"
 #include "game/pieces/crayons.hpp"
@@ -33,6 +36,10 @@ void registerGame(engine::Registry& registry) {
     registry.add<OpenText>("OpenText");
     registry.add<TitleManager2>("TitleManager2");
     registry.add<InterstitialAds>("InterstitialAds");
+    registry.add<BannerAds>("BannerAds");
+    registry.add<RewardedAds>("RewardedAds");
+    registry.add<GDPR>("GDPR");
+    registry.add<GDPR2>("GDPR2");
 }
 
 }  // namespace game

@@ -403,6 +403,13 @@ def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
 
 
+def privacy_button(name, rect, size, art="art/ui/button.svg"):
+    o = button(name, rect, "LoadAndShowConsentForm", art,
+               [label(name + "_label", [0, 0, rect[2], rect[3]], "menu.consent", size)])
+    o["button"] = {"onClick": ["GDPR2.LoadAndShowConsentForm"], "interactable": False}
+    return o
+
+
 def panel(name, title_key, body, shown, saved):
     children = [
         {"name": name + "_dim", "fill": "#00000088"},
@@ -416,6 +423,8 @@ def panel(name, title_key, body, shown, saved):
 
 
 VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
+ITEM_BAR = [0, 1640, 1080, 130]
+BANNER_SPACE = [0, 1770, 1080, 150]  # the bottom edge is the banner's: nothing to press lies there
 CLOSE_RECT = [200, 1010, 500, 140]
 
 
@@ -451,7 +460,7 @@ def hint_panel():
         for n in range(1, 6)]
     card_children = [
         label("hint_title", [40, 40, 880, 100], "hint.title", 72),
-        dict(label("hinttop", [40, 140, 880, 90], "hint.top", 38), saved=True),
+        label("hint_top", [40, 140, 880, 90], "hint.top", 38),
     ] + pages + [
         dict(label("hintp1", [40, 790, 880, 100], "hint.secretlater", 38), saved=True),
         dict(label("hintp2", [40, 790, 880, 70], "hint.secret", 48), active=False, saved=True),
@@ -462,6 +471,27 @@ def hint_panel():
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
         {"name": "hint_card", "rect": [60, 170, 960, 1440], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+
+
+def hint_offer():
+    """Over the hint button until a rewarded advertisement has been watched to its end (and again after
+    the last door): the way into the hints is to watch one."""
+    badge = {"name": "hinttop_badge", "rect": [70, -8, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
+             "children": [label("hinttop_badge_label", [0, 2, 76, 44], "ads.badge", 30)]}
+    offer = button("hinttop", [620, 30, 130, 130], "ShowReward", "art/ui/hint.svg", [badge])
+    offer["button"]["onClick"] = ["RewardedAds.ShowReward"]
+    offer["saved"] = True
+    return offer
+
+
+def advertising():
+    """The placements of the game scene and its consent flow, with its own interstitial placement."""
+    return {"name": "Ads", "rect": [0, 0, 1, 1], "behaviours": [
+        {"class": "InterstitialAds"},
+        {"class": "GDPR2", "fields": {"_privacyButton": "privacyBtn", "_privacyButton2": "privacyBtn2"}},
+        {"class": "BannerAds"},
+        {"class": "RewardedAds", "fields": {"hintPanel": "hintPanel", "hinttop": "hinttop"}},
+    ]}
 
 
 def item_bar():
@@ -479,7 +509,7 @@ def item_bar():
     nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
     for b in (prev, nxt):
         b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
-    return {"name": "itembar", "rect": [0, 1640, 1080, 280], "image": picture("art/ui/bar.svg"),
+    return {"name": "itembar", "rect": ITEM_BAR, "image": picture("art/ui/bar.svg"),
             "behaviours": [{"class": "ItemBar", "fields": {"slots": [stem + "toggle" for stem, _ in ITEMS],
                                                            "prev": "bar_prev", "next": "bar_next"}}],
             "children": [prev, nxt] + slots}
@@ -558,11 +588,13 @@ def build():
     objects.append(closeups())
     objects.append(lock_panels())
     objects.append(item_bar())
+    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
     objects.append({"name": "Overlays", "children": overlays})
 
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
         button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
+        hint_offer(),
         button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
         dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
@@ -580,23 +612,26 @@ def build():
     objects.append(hint_panel())
 
     howto_body = [
-        {"name": "howto_picture", "rect": [150, 220, 600, 420], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 660, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 1010, 500, 140], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 140], "howto.ok", 56)]),
+        {"name": "howto_picture", "rect": [150, 200, 600, 400], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
+        {"name": "howto_body", "rect": [70, 610, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
+        button("howto_ok", [200, 950, 500, 130], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 130], "howto.ok", 56)]),
+        privacy_button("privacyBtn2", [270, 1092, 360, 66], 32, "art/title/button_quiet.svg"),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
-    # Back to the title first, then the four links, then close.
+    # Back to the title first, then the four links, the privacy choices, then close.
     menu_items = [("menu_back", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
                   ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 200 + i * 160, 500, 130], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 130], key, 48)]))
+    menu_body = [dict(button(name, [200, 190 + i * 135, 500, 120], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 120], key, 48)]))
                  for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
-    menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
+    # The consent form again, pressable when the consent service says privacy options must be offered.
+    menu_body.append(privacy_button("privacyBtn", [200, 190 + 5 * 135, 500, 120], 48))
+    menu_body.append(button("menu_close", [200, 1020, 500, 130], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 130], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False)
     menu["behaviours"] = [{"class": "MenuManager"}]
     objects.append(menu)
@@ -633,6 +668,7 @@ def build():
                                       "m_text_en": "No internet connection"}}]}]})
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
+    objects.append(advertising())
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}

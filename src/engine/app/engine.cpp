@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "engine/ads/ad_overlay.hpp"
+#include "engine/ads/local_ads.hpp"
+#include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/frame_fingerprint.hpp"
 #include "engine/render/renderer.hpp"
@@ -22,12 +25,52 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     std::error_code ec;
     if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
+    makeServices();
     const Vec2 out = renderer_.outputSize();
     setWindowSize(out);
 }
 
 Engine::~Engine() {
     if (scene_) audio_.stopAll(*scene_);
+}
+
+AdClient& Engine::ads() noexcept { return *ads_; }
+ConsentClient& Engine::consent() noexcept { return *consent_; }
+
+void Engine::makeServices() {
+    // Behaviour from the settings; a scenario may change it later.
+    LocalAdsConfig ads;
+    if (const auto mode = settings_.get("ads.mode"); !mode.empty()) {
+        if (auto m = adsModeFrom(mode)) ads.mode = *m;
+        else Log::error("settings: ads.mode \"" + mode + "\" is not fill, nofill or failshow; using fill");
+    }
+    auto seconds = [this](const char* key, float fallback) {
+        const std::string text = settings_.get(key);
+        if (text.empty()) return fallback;
+        try {
+            const float v = std::stof(text);
+            if (v >= 0 && v < 600) return v;
+        } catch (const std::exception&) {
+        }
+        Log::error(std::string("settings: ") + key + " \"" + text + "\" is not a number of seconds; using " + std::to_string(fallback));
+        return fallback;
+    };
+    ads.loadDelay = seconds("ads.delay", ads.loadDelay);
+    ads.countdown = seconds("ads.countdown", ads.countdown);
+    ConsentMode consent = ConsentMode::Required;
+    if (const auto mode = settings_.get("consent.mode"); !mode.empty()) {
+        if (auto m = consentModeFrom(mode)) consent = *m;
+        else Log::error("settings: consent.mode \"" + mode + "\" is not a consent behaviour; using required");
+    }
+    ads_ = std::make_unique<LocalAdService>(ads);
+    consent_ = std::make_unique<LocalConsentService>(config_.saveDir / "ConsentChoice", consent);
+    AdOverlay::House house;
+    house.picture = settings_.get("ads.house.picture");
+    house.open = [this] {
+        const std::string address = settings_.get("ads.house.link");
+        if (!address.empty()) platform_.openUrl(address);
+    };
+    overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house);
 }
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
@@ -101,16 +144,38 @@ void Engine::handleEvent(const InputEvent& e) {
             if (scene_) scene_->camera.view = view_;
             redraw_ = true;
             break;
-        case InputEvent::Kind::PointerDown: router_.press(*scene_, view_.screenToCanvas(e.screen)); break;
-        case InputEvent::Kind::PointerMove: router_.move(*scene_, view_.screenToCanvas(e.screen)); break;
-        case InputEvent::Kind::PointerUp: router_.release(*scene_, view_.screenToCanvas(e.screen)); break;
+        case InputEvent::Kind::PointerDown: {
+            // What the ad and consent services show is over the scene and takes the press first.
+            const Vec2 at = view_.screenToCanvas(e.screen);
+            overlayPressed_ = overlay_->modal() || overlay_->covers(at);
+            if (overlayPressed_) overlay_->press(at);
+            else router_.press(*scene_, at);
+            break;
+        }
+        case InputEvent::Kind::PointerMove:
+            if (!overlayPressed_) router_.move(*scene_, view_.screenToCanvas(e.screen));
+            break;
+        case InputEvent::Kind::PointerUp:
+            if (overlayPressed_) overlay_->release(view_.screenToCanvas(e.screen));
+            else router_.release(*scene_, view_.screenToCanvas(e.screen));
+            overlayPressed_ = false;
+            break;
         default: break;
     }
 }
 
 void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime) {
-    clock_.beginFrame(dt, realtime);
     if (!scene_) return;
+    // The services' results and events arrive here, on the main loop, before the scene's phases.
+    ads_->advance(dt);
+    consent_->advance(dt);
+    if (ads_->card()) {
+        // A full-screen advertisement: the game waits beneath it, its time stands still.
+        for (const auto& e : events) handleEvent(e);
+        if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
+        return;
+    }
+    clock_.beginFrame(dt, realtime);
     Scene& scene = *scene_;
     scene.runStarts();
     input_.beginFrame(events);
@@ -133,7 +198,8 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
 }
 
 void Engine::paint(Renderer& r) {
-    drawScene(*scene_, r, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+    drawScene(*scene_, r, view_, input_.pointerHeld() && !overlayPressed_ ? router_.lastPressed() : nullptr);
+    overlay_->draw(r, view_);
 }
 
 void Engine::drawIfChanged() {
@@ -158,6 +224,7 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     // Drawn afresh and read before presenting: a presented window buffer is undefined.
     renderer_.beginFrame();
     drawScene(*scene_, renderer_, view_, nullptr);
+    overlay_->draw(renderer_, view_);
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
     redraw_ = true;  // a window shows the screenshot's frame now, which may differ from the last drawn

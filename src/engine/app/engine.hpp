@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_client.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/data_files.hpp"
@@ -25,6 +26,9 @@ class Registry;
 class Renderer;
 class Scene;
 class ProgressStore;
+class LocalAdService;
+class LocalConsentService;
+class AdOverlay;
 
 struct EngineConfig {
     std::filesystem::path dataDir = "data";
@@ -56,6 +60,12 @@ public:
     [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }
     [[nodiscard]] PointerRouter& pointer() noexcept { return router_; }
     [[nodiscard]] Renderer& renderer() noexcept { return renderer_; }
+    /// The advertising and consent services (local, in-process) and what they show.
+    [[nodiscard]] AdClient& ads() noexcept;
+    [[nodiscard]] ConsentClient& consent() noexcept;
+    [[nodiscard]] LocalAdService& localAds() noexcept { return *ads_; }
+    [[nodiscard]] LocalConsentService& localConsent() noexcept { return *consent_; }
+    [[nodiscard]] const AdOverlay& adOverlay() const noexcept { return *overlay_; }
 
     /// Loads and checks every scene file under data/scenes; returns all problems.
     [[nodiscard]] std::vector<std::string> validateScenes() const;
@@ -92,6 +102,7 @@ private:
     /// Everything a frame shows, drawn through `r`; the one place a frame's drawing is described.
     void paint(Renderer& r);
     void drawIfChanged();
+    void makeServices();
 
     EngineConfig config_;
     const Registry& registry_;
@@ -106,6 +117,10 @@ private:
     Input input_;
     PointerRouter router_;
     ViewTransform view_;
+    std::unique_ptr<LocalAdService> ads_;
+    std::unique_ptr<LocalConsentService> consent_;
+    std::unique_ptr<AdOverlay> overlay_;
+    bool overlayPressed_ = false;  // the pointer went down on the overlay: its release is the overlay's too
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
     bool quit_ = false;

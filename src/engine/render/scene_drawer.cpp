@@ -38,6 +38,7 @@ void drawOne(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& 
     if (o.image) {
         Color c = o.image->color;
         if (&o == pressed && (o.button || o.toggle)) c = {c.r * 0.8F, c.g * 0.8F, c.b * 0.8F, c.a};
+        if (o.button && !o.button->interactable) c.a *= 0.4F;  // a control that cannot be pressed looks it
         if (o.image->picture.empty()) r.fillRect(screen, c, o.rotation);
         else r.drawPicture(o.image->picture, screen, c, o.rotation);
     }

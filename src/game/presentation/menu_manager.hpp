@@ -6,6 +6,8 @@
 
 namespace game {
 
+class BannerAds;
+
 class MenuManager : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<MenuManager>& c);
@@ -19,8 +21,10 @@ public:
     void PushIG();
 
 private:
-    /// Takes the banner off the screen; there is no banner placement yet.
-    void destroyBanner() {}
+    /// Takes the banner off the screen: it would outlive the game scene otherwise.
+    void destroyBanner();
+
+    BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
 };
 
 }  // namespace game
