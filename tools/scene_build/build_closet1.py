@@ -593,11 +593,21 @@ def build():
                  for i, (name, handler, key) in enumerate(links)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
-    menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
+    # The language choice: each button names its language in that language.
+    for i, (lang, text) in enumerate([("Ja", "日本語"), ("En", "English")]):
+        b = button("menu_lang" + lang.lower(), [200 + i * 260, 890, 240, 110], "Pushlang" + lang, "art/ui/button.svg",
+                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 110],
+                     "text": {"text": text, "size": 46, "color": "#3b2a20"}}])
+        b["button"]["onClick"] = ["MenuManager.Pushlang" + lang]
+        menu_body.append(b)
+    menu_body.append(button("menu_close", [200, 1030, 500, 140], "PushcloseBtn", "art/ui/button.svg",
                             [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False)
     menu["behaviours"] = [{"class": "MenuManager"}]
     objects.append(menu)
+    # Escape opens and closes the menu.
+    objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
+        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]})
 
     # The opening story, over everything at the first start of a game.
     story = [90, 240, 900, 900]

@@ -8,14 +8,20 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "engine/store/durable_file.hpp"
 #include "engine/store/progress_store.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer)
     : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer) {
     settings_.load(config_.dataDir / "settings.json", config_.saveDir / "settings.json");
-    language_ = config_.language.empty() ? platform_.systemLanguage() : config_.language;
+    // The command line, then the player's choice in the menu, then the device.
+    language_ = config_.language;
+    if (language_.empty()) language_ = settings_.get("language");
+    if (language_.empty()) language_ = platform_.systemLanguage();
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
     const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
     std::error_code ec;
@@ -99,7 +105,10 @@ void Engine::handleEvent(const InputEvent& e) {
             setWindowSize(e.screen);
             if (scene_) scene_->camera.view = view_;
             break;
-        case InputEvent::Kind::PointerDown: router_.press(*scene_, view_.screenToCanvas(e.screen)); break;
+        case InputEvent::Kind::PointerDown:
+            ripples_.add(view_.screenToCanvas(e.screen), clock_.time());
+            router_.press(*scene_, view_.screenToCanvas(e.screen));
+            break;
         case InputEvent::Kind::PointerMove: router_.move(*scene_, view_.screenToCanvas(e.screen)); break;
         case InputEvent::Kind::PointerUp: router_.release(*scene_, view_.screenToCanvas(e.screen)); break;
         default: break;
@@ -124,6 +133,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     if (config_.drawEveryFrame) {
         renderer_.beginFrame();
         drawScene(scene, renderer_, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+        ripples_.draw(renderer_, view_, clock_.time());
         renderer_.endFrame();
     }
     if (pendingScene_) {
@@ -141,9 +151,39 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     // Drawn afresh and read before presenting: a presented window buffer is undefined.
     renderer_.beginFrame();
     drawScene(*scene_, renderer_, view_, nullptr);
+    ripples_.draw(renderer_, view_, clock_.time());
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
     return ok;
+}
+
+void Engine::chooseLanguage(const std::string& language) {
+    const std::string chosen = language == "ja" ? "ja" : "en";
+    const auto file = config_.saveDir / "settings.json";
+    std::map<std::string, std::string> user;
+    std::error_code ec;
+    try {
+        if (std::filesystem::exists(file, ec)) user = readStringTable(file);
+    } catch (const DataError& e) {
+        // A damaged settings file is not written over: the choice holds for this run only.
+        Log::error(std::string("Cannot keep the language choice: ") + e.what());
+        user.clear();
+        user["-"] = "";
+    }
+    if (!user.count("-")) {
+        user["language"] = chosen;
+        std::filesystem::create_directories(config_.saveDir, ec);
+        const auto written = writeFileDurably(file, nlohmann::json(user).dump(1) + "\n");
+        if (!written) Log::error("Cannot keep the language choice: " + written.error);
+    }
+    settings_.set("language", chosen);
+    if (chosen == language_ || !scene_) return;
+    language_ = chosen;
+    const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
+    if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
+    Log::info("Language " + language_);
+    saveSnapshot();
+    loadScene(scene_->name());
 }
 
 void Engine::shutdown() {

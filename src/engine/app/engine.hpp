@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/tap_ripple.hpp"
 #include "engine/scene/camera.hpp"
 
 namespace engine {
@@ -70,6 +71,13 @@ public:
     void setWindowSize(Vec2 size);
     [[nodiscard]] const ViewTransform& view() const noexcept { return view_; }
 
+    /// The player's language choice: kept in the user's settings over the device's
+    /// language, and the current scene loads again in it after this frame.
+    void chooseLanguage(const std::string& language);
+
+    /// The rings drawn where presses landed; while one runs, every frame looks different.
+    [[nodiscard]] const TapRipples& ripples() const noexcept { return ripples_; }
+
     /// Writes the current frame as PNG.
     bool screenshot(const std::filesystem::path& file, std::string& error);
 
@@ -96,6 +104,7 @@ private:
     ViewTransform view_;
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
+    TapRipples ripples_;
     bool quit_ = false;
 };
 

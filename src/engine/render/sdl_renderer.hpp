@@ -6,18 +6,18 @@
 #include <map>
 #include <string>
 
+#include "engine/render/font_faces.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 class SdlRenderer final : public Renderer {
 public:
-    /// Does not own `renderer`. Throws std::runtime_error when the font cannot be opened.
-    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, std::filesystem::path fontFile);
+    /// Does not own `renderer`. Throws std::runtime_error when a font cannot be opened.
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, FontFiles fonts);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -28,6 +28,7 @@ public:
     void fillRect(const Rect& screen, Color color, float rotation) override;
     void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) override;
     void drawText(const Text& text, const Rect& screen, float scale) override;
+    std::vector<std::string> layoutText(const Text& text, float width) override;
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
     void endFrame() override;
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
@@ -42,15 +43,14 @@ private:
         long lastUsed = 0;
     };
     SDL_Texture* picture(const std::string& name, int w, int h);
-    TTF_Font* font(int pixels);
+    SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void evict();
 
     SDL_Renderer* renderer_;
     std::filesystem::path dataDir_;
-    std::filesystem::path fontFile_;
+    FontFaces faces_;
     std::map<std::string, Cached> pictures_;
     std::map<std::string, Cached> texts_;
-    std::map<int, TTF_Font*> fonts_;
     std::map<std::string, bool> reported_;
     size_t bytes_ = 0;
     long frame_ = 0;

@@ -9,8 +9,13 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
     c.handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
         .handler("Pushmore", &MenuManager::Pushmore)
-        .handler("PushIG", &MenuManager::PushIG);
+        .handler("PushIG", &MenuManager::PushIG)
+        .handler("PushlangJa", &MenuManager::PushlangJa)
+        .handler("PushlangEn", &MenuManager::PushlangEn);
 }
+
+void MenuManager::PushlangJa() { engine().chooseLanguage("ja"); }
+void MenuManager::PushlangEn() { engine().chooseLanguage("en"); }
 
 void MenuManager::open(const char* setting) {
     const std::string address = engine().settings().get(setting);
