@@ -226,9 +226,40 @@ LOOSE_OBJECTS = {"Roomcrayon": [("getpinkcard", [820, 1120, 180, 180], "art/item
 
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
-BACK_RECT = [390, 1450, 300, 140]
+BACK_RECT = [390, 1490, 300, 140]
+
+# Nothing pressable comes within a finger's width of the way back or an arrow
+# (the scene check holds every view to this).
+NAV_MARGIN = 56
 
 problems = []
+
+
+def keep_clear(rect, navs):
+    """The hotspot's rect, its side facing each nav control pulled back to leave NAV_MARGIN."""
+    x, y, w, h = rect
+    for nx, ny, nw, nh in navs:
+        dx = max(nx - (x + w), x - (nx + nw))
+        dy = max(ny - (y + h), y - (ny + nh))
+        if max(dx, dy) >= NAV_MARGIN:
+            continue
+        if dx >= dy:
+            cut = NAV_MARGIN - dx
+            if nx > x:
+                w -= cut
+            else:
+                x, w = x + cut, w - cut
+        else:
+            cut = NAV_MARGIN - dy
+            if ny > y:
+                h -= cut
+            else:
+                y, h = y + cut, h - cut
+    return [x, y, w, h]
+
+
+def nav_rects(view):
+    return ([ARROW_LEFT, ARROW_RIGHT] if view in ARROWS else []) + ([BACK_RECT] if view in BACK else [])
 
 
 def picture(path):
@@ -353,7 +384,7 @@ def view_object(view):
     for name, rect, art, handler in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(name, rect, handler, art), saved=True))
     for handler, rect in hotspots_of(view).items():
-        children.append(hotspot(view, handler, rect))
+        children.append(hotspot(view, handler, keep_clear(rect, nav_rects(view))))
     for entry in CHAIN_OBJECTS:
         name, where, shown = entry[:3]
         if where == view:
@@ -429,35 +460,37 @@ def card(name, inner, close_handler):
 
 
 def hint_panel():
-    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door."""
-    def arrows(prefix, n, count, handler):
-        out = []
+    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door.
+    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
+    def footer(prefix, n, count, handler, y, h):
+        out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
+                "text": {"text": "%d / %d" % (n, count), "size": 52, "color": "#6b5040"}}]
         if n > 1:
-            out.append(button("%s%d_prev" % (prefix, n), [0, 400, 150, 110], handler(n - 1), "art/ui/arrow_left.svg"))
+            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], handler(n - 1), "art/ui/arrow_left.svg"))
         if n < count:
-            out.append(button("%s%d_next" % (prefix, n), [730, 400, 150, 110], handler(n + 1), "art/ui/arrow_right.svg"))
+            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], handler(n + 1), "art/ui/arrow_right.svg"))
         return out
     pages = []
     for n in range(1, 17):
-        cover = button("cv%d" % n, [20, 20, 840, 360], "PushCv%d" % n, "art/ui/cover.svg",
-                       [label("cv%d_label" % n, [0, 250, 840, 90], "hint.cover", 44, "#fff7e8")])
+        cover = button("cv%d" % n, [30, 10, 820, 400], "PushCv%d" % n, "art/ui/cover.svg",
+                       [label("cv%d_label" % n, [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": "hint%d" % n, "rect": [40, 240, 880, 520], "active": n == 1, "saved": True, "children": [
-            label("hint%d_text" % n, [20, 20, 840, 360], "hint.%d" % n, 44),
-            cover] + arrows("hint", n, 16, lambda k: "Pushtohint%d" % k)})
+        pages.append({"name": "hint%d" % n, "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
+            label("hint%d_text" % n, [30, 10, 820, 400], "hint.%d" % n, 52),
+            cover] + footer("hint", n, 16, lambda k: "Pushtohint%d" % k, 470, 110)})
     secret_handler = lambda k: "Pushtoschint2" if k == 2 else "Pushtosechint%d" % k
-    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 520], "active": n == 1, "saved": True, "children": [
-        label("sechint%d_text" % n, [20, 10, 840, 360], "sechint.%d" % n, 44)] + arrows("sechint", n, 5, secret_handler)}
+    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 360], "active": n == 1, "saved": True, "children": [
+        label("sechint%d_text" % n, [30, 0, 820, 240], "sechint.%d" % n, 46)] + footer("sechint", n, 5, secret_handler, 250, 100)}
         for n in range(1, 6)]
     card_children = [
-        label("hint_title", [40, 40, 880, 100], "hint.title", 72),
-        dict(label("hinttop", [40, 140, 880, 90], "hint.top", 38), saved=True),
+        label("hint_title", [40, 44, 880, 84], "hint.title", 68),
+        dict(label("hinttop", [60, 126, 840, 92], "hint.top", 38), saved=True),
     ] + pages + [
-        dict(label("hintp1", [40, 790, 880, 100], "hint.secretlater", 38), saved=True),
-        dict(label("hintp2", [40, 790, 880, 70], "hint.secret", 48), active=False, saved=True),
-        {"name": "secretpanel", "rect": [40, 790, 880, 520], "active": False, "saved": True, "children": secrets},
-        button("hint_close", [230, 1290, 500, 120], "Pushhintclose", "art/ui/button.svg",
-               [label("hint_close_label", [0, 0, 500, 120], "close", 52)]),
+        dict(label("hintp1", [40, 820, 880, 100], "hint.secretlater", 40), saved=True),
+        dict(label("hintp2", [40, 820, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 820, 880, 440], "active": False, "saved": True, "children": secrets},
+        button("hint_close", [230, 1290, 500, 96], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 96], "close", 52)]),
     ]
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
