@@ -71,7 +71,7 @@ NAMED_HOTSPOTS = {}
 # Objects of the puzzle chains that the views already put back; they get their
 # pictures with their chains. (name, view, shown at start)
 CHAIN_OBJECTS = [
-    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [90, 760, 900, 500]),
+    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [262, 900, 556, 310]),
     ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
 ]
 
@@ -549,22 +549,31 @@ def closeups():
     return {"name": "Closeups", "children": out}
 
 
+LOCK_PLATE = [-40, 200, 980, 700]
+# The plate picture's recessed face, as parts of its width and height: the dials stay on it.
+PLATE_FACE = (0.104, 0.116, 0.792, 0.769)
+
+
 def lock_panels():
     out = []
+    px, py, pw, ph = LOCK_PLATE
+    fx, fy, fw, fh = px + PLATE_FACE[0] * pw, py + PLATE_FACE[1] * ph, PLATE_FACE[2] * pw, PLATE_FACE[3] * ph
+    gap, pad = 12, 24
     for lock in LOCKS:
         lid, _view, _obj, _rect, panel_name, _marker, _open, close_h, prefix, dials, pictures, stem = lock
         rows = [dials] if dials <= 5 else [5, dials - 5]
-        size = 160 if dials <= 5 else 150
+        size = int(min(160, (fw - 2 * pad - (max(rows) - 1) * gap) / max(rows)))
+        top = fy + (fh - (len(rows) * size + (len(rows) - 1) * 20)) / 2
         inner = []
         n = 0
         for r, count in enumerate(rows):
-            width = count * size + (count - 1) * 12
-            x0 = (900 - width) / 2
+            width = count * size + (count - 1) * gap
+            x0 = fx + (fw - width) / 2
             for i in range(count):
                 n += 1
-                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + 12)), 380 + r * (size + 20), size, size],
+                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + gap)), round(top + r * (size + 20)), size, size],
                                     "%s%d" % (prefix, n), "art/locks/%s_0.svg" % stem))
-        inner.insert(0, {"name": panel_name + "_plate", "rect": [-40, 200, 980, 700],
+        inner.insert(0, {"name": panel_name + "_plate", "rect": LOCK_PLATE,
                          "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}})
         out.append(card(panel_name, inner, close_h))
     return {"name": "LockPanels", "children": out}
