@@ -518,6 +518,20 @@ def item_bar():
             "children": [prev, nxt] + slots}
 
 
+def strings(lang):
+    with open(os.path.join(DATA, "strings", lang + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def item_name(stem):
+    """The card's caption naming the item, when both languages have a name for it."""
+    key = "item." + stem
+    if not all(key in strings(lang) for lang in ("ja", "en")):
+        print("build_closet1: no name %s in data/strings: its card goes without one" % key, file=sys.stderr)
+        return []
+    return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
+
+
 def closeups():
     out = []
     for stem, _ in ITEMS:
@@ -531,7 +545,7 @@ def closeups():
                      dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
                      {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
                       "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
-        out.append(card(stem + "Big", inner, SPECIAL_CLOSE.get(stem, "Pushitemclose")))
+        out.append(card(stem + "Big", inner + item_name(stem), SPECIAL_CLOSE.get(stem, "Pushitemclose")))
     for name, pictures in DRESSES:
         inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
                   "image": {"picture": picture(art), "blocksPointer": False}} for n, art, shown in pictures]
