@@ -221,6 +221,33 @@ EXTRA_HOTSPOTS = {
     "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
     "Roomcrayon": {"Pushsetcrayon": [300, 1180, 480, 240]},
 }
+# A kite over the palms, pushed about by any finger on the screen and kept in the sky,
+# its string tied to a peg in the sand and three bows on its tail, each line following both ends.
+STRING = {"width": 5, "color": "#f6efe0"}
+
+
+def kite():
+    def bow(n, rect, drawer, field, far):
+        return {"name": "kitebow%d" % n, "rect": rect, "line": STRING,
+                "image": {"picture": picture("art/objects/kitebow.svg"), "blocksPointer": False},
+                "behaviours": [{"class": drawer, "fields": {field: far, "lineColor": "#f6efe0"}}]}
+    return [
+        {"name": "kitepeg", "rect": [850, 1420, 40, 60], "image": {"picture": picture("art/objects/kitepeg.svg"), "blocksPointer": False}},
+        {"name": "kite", "rect": [720, 430, 150, 190], "body": {},
+         "image": {"picture": picture("art/objects/kite.svg"), "blocksPointer": True},
+         "behaviours": [{"class": "Objectmove"}, {"class": "Stayinside"}],
+         "children": [
+             {"name": "kiteknot", "rect": [73, 182, 4, 4], "line": STRING,
+              "behaviours": [{"class": "LineDrawer", "fields": {"objectA": "kitepeg", "lineColor": "#f6efe0"}}]},
+             bow(1, [51, 230, 48, 32], "LineDrawer2", "objectB", "kiteknot"),
+             bow(2, [31, 290, 48, 32], "LineDrawer3", "objectC", "kitebow1"),
+             bow(3, [61, 350, 48, 32], "LineDrawer4", "objectD", "kitebow2"),
+         ]},
+    ]
+
+
+TOYS = {"Roompalms": kite}
+
 # Pictures laid in views by the scene itself: view -> [(name, rect, picture, control)].
 LOOSE_OBJECTS = {"Roomcrayon": [("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
 
@@ -381,6 +408,8 @@ def view_object(view):
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = "setcrayon" if handler == "Pushsetcrayon" else "hs_%s_%s" % (view, handler)
         children.append(dict(button(name, rect, handler), saved=True))
+    if view in TOYS:
+        children.extend(TOYS[view]())
     for name, rect, art, handler in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(name, rect, handler, art), saved=True))
     for handler, rect in hotspots_of(view).items():
