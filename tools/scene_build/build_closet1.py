@@ -174,6 +174,25 @@ CONTROLS = {
 # The colouring: crayons (pieces) and the five target areas.
 CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
            "crayonpurp": "Crayonpurp", "crayongrn": "Crayongrn"}
+# Each colour also has a symbol, on its crayon and on every picture coloured with it, so the
+# puzzle can be solved without telling the colours apart.
+COLOUR_WORDS = ("red", "pink", "blue", "yel", "purp", "grn")
+COLOUR_TARGETS = ("cat", "sh", "ice", "tops", "pants")
+
+
+def colour_symbol(name):
+    """The symbol badge of a crayon or a coloured picture, or None for other objects."""
+    if name in CRAYONS:
+        word, rect = name[len("crayon"):], [22, 136, 52, 52]
+    else:
+        target = next((t for t in COLOUR_TARGETS if name.startswith(t) and name[len(t):] in COLOUR_WORDS), None)
+        if not target:
+            return None
+        word, rect = name[len(target):], [204, 16, 60, 60]
+    return {"name": name + "_symbol", "rect": rect,
+            "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
+
+
 COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
                 "pantsarea": "PANTSCOLOR"}
 # Back controls with a name of their own (a handler hides this one for a second).
@@ -373,6 +392,9 @@ def placed_objects(where):
             tracks = [{"property": "alpha", "keys": alpha}]
             tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in shows]
             o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+        symbol = colour_symbol(name)
+        if symbol:
+            o.setdefault("children", []).append(symbol)
         made[name] = o
         parent = e.get("parent")
         if parent:
