@@ -61,13 +61,22 @@ bool reachable(engine::Scene& scene, SceneObject& o) {
 
 /// Each view, each close-up card and each panel on its own over an empty screen, with the
 /// controls a tap reaches on it as the game starts.
-std::vector<std::pair<std::string, std::vector<SceneObject*>>> controlGroups(engine::Scene& scene) {
-    std::vector<std::pair<std::string, std::vector<SceneObject*>>> out;
+struct Group {
+    std::string name;
+    std::vector<SceneObject*> controls;  // shown and reached by a tap as the game starts
+    std::vector<SceneObject*> later;     // hidden for now: they show as the chains go on
+};
+
+std::vector<Group> controlGroups(engine::Scene& scene) {
+    std::vector<Group> out;
     auto collect = [&](SceneObject& group) {
-        std::vector<SceneObject*> controls;
-        for (SceneObject* o : subtree(group))
-            if (o != &group && isControl(*o) && o->activeInHierarchy() && reachable(scene, *o)) controls.push_back(o);
-        out.emplace_back(group.name(), controls);
+        Group g{group.name(), {}, {}};
+        for (SceneObject* o : subtree(group)) {
+            if (o == &group || !isControl(*o)) continue;
+            if (o->activeInHierarchy() && reachable(scene, *o)) g.controls.push_back(o);
+            else if (!o->activeInHierarchy()) g.later.push_back(o);
+        }
+        out.push_back(std::move(g));
     };
     for (const auto& top : scene.root().children()) top->setActive(false);
     for (const char* holder : {"Views", "Closeups", "LockPanels"}) {
@@ -91,7 +100,7 @@ std::vector<std::pair<std::string, std::vector<SceneObject*>>> controlGroups(eng
 TEST(SceneCheck, ControlsOnEveryViewAreBigEnoughAndApart) {
     GameWorld g;
     g.start();
-    for (const auto& [group, controls] : controlGroups(g.w.scene())) {
+    for (const auto& [group, controls, later] : controlGroups(g.w.scene())) {
         for (SceneObject* c : controls) {
             const Rect r = c->canvasRect();
             if (std::min(r.w, r.h) < kMinTarget)
@@ -108,6 +117,15 @@ TEST(SceneCheck, ControlsOnEveryViewAreBigEnoughAndApart) {
                     ADD_FAILURE() << group << ": " << a.name() << " and " << b.name() << (d < 0 ? " overlap" : " are only ")
                                   << (d < 0 ? "" : std::to_string(static_cast<int>(d)) + " px apart");
             }
+        // The way back and the arrows stay, so whatever shows later keeps clear of them too.
+        for (SceneObject* nav : controls) {
+            if (!isNav(*nav)) continue;
+            for (SceneObject* c : later) {
+                if (isNav(*c)) continue;  // another page's or view's own way on takes the same place
+                const float d = gap(nav->canvasRect(), c->canvasRect());
+                if (d < kNavGap) ADD_FAILURE() << group << ": " << c->name() << ", once shown, is only " << d << " px from " << nav->name();
+            }
+        }
     }
 }
 
