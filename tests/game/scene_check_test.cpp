@@ -3,6 +3,7 @@
 // view are large enough and far enough apart to hit with a finger.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/input/pointer_router.hpp"
@@ -134,10 +135,18 @@ TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
     const auto files = engine::findFonts(why);
     ASSERT_TRUE(files) << why;
     engine::FontFaces faces(*files);
-    for (const char* lang : {"ja", "en"}) {
+    // Every scene of the game, in both languages.
+    std::vector<std::pair<std::string, std::string>> runs;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(WARDROBE_DATA_DIR) / "scenes"))
+        if (f.path().extension() == ".json")
+            for (const char* lang : {"ja", "en"}) runs.emplace_back(f.path().stem().string(), lang);
+    ASSERT_FALSE(runs.empty());
+    for (const auto& [scene, lang] : runs) {
         GameWorld g;
         g.w.platform.language = lang;
-        g.start();
+        engine::ProgressStore(g.w.save).setFlag("Gotopening");
+        g.w.start(scene);
+        g.w.frames(1);
         auto check = [&](const SceneObject& o, const engine::Text& text) {
             if (text.text.empty()) return;
             const Rect box = o.canvasRect();
@@ -145,7 +154,7 @@ TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
             const int px = static_cast<int>(std::lround(text.size));
             const bool japanese = engine::hasJapanese(text.text);
             std::ostringstream where;
-            where << lang << " " << o.name() << " \"" << text.text << "\"";
+            where << scene << " " << lang << " " << o.name() << " \"" << text.text << "\"";
             for (const auto& p : engine::lineBreakProblems(text.text, lines)) ADD_FAILURE() << where.str() << ": " << p;
             for (const auto& l : lines)
                 if (faces.width(l, px, japanese) > box.w + 1) ADD_FAILURE() << where.str() << ": \"" << l << "\" is wider than the box";

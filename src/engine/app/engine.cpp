@@ -161,16 +161,16 @@ void Engine::chooseLanguage(const std::string& language) {
     const std::string chosen = language == "ja" ? "ja" : "en";
     const auto file = config_.saveDir / "settings.json";
     std::map<std::string, std::string> user;
+    bool keep = true;
     std::error_code ec;
     try {
         if (std::filesystem::exists(file, ec)) user = readStringTable(file);
     } catch (const DataError& e) {
         // A damaged settings file is not written over: the choice holds for this run only.
         Log::error(std::string("Cannot keep the language choice: ") + e.what());
-        user.clear();
-        user["-"] = "";
+        keep = false;
     }
-    if (!user.count("-")) {
+    if (keep) {
         user["language"] = chosen;
         std::filesystem::create_directories(config_.saveDir, ec);
         const auto written = writeFileDurably(file, nlohmann::json(user).dump(1) + "\n");
