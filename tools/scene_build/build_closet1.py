@@ -695,20 +695,20 @@ def build():
     objects.append(panel("howto", "howto.title", howto_body, True, True))
     links = [("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
              ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 220 + i * 170, 500, 140], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 140], key, 48)]))
+    menu_body = [dict(button(name, [200, 200 + i * 150, 500, 128], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 128], key, 48)]))
                  for i, (name, handler, key) in enumerate(links)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
     # The language choice: each button names its language in that language.
     for i, (lang, text) in enumerate([("Ja", "日本語"), ("En", "English")]):
-        b = button("menu_lang" + lang.lower(), [200 + i * 260, 890, 240, 110], "Pushlang" + lang, "art/ui/button.svg",
+        b = button("menu_lang" + lang.lower(), [200 + i * 260, 810, 240, 110], "Pushlang" + lang, "art/ui/button.svg",
                    [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 110],
                      "text": {"text": text, "size": 46, "color": "#3b2a20"}}])
         b["button"]["onClick"] = ["MenuManager.Pushlang" + lang]
         menu_body.append(b)
-    menu_body.append(button("menu_close", [200, 1030, 500, 140], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
+    menu_body.append(button("menu_close", [200, 1000, 500, 130], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 130], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False)
     menu["behaviours"] = [{"class": "MenuManager"}]
     objects.append(menu)
