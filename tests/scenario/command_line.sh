@@ -29,6 +29,15 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 "$app" --
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no display: expected a quick failure, got status $status"
 grep -q -- "--headless" <<<"$out" || fail "no display: the message should point to --headless: $out"
 
+# A missing font is named, with the package that brings it: here only the Japanese face is to be found.
+fonts=$(mktemp -d)
+ja_dir=$(dirname "$(fc-match -f '%{file}' 'IPAPGothic:lang=ja')")
+printf '<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n' "$ja_dir" "$fonts" >"$fonts/fonts.conf"
+out=$(FONTCONFIG_FILE="$fonts/fonts.conf" timeout 20 "$app" --headless --save-dir "$save" --data "$data" 2>&1); status=$?
+rm -rf "$fonts"
+[ "$status" -eq 1 ] || fail "no Latin font: expected status 1, got $status: $out"
+grep -q "DejaVu Sans is not installed" <<<"$out" && grep -q "fonts-dejavu-core" <<<"$out" || fail "no Latin font: not named: $out"
+
 # A broken scene file stops the app before the first frame and names the problems.
 broken=$(mktemp -d)
 cp -r "$data"/. "$broken"/
