@@ -156,10 +156,13 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         return 2;
     }
     if (!opt.headless) {
+        // The last session's log is kept beside this one's, so a crash can still be read after a restart.
+        const auto session = config.saveDir / "wardrobe.log";
         std::error_code ec;
         std::filesystem::create_directories(config.saveDir, ec);
-        if (!openLog(config.saveDir / "wardrobe.log", std::ios::trunc))
-            std::cerr << app.name << ": cannot write the log file " << (config.saveDir / "wardrobe.log").string() << "\n";
+        std::filesystem::rename(session, config.saveDir / "wardrobe.previous.log", ec);
+        if (!openLog(session, std::ios::trunc))
+            std::cerr << app.name << ": cannot write the log file " << session.string() << "\n";
     }
     const bool verbose = opt.verbose;
     engine::Log::addSink([&logFiles, verbose](engine::LogLevel level, const std::string& text) {
