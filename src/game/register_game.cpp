@@ -13,6 +13,7 @@
 #include "game/pieces/small_movers.hpp"
 #include "game/presentation/fades.hpp"
 #include "game/presentation/localize_text.hpp"
+#include "game/presentation/menu_key.hpp"
 #include "game/presentation/menu_manager.hpp"
 #include "game/presentation/network_notice.hpp"
 #include "game/presentation/opening.hpp"
@@ -30,6 +31,7 @@ void registerGame(engine::Registry& registry) {
     registry.add<LocalizeText>("LocalizeText");
     registry.add<NetworkManager>("NetworkManager");
     registry.add<MenuManager>("MenuManager");
+    registry.add<MenuKey>("MenuKey");
     registry.add<OpenBtn>("OpenBtn");
     registry.add<Fadein>("Fadein");
     registry.add<Endfade>("Endfade");

@@ -12,14 +12,20 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "engine/store/durable_file.hpp"
 #include "engine/store/progress_store.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer)
     : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer) {
     settings_.load(config_.dataDir / "settings.json", config_.saveDir / "settings.json");
-    language_ = config_.language.empty() ? platform_.systemLanguage() : config_.language;
+    // The command line, then the player's choice in the menu, then the device.
+    language_ = config_.language;
+    if (language_.empty()) language_ = settings_.get("language");
+    if (language_.empty()) language_ = platform_.systemLanguage();
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
     const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
     std::error_code ec;
@@ -148,8 +154,12 @@ void Engine::handleEvent(const InputEvent& e) {
             // What the ad and consent services show is over the scene and takes the press first.
             const Vec2 at = view_.screenToCanvas(e.screen);
             overlayPressed_ = overlay_->modal() || overlay_->covers(at);
-            if (overlayPressed_) overlay_->press(at);
-            else router_.press(*scene_, at);
+            if (overlayPressed_) {
+                overlay_->press(at);
+            } else {
+                ripples_.add(at, clock_.time());
+                router_.press(*scene_, at);
+            }
             break;
         }
         case InputEvent::Kind::PointerMove:
@@ -199,6 +209,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
 
 void Engine::paint(Renderer& r) {
     drawScene(*scene_, r, view_, input_.pointerHeld() && !overlayPressed_ ? router_.lastPressed() : nullptr);
+    ripples_.draw(r, view_, clock_.time());
     overlay_->draw(r, view_);
 }
 
@@ -224,11 +235,41 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     // Drawn afresh and read before presenting: a presented window buffer is undefined.
     renderer_.beginFrame();
     drawScene(*scene_, renderer_, view_, nullptr);
+    ripples_.draw(renderer_, view_, clock_.time());
     overlay_->draw(renderer_, view_);
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
     redraw_ = true;  // a window shows the screenshot's frame now, which may differ from the last drawn
     return ok;
+}
+
+void Engine::chooseLanguage(const std::string& language) {
+    const std::string chosen = language == "ja" ? "ja" : "en";
+    const auto file = config_.saveDir / "settings.json";
+    std::map<std::string, std::string> user;
+    bool keep = true;
+    std::error_code ec;
+    try {
+        if (std::filesystem::exists(file, ec)) user = readStringTable(file);
+    } catch (const DataError& e) {
+        // A damaged settings file is not written over: the choice holds for this run only.
+        Log::error(std::string("Cannot keep the language choice: ") + e.what());
+        keep = false;
+    }
+    if (keep) {
+        user["language"] = chosen;
+        std::filesystem::create_directories(config_.saveDir, ec);
+        const auto written = writeFileDurably(file, nlohmann::json(user).dump(1) + "\n");
+        if (!written) Log::error("Cannot keep the language choice: " + written.error);
+    }
+    settings_.set("language", chosen);
+    if (chosen == language_ || !scene_) return;
+    language_ = chosen;
+    const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
+    if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
+    Log::info("Language " + language_);
+    saveSnapshot();
+    loadScene(scene_->name());
 }
 
 void Engine::shutdown() {

@@ -18,6 +18,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/tap_ripple.hpp"
 #include "engine/scene/camera.hpp"
 
 namespace engine {
@@ -88,6 +89,12 @@ public:
     void redraw() noexcept { redraw_ = true; }
     /// Frames drawn so far (not counting screenshots).
     [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
+    /// The player's language choice: kept in the user's settings over the device's
+    /// language, and the current scene loads again in it after this frame.
+    void chooseLanguage(const std::string& language);
+
+    /// The rings drawn where presses landed; while one runs, every frame looks different.
+    [[nodiscard]] const TapRipples& ripples() const noexcept { return ripples_; }
 
     /// Writes the current frame as PNG.
     bool screenshot(const std::filesystem::path& file, std::string& error);
@@ -123,6 +130,7 @@ private:
     bool overlayPressed_ = false;  // the pointer went down on the overlay: its release is the overlay's too
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
+    TapRipples ripples_;
     bool quit_ = false;
     bool redraw_ = true;
     std::uint64_t drawnPrint_ = 0;

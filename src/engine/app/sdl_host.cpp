@@ -14,7 +14,7 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile)
+SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const FontFiles& fonts)
     : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -54,7 +54,7 @@ SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std:
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fontFile);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fonts);
     startTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -83,6 +83,12 @@ bool SdlHost::takeExposed() noexcept { return std::exchange(exposed_, false); }
 
 double SdlHost::seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
+void SdlHost::toggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlHost::poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -101,6 +107,12 @@ void SdlHost::poll(std::vector<InputEvent>& out) {
                     out.push_back({InputEvent::Kind::Resized, {static_cast<float>(ow), static_cast<float>(oh)}, 0});
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.push_back({InputEvent::Kind::Background, {}, 0});
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) exposed_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                // Full screen is the window's business; the key still goes on to the game.
+                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                out.push_back(InputEvent::keyDown(SDL_GetKeyName(e.key.keysym.sym)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.hpp"
+#include "engine/render/font_finder.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,7 +21,7 @@ class SdlRenderer;
 class SdlHost {
 public:
     /// Throws std::runtime_error with a one-line reason (no display, no font...).
-    SdlHost(bool headless, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile);
+    SdlHost(bool headless, const std::filesystem::path& dataDir, const FontFiles& fonts);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] bool headless() const noexcept { return headless_; }
 
 private:
+    void toggleFullscreen();
+
     bool headless_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

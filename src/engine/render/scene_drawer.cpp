@@ -3,9 +3,18 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
+#include "engine/render/text_layout.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace engine {
+
+std::vector<std::string> NullRenderer::layoutText(const Text& text, float width) {
+    return breakLines(text.text, width, [&text](std::string_view s) {
+        float w = 0;
+        for (const auto& c : decodeUtf8(s)) w += (c.cp >= 0x3000 ? 1.0F : 0.55F) * text.size;
+        return w;
+    });
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/app/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
@@ -301,6 +302,9 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         if (!parseBounded(w[1], 1e18, true, seed) || !parseBounded(w[2], 1e9, true, n))
             throw Failure{"malformed line: expected 'monkey SEED N' with whole numbers"};
         monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
+    } else if (cmd == "key") {
+        need(2, "key NAME");
+        step({InputEvent::keyDown(w[1])});
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::filesystem::path out = screenshots_ ? *screenshots_ / w[1] : std::filesystem::path(w[1]);
@@ -355,6 +359,26 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
             SceneObject& o = object(w[2]);
             if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
             if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+        } else if (what == "lines") {
+            SceneObject& o = object(w[2]);
+            if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
+            std::vector<std::string> want;
+            const std::string rest = restOf(line, 3);
+            for (size_t at = 0;;) {
+                const auto bar = rest.find(" | ", at);
+                want.push_back(rest.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+                if (bar == std::string::npos) break;
+                at = bar + 3;
+            }
+            const auto found = engine().renderer().layoutText(*o.text, o.canvasRect().w);
+            if (found != want) {
+                auto joined = [](const std::vector<std::string>& v) {
+                    std::string s;
+                    for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
+                    return s;
+                };
+                throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
+            }
         } else if (what == "value") {
             need(4, "expect value NAME NUMBER");
             float want = 0;

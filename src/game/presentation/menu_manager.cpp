@@ -15,7 +15,9 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
         .handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
         .handler("Pushmore", &MenuManager::Pushmore)
-        .handler("PushIG", &MenuManager::PushIG);
+        .handler("PushIG", &MenuManager::PushIG)
+        .handler("PushlangJa", &MenuManager::PushlangJa)
+        .handler("PushlangEn", &MenuManager::PushlangEn);
 }
 
 void MenuManager::PushbackBtn() {
@@ -23,6 +25,9 @@ void MenuManager::PushbackBtn() {
     engine().saveSnapshot();
     destroyBanner();
 }
+
+void MenuManager::PushlangJa() { engine().chooseLanguage("ja"); }
+void MenuManager::PushlangEn() { engine().chooseLanguage("en"); }
 
 void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The in-game menu: back to the title, and the four link buttons that open the
-// maker's addresses (settings) in the system browser.
+// The in-game menu: back to the title, the four link buttons that open the
+// maker's addresses (settings) in the system browser, and the choice of language.
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -19,6 +19,9 @@ public:
     void PushprivacyBtn();
     void Pushmore();
     void PushIG();
+    /// The player's choice of language, kept over the device's; the scene reloads in it.
+    void PushlangJa();
+    void PushlangEn();
 
 private:
     /// Takes the banner off the screen: it would outlive the game scene otherwise.
