@@ -719,11 +719,12 @@ def build():
     objects.append(hint_panel())
 
     howto_body = [
-        {"name": "howto_picture", "rect": [150, 200, 600, 400], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 610, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 950, 500, 130], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 130], "howto.ok", 56)]),
-        privacy_button("privacyBtn2", [270, 1095, 360, 90], 34, "art/title/button_quiet.svg"),
+        {"name": "howto_picture", "rect": [150, 190, 600, 380], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
+        {"name": "howto_body", "rect": [70, 585, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
+        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
+        # Inside the card's stitched border, below the main button.
+        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
     # Back to the title first, then the four links, the privacy choices, the language, then close.
