@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
@@ -46,10 +45,12 @@ void quad(SDL_Renderer* r, const SDL_FPoint p[4], Color color) {
 }
 
 std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return in ? bytes : std::string{};
 }
 
 /// A width to rasterise at for one drawn at `w`: rounded up to a quarter of its octave, so a
@@ -142,6 +143,36 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
     return &list.back();
 }
 
+SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int width, std::uint64_t sourceHash) {
+    const std::string bytes = readAll(preparedPath(dataDir_, name, width));
+    PreparedHeader h;
+    if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
+    // Decoded straight into the texture's memory.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, h.width, h.height);
+    if (!tex) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    if (ok && pitch == h.width * 4) {
+        ok = decodePreparedInto(bytes, h, static_cast<std::uint32_t*>(pixels));
+        SDL_UnlockTexture(tex);
+    } else if (ok) {
+        SDL_UnlockTexture(tex);
+        std::vector<std::uint32_t> argb;
+        ok = decodePrepared(bytes, h, argb) && SDL_UpdateTexture(tex, nullptr, argb.data(), h.width * 4) == 0;
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
+    auto& list = pictures_[name];
+    list.push_back({tex, bytesKept, now_, h.width, h.opaque});
+    bytes_ += bytesKept;
+    return &list.back();
+}
+
 SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
     auto& list = pictures_[name];
     auto near = [width](int w) { return std::abs(w - width) <= 1; };
@@ -168,12 +199,8 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
                 load = w;
                 break;
             }
-    if (load) {
-        std::vector<std::uint32_t> argb;
-        PreparedHeader header;
-        if (decodePrepared(readAll(preparedPath(dataDir_, name, load)), header, argb) && header.sourceHash == prep.entry.sourceHash)
-            return keep(name, argb, header.width, header.height, header.opaque);
-    }
+    if (load)
+        if (Cached* c = loadPrepared(name, load, prep.entry.sourceHash)) return c;
     const auto path = dataDir_ / name;
     Pixels px;
     std::string error;

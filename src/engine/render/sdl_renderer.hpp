@@ -59,6 +59,7 @@ private:
     Cached* picture(const std::string& name, int width);
     const Prepared& prepared(const std::string& name);
     SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
+    Cached* loadPrepared(const std::string& name, int width, std::uint64_t sourceHash);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     TTF_Font* font(int pixels);
     void sweep(bool overBudget);
