@@ -77,6 +77,7 @@ SdlRenderer::~SdlRenderer() {
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+    if (layer_) SDL_DestroyTexture(layer_);
 }
 
 Vec2 SdlRenderer::outputSize() const {
@@ -138,7 +139,7 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
     if (!tex) return nullptr;
     const size_t bytes = argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytes, now_, w, opaque});
+    list.push_back({tex, bytes, now_, w, h, opaque});
     bytes_ += bytes;
     return &list.back();
 }
@@ -168,7 +169,7 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytesKept, now_, h.width, h.opaque});
+    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque});
     bytes_ += bytesKept;
     return &list.back();
 }
@@ -231,7 +232,11 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     SDL_SetTextureAlphaMod(pic->texture, c.a);
     // An opaque picture at full alpha replaces what is under it: a copy, no blend.
     SDL_SetTextureBlendMode(pic->texture, pic->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+    SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+    // Within a pixel of its own size: drawn at it, a copy rather than a resampling.
+    if (std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1) {
+        dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
+    }
     if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
     else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
@@ -267,7 +272,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
         const size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
         SDL_FreeSurface(s);
         if (!tex) return;
-        texts_[key] = {tex, bytes, now_, 0, false};
+        texts_[key] = {tex, bytes, now_, 0, 0, false};
         bytes_ += bytes;
     }
     int tw = 0, th = 0;
@@ -316,11 +321,55 @@ void SdlRenderer::sweep(bool overBudget) {
     }
 }
 
+bool SdlRenderer::beginLayer(std::uint64_t key) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int lw = 0, lh = 0;
+    if (layer_) SDL_QueryTexture(layer_, nullptr, nullptr, &lw, &lh);
+    if (layer_ && (lw != w || lh != h)) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        layerKept_ = false;
+    }
+    layerUsed_ = now_;
+    if (layer_ && layerKept_ && layerKey_ == key) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        return true;
+    }
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer_) return false;  // drawn straight on the screen instead
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    inLayer_ = true;
+    layerKept_ = false;
+    layerKey_ = key;
+    return false;
+}
+
+void SdlRenderer::endLayer() {
+    if (!inLayer_) return;
+    inLayer_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    layerKept_ = true;
+}
+
 void SdlRenderer::advance(float seconds) {
     now_ += seconds;
     if (now_ - lastSweep_ < 0.5 && bytes_ <= kBudgetBytes) return;
     lastSweep_ = now_;
     sweep(bytes_ > kBudgetBytes);
+    if (layer_ && now_ - layerUsed_ > kIdleSeconds) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        layerKept_ = false;
+    }
 }
 
 void SdlRenderer::endFrame() { SDL_RenderPresent(renderer_); }

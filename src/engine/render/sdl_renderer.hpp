@@ -38,6 +38,8 @@ public:
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
     bool pictureIsOpaque(const std::string& picture) override;
     void advance(float seconds) override;
+    bool beginLayer(std::uint64_t key) override;
+    void endLayer() override;
 
     [[nodiscard]] size_t cachedBytes() const noexcept { return bytes_; }
     /// Rasterisations of SVGs so far (prepared pictures do not count).
@@ -49,6 +51,7 @@ private:
         size_t bytes = 0;
         double lastUsed = 0;
         int width = 0;
+        int height = 0;
         bool opaque = false;
     };
     struct Prepared {
@@ -76,6 +79,12 @@ private:
     double now_ = 0;
     double lastSweep_ = 0;
     long rasterised_ = 0;
+    // The kept bottom layer of the frame (one, the size of the output).
+    SDL_Texture* layer_ = nullptr;
+    std::uint64_t layerKey_ = 0;
+    bool layerKept_ = false;
+    bool inLayer_ = false;
+    double layerUsed_ = 0;
 };
 
 }  // namespace engine
