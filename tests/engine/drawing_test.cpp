@@ -61,6 +61,7 @@ TEST(Drawing, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
         {"shown", [&] { w.obj("Hidden").setActive(true); }, true},
         {"hidden again", [&] { w.obj("Hidden").setActive(false); }, true},
         {"hidden object changed", [&] { w.obj("Hidden").rect.x += 5; }, false},
+        {"faded on past full", [&] { w.obj("Box").image->color.a = 1.4F; }, false},
         {"window resized", [&] { w.frames(1, {{engine::InputEvent::Kind::Resized, {540, 960}, 0}}); }, true},
         {"asked to redraw", [&] { w.engine().redraw(); }, true},
     };
