@@ -19,7 +19,7 @@ namespace {
 // Pictures and texts unused for this long (game time) are let go, drawn frames or not.
 constexpr double kIdleSeconds = 4.0;
 // And the whole cache stays under this many bytes of pixels.
-constexpr size_t kBudgetBytes = size_t{192} << 20;
+constexpr size_t kBudgetBytes = size_t{64} << 20;
 
 SDL_Color sdlColour(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
