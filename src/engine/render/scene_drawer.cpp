@@ -34,11 +34,11 @@ bool coversCanvas(const SceneObject& o, Renderer& r, const ViewTransform& v, con
     return o.image->picture.empty() || r.pictureIsOpaque(o.image->picture);
 }
 
-/// True when the object's picture or fill spreads over half the canvas or more: costly to draw.
+/// True when the object's picture or fill spreads over a quarter of the canvas or more: costly to draw.
 bool large(const SceneObject& o, const ViewTransform& v, const Rect& canvas) {
     if (!o.image || o.image->color.a <= 0) return false;
     const Rect s = toScreen(v, o.canvasRect(), o.scale);
-    return s.w * s.h >= canvas.w * canvas.h / 2;
+    return s.w * s.h >= canvas.w * canvas.h / 4;
 }
 
 void drawOne(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& camera, const SceneObject* pressed) {
