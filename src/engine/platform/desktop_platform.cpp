@@ -19,6 +19,16 @@ std::string DesktopPlatform::systemLanguage() const {
 }
 
 Reachability DesktopPlatform::reachability() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!read_ || now - readAt_ >= std::chrono::seconds(1)) {
+        last_ = readRoutes();
+        readAt_ = now;
+        read_ = true;
+    }
+    return last_;
+}
+
+Reachability DesktopPlatform::readRoutes() {
     // Linux desktops: a default route (destination 00000000) that is up.
     std::ifstream routes("/proc/net/route");
     if (!routes) return Reachability::ViaLocalNetwork;  // other systems: assume online
