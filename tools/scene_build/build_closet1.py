@@ -188,8 +188,6 @@ COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR
                 "pantsarea": "PANTSCOLOR"}
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
-# Shown from the start whatever their file says, for chains not yet in the game.
-OPEN_FOR_NOW = set()
 # The closed suitcase carries what is on its outside: hotspots and the lock go with it when it opens.
 ON_CLOSED_SUITCASE = "suitcase1"
 # Pictures that stop presses to what lies beneath them.
@@ -343,7 +341,7 @@ def placed_objects(where):
             o["clips"] = [{"name": clip, "length": length, "loop": loop, "tracks": [{"property": prop, "keys": keys}]}]
         if name in BLOCKERS and "image" in o:
             o["image"]["blocksPointer"] = True
-        if name in SHOWN or name in OPEN_FOR_NOW:
+        if name in SHOWN:
             o["active"] = True
         if name in CLIPS:
             clip, length, alpha, shows = CLIPS[name]
