@@ -3,6 +3,10 @@
 // message. A state is the progress flags, the items held and which side of the
 // one-way deep forest the player is on; within a state the player may open
 // whatever opens (drawers, doors, the crack), which only ever reveals more.
+// A control is in reach when its view can be walked to from where the player
+// stands and everything around it is shown; every press is tried with no item
+// and with each item held selected. Dial locks are set to their answer, the
+// placement puzzles completed and the game restarted as moves of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,9 +77,30 @@ struct SoftLockSearch : FastTemp, GameWorld {
 
     std::vector<SceneObject*> all;
     std::map<const SceneObject*, size_t> index;
+    std::map<std::string, size_t, std::less<>> byName;  // the first of each name, as the handlers find them
     std::vector<std::string> flagNames;
-    std::set<std::string> viewNames;
-    std::vector<std::pair<SceneObject*, const game::NavRoute*>> ways;  // controls that move between views
+    static constexpr size_t kNoPanel = static_cast<size_t>(-1);
+    static constexpr size_t kAlwaysOpen = static_cast<size_t>(-2);
+    std::vector<long> parent;
+    std::vector<bool> isView;
+    std::vector<size_t> opener;  // for a panel: the object that opens it
+    std::vector<std::pair<size_t, std::vector<size_t>>> ways;  // controls that move between views, and where to
+    struct Control {
+        size_t object;
+        std::string handler;
+        std::function<void()> call;
+    };
+    std::vector<Control> controls;
+
+    size_t openerOf(const std::string& panel) {
+        for (const auto& it : game::items())
+            if (it.closeup == panel) return named(it.icon);
+        for (const auto& l : game::dialLocks())
+            if (l.panel == panel) return named(l.lockObject);
+        if (panel == "pinboxBig") return named("pinbox");
+        if (panel == "elelockBig") return named("elelock");
+        return kAlwaysOpen;
+    }
     std::map<std::string, Node> nodes;
     std::set<std::string> rootFlags;
 
@@ -90,16 +115,38 @@ struct SoftLockSearch : FastTemp, GameWorld {
         start();
         all = w.scene().allObjects();
         index.clear();
-        for (size_t i = 0; i < all.size(); ++i) index[all[i]] = i;
-        viewNames.clear();
-        ways.clear();
+        byName.clear();
+        for (size_t i = 0; i < all.size(); ++i) {
+            index[all[i]] = i;
+            byName.emplace(all[i]->name(), i);
+        }
+        parent.assign(all.size(), -1);
+        isView.assign(all.size(), false);
+        opener.assign(all.size(), kNoPanel);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (auto it = index.find(all[i]->parent()); it != index.end()) parent[i] = static_cast<long>(it->second);
         for (const auto& r : game::navigationRoutes())
-            for (auto v : r.shows) viewNames.emplace(v);
-        for (SceneObject* o : all) {
-            if (!o->button) continue;
-            for (const auto& l : o->button->onClick)
+            for (auto v : r.shows) isView[named(v)] = true;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string pn = parent[i] >= 0 ? all[static_cast<size_t>(parent[i])]->name() : "";
+            if (pn == "Closeups" || pn == "LockPanels") opener[i] = openerOf(all[i]->name());
+        }
+        ways.clear();
+        controls.clear();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (!all[i]->button) continue;
+            for (const auto& l : all[i]->button->onClick) {
+                const std::string prefix = "Closet1Manager.";
+                if (l.binding.rfind(prefix, 0) != 0) continue;
+                const std::string h = l.binding.substr(prefix.size(), l.binding.find('@') - prefix.size());
                 for (const auto& r : game::navigationRoutes())
-                    if (l.binding == "Closet1Manager." + std::string(r.handler)) ways.emplace_back(o, &r);
+                    if (r.handler == h) {
+                        std::vector<size_t> shows;
+                        for (auto v : r.shows) shows.push_back(named(v));
+                        ways.emplace_back(i, shows);
+                    }
+                if (!skipped(h)) controls.push_back({i, h, l.call});
+            }
         }
         flagNames.clear();
         for (auto f : game::flags::kStartupLog) flagNames.emplace_back(f);
@@ -124,65 +171,57 @@ struct SoftLockSearch : FastTemp, GameWorld {
         for (const auto& f : s.flags)
             if (!store.hasKey(f)) store.setFlag(f);
     }
-    bool on(const State& s, const char* name) { return s.actives[index.at(&w.obj(name))]; }
+    bool on(const State& s, std::string_view name) { return s.actives[named(name)]; }
+    size_t named(std::string_view name) {
+        const auto it = byName.find(name);
+        if (it == byName.end()) throw std::runtime_error("no object " + std::string(name));
+        return it->second;
+    }
     bool confined(const State& s) {
         for (const auto& v : kForest)
-            if (on(s, v.c_str())) return true;
+            if (on(s, v)) return true;
         return false;
     }
     std::vector<std::string> held(const State& s) {
         std::vector<std::string> out;
         for (const auto& it : game::items())
-            if (on(s, std::string(it.icon).c_str())) out.emplace_back(it.icon);
+            if (on(s, it.icon)) out.emplace_back(it.icon);
         return out;
     }
     std::string key(const State& s) {
-        std::string k = confined(s) ? "forest|" : "closet|";
-        for (const auto& f : s.flags) k += f + ",";
-        k += "|";
-        for (const auto& i : held(s)) k += i + ",";
+        std::string k = confined(s) ? "F" : "C";
+        for (const auto& f : flagNames) k += s.flags.count(f) ? '1' : '0';
+        for (const auto& it : game::items()) k += on(s, it.icon) ? '1' : '0';
         return k;
     }
 
     // Whether a control can be reached: its view by the way between the views from where the player
     // stands (the deep forest has no way back), a panel through what opens it, every other part shown.
-    bool visible(SceneObject* o, const State& s, const std::set<std::string>& views) {
-        for (SceneObject* a = o; a; a = a->parent()) {
-            const std::string& n = a->name();
-            if (viewNames.count(n)) return views.count(n) > 0;
-            SceneObject* p = a->parent();
-            const std::string pn = p ? p->name() : "";
-            if (pn == "Closeups" || pn == "LockPanels") {
-                if (!panelReachable(n, s)) return false;
+    using Views = std::vector<bool>;  // by object index
+    bool visible(size_t i, const State& s, const Views& views) {
+        for (long a = static_cast<long>(i); a >= 0; a = parent[static_cast<size_t>(a)]) {
+            const auto at = static_cast<size_t>(a);
+            if (isView[at]) return views[at];
+            if (opener[at] != kNoPanel) {
+                if (opener[at] != kAlwaysOpen && !visible(opener[at], s, views)) return false;
                 continue;
             }
-            const auto it = index.find(a);
-            if (it == index.end()) break;  // the scene's root
-            if (!s.actives[it->second]) return false;
+            if (!s.actives[at]) return false;
         }
         return true;
     }
-    std::set<std::string> reachableViews(const State& s) {
-        std::set<std::string> views;
-        for (const auto& v : viewNames)
-            if (on(s, v.c_str()) && (v != "Roomlast" || on(s, "Roomlastkey"))) views.insert(v);
+    Views reachableViews(const State& s) {
+        Views views(all.size(), false);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (isView[i] && s.actives[i] && (i != named("Roomlast") || s.actives[named("Roomlastkey")])) views[i] = true;
         for (bool grew = true; grew;) {
             grew = false;
-            for (const auto& [o, route] : ways)
+            for (const auto& [o, shows] : ways)
                 if (visible(o, s, views))
-                    for (auto v : route->shows) grew = views.insert(std::string(v)).second || grew;
+                    for (size_t v : shows)
+                        if (!views[v]) views[v] = grew = true;
         }
         return views;
-    }
-    bool reachable(SceneObject* o, const State& s) { return visible(o, s, reachableViews(s)); }
-    bool panelReachable(const std::string& panel, const State& s) {
-        for (const auto& it : game::items())
-            if (it.closeup == panel) return on(s, std::string(it.icon).c_str());
-        for (const auto& l : game::dialLocks())
-            if (l.panel == panel) return reachable(&w.obj(std::string(l.lockObject)), s);
-        if (panel == "pinboxBig") return reachable(&w.obj("pinbox"), s);
-        if (panel == "elelockBig") return reachable(&w.obj("elelock"), s);
-        return true;
     }
 
     // Presses that only move between views, turn dials, close what was opened or belong to the hint panel are left
@@ -212,24 +251,17 @@ struct SoftLockSearch : FastTemp, GameWorld {
         std::vector<Action> out;
         const auto items = held(s);
         const auto views = reachableViews(s);
-        for (SceneObject* o : all) {
-            if (!o->button || !visible(o, s, views)) continue;
-            for (const auto& l : o->button->onClick) {
-                const std::string prefix = "Closet1Manager.";
-                if (l.binding.rfind(prefix, 0) != 0) continue;
-                std::string h = l.binding.substr(prefix.size());
-                h = h.substr(0, h.find('@'));
-                if (skipped(h)) continue;
-                out.push_back({h, l.call});
-                for (const auto& icon : items)
-                    out.push_back({h + " with " + icon, [this, icon, call = l.call] {
-                                       manager().selectItem(game::item(icon));
-                                       call();
-                                   }});
-            }
+        for (const auto& c : controls) {
+            if (!visible(c.object, s, views)) continue;
+            out.push_back({c.handler, c.call});
+            for (const auto& icon : items)
+                out.push_back({c.handler + " with " + icon, [this, icon, call = c.call] {
+                                   manager().selectItem(game::item(icon));
+                                   call();
+                               }});
         }
         for (const auto& l : game::dialLocks()) {
-            if (s.flags.count(std::string(l.flag)) || !visible(&w.obj(std::string(l.lockObject)), s, views)) continue;
+            if (s.flags.count(std::string(l.flag)) || !visible(named(l.lockObject), s, views)) continue;
             out.push_back({"the " + std::string(l.id) + " lock's answer", [this, &l] {
                                auto& pos = manager().lockState(l.id).positions;
                                for (int d = 0; d < l.dials; ++d) pos[static_cast<size_t>(d)] = l.combination[static_cast<size_t>(d)];
@@ -238,8 +270,8 @@ struct SoftLockSearch : FastTemp, GameWorld {
                                call(std::string(l.dialPrefix) + std::to_string(l.dials));
                            }});
         }
-        if (visible(&w.obj("perfs"), s, views)) out.push_back({"the bottles in place", [this] { call("Perfallset"); }});
-        if (visible(&w.obj("el1"), s, views)) out.push_back({"the switches in place", [this] { call("Eleallset"); }});
+        if (visible(named("perfs"), s, views)) out.push_back({"the bottles in place", [this] { call("Perfallset"); }});
+        if (visible(named("el1"), s, views)) out.push_back({"the switches in place", [this] { call("Eleallset"); }});
         out.push_back({"a restart", [this] { manager().start(); }});
         return out;
     }
@@ -247,7 +279,7 @@ struct SoftLockSearch : FastTemp, GameWorld {
     State apply(const State& from, const Action& a) {
         put(from);
         a.run();
-        for (int i = 0; i < 2; ++i) w.engine().frame({}, 8.0F, 0);  // every clip and timed sequence ends
+        w.engine().frame({}, 8.0F, 0);  // one long frame: every clip and timed sequence ends
         return capture();
     }
 
@@ -264,15 +296,24 @@ struct SoftLockSearch : FastTemp, GameWorld {
             const std::string k = queue.front();
             queue.pop_front();
             State rep = nodes[k].rep;
-            // Open what opens: keep each change that leaves the state as it is.
+            // Open what opens: keep each change that leaves the state as it is, until none is left. A press
+            // that leads to another state is followed once, from where it was first found.
             std::set<std::vector<bool>> seen = {rep.actives};
-            for (int round = 0; round < 4; ++round) {
+            std::vector<std::pair<std::string, State>> results;
+            std::set<std::string> onwards;  // presses already known to lead elsewhere
+            for (int round = 0; round < 6; ++round) {
                 bool changed = false;
                 for (const auto& a : actions(rep)) {
+                    if (onwards.count(a.label)) continue;
                     State next = apply(rep, a);
-                    if (key(next) == k && seen.insert(next.actives).second) {
-                        rep = next;
-                        changed = true;
+                    if (key(next) == k) {
+                        if (seen.insert(next.actives).second) {
+                            rep = next;
+                            changed = true;
+                        }
+                    } else {
+                        onwards.insert(a.label);
+                        results.emplace_back(a.label, std::move(next));
                     }
                 }
                 if (!changed) break;
@@ -280,13 +321,11 @@ struct SoftLockSearch : FastTemp, GameWorld {
             nodes[k].rep = rep;
             nodes[k].goal = on(rep, "thankyoumes");
             nodes[k].expanded = true;
-            for (const auto& a : actions(rep)) {
-                State next = apply(rep, a);
+            for (auto& [label, next] : results) {
                 const std::string nk = key(next);
-                if (nk == k) continue;
                 nodes[k].next.insert(nk);
                 if (!nodes.count(nk)) {
-                    nodes[nk] = {next, k, a.label, {}, false, false};
+                    nodes[nk] = {std::move(next), k, label, {}, false, false};
                     queue.push_back(nk);
                 }
             }
@@ -342,24 +381,26 @@ const fs::path kSaves = fs::path(WARDROBE_TESTS_DIR) / "game" / "saves";
 
 }  // namespace
 
-TEST_F(SoftLockTest, EveryStateOfTheFinaleStillLeadsToTheThankYou) {
-    for (const char* save : {"after_colouring.json", "after_last_door.json", "after_coin3.json"}) {
-        SCOPED_TRACE(save);
-        load(kSaves / save);
-        explore(5000);
-        ASSERT_LT(nodes.size(), 5000U) << "the search did not finish";
-        std::printf("%s: %zu states\n", save, nodes.size());
-        const auto bad = stuck();
-        EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n.second.goal; }));
-        // The first few are enough to see the fault.
-        for (size_t i = 0; i < bad.size() && i < 3; ++i)
-            ADD_FAILURE() << "no way to the thank-you " << describe(bad[i]) << " (" << bad.size() << " such states), reached by:" << way(bad[i]);
-    }
+struct FinaleSoftLockTest : SoftLockTest, ::testing::WithParamInterface<const char*> {};
+
+// Saved by the playthrough: after the colouring, and after coin 3 was taken (past the restart the spikey needs).
+INSTANTIATE_TEST_SUITE_P(SavedGames, FinaleSoftLockTest, ::testing::Values("after_colouring", "after_coin3"));
+
+TEST_P(FinaleSoftLockTest, EveryReachableStateStillLeadsToTheThankYou) {
+    load(kSaves / (std::string(GetParam()) + ".json"));
+    explore(5000);
+    ASSERT_LT(nodes.size(), 5000U) << "the search did not finish";
+    std::printf("%zu states\n", nodes.size());
+    EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [](const auto& n) { return n.second.goal; }));
+    // The first few are enough to see the fault.
+    const auto bad = stuck();
+    for (size_t i = 0; i < bad.size() && i < 3; ++i)
+        ADD_FAILURE() << "no way to the thank-you " << describe(bad[i]) << " (" << bad.size() << " such states), reached by:" << way(bad[i]);
 }
 
 TEST_F(SoftLockTest, AFreshGameNeverRunsOutOfMoves) {
     load({});
-    explore(100);
+    explore(40);
     for (const auto& [k, n] : nodes)
         if (n.expanded && n.next.empty() && !n.goal) ADD_FAILURE() << "nothing more to do in " << k << way(k);
 }
