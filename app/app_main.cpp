@@ -191,7 +191,8 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         }
 
         if (scenario) {
-            AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), opt.scene.empty() ? app.defaultScene : opt.scene);
+            // A scenario says for itself which scene it starts; `start` alone is the app's first scene.
+            AppLauncher launcher(config, registry, desktop, *audio, host->renderer(), app.defaultScene);
             launcher.useScriptedDevice();
             std::optional<std::filesystem::path> shots;
             if (!opt.screenshots.empty()) shots = opt.screenshots;

@@ -72,12 +72,12 @@ def build():
                                                              "m_image_en": picture("art/title/logo_en.svg")}}]},
         {"name": "metalmes", "rect": [110, 1000, 860, 130], "active": False,
          "image": {"picture": picture("art/title/metalmes.svg"), "blocksPointer": False},
-         "children": [label("metalmes_text", [150, 0, 680, 130], "title.metal", 38)]},
+         "children": [label("metalmes_text", [150, 0, 680, 130], "title.metal", 36)]},
         button("StartBtn", [240, 1160, 600, 150], "PushStartButton", "art/ui/button.svg", "title.new", 60),
         button("Contbutton", [240, 1340, 600, 150], "PushContinueButton", "art/ui/button.svg", "title.continue", 60, active=False),
         # The loading bar and its text, shown once a sequence starts.
         {"name": "Load_text_ob", "rect": [290, 1500, 500, 66], "active": False,
-         "image": {"color": "#2b1d14cc", "blocksPointer": False},
+         "image": {"picture": picture("art/title/loading_back.svg"), "blocksPointer": False},
          "children": [{"name": "Load_text", "text": {"text": "", "size": 42, "color": "#fff7e8"}}]},
         {"name": "Slider_ob", "rect": [140, 1575, 800, 44], "active": False, "children": [
             {"name": "Slider_frame", "rect": [-8, -8, 816, 60], "fill": INK},

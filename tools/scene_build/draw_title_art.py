@@ -133,7 +133,8 @@ def hoop_world(cx, cy, r):
             '<circle cx="%d" cy="%d" r="%d" fill="#f4ead2" stroke="%s" stroke-width="6"/>' % (cx, cy, r, INK),
             '<rect x="%d" y="%d" width="34" height="26" rx="6" fill="#c98d52" stroke="%s" stroke-width="6"/>' % (cx - 17, cy - r - 40, INK)]
     for gx in range(-r + 14, r, 18):
-        body.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#e0d3b4" stroke-width="2"/>' % (cx + gx, cy - r + 8, cx + gx, cy + r - 8))
+        half = math.sqrt(max(0, (r - 6) ** 2 - gx * gx))  # the weave stays inside the hoop
+        body.append('<line x1="%d" y1="%.0f" x2="%d" y2="%.0f" stroke="#e0d3b4" stroke-width="2"/>' % (cx + gx, cy - half, cx + gx, cy + half))
     petals = [(0, -1), (1, 0), (0, 1), (-1, 0), (0.7, -0.7), (0.7, 0.7), (-0.7, 0.7), (-0.7, -0.7)]
     for i, (dx, dy) in enumerate(petals):
         colour = "#d6577a" if i < 4 else "#f08aa6"
@@ -273,6 +274,10 @@ def metalmes():
     ] + spikey(80, 65, 46) + [sparkle(130, 30, 12, GOLD), sparkle(800, 100, 10, GOLD)])
 
 
+def loading_back():
+    return svg(500, 66, ['<rect x="3" y="3" width="494" height="60" rx="30" fill="#2b1d14" fill-opacity="0.8" stroke="#c8935b" stroke-width="4"/>'])
+
+
 def link_icon(kind):
     c, s = 75, INK
     body = ['<circle cx="75" cy="75" r="68" fill="%s" stroke="%s" stroke-width="7"/>' % (GOLD, s),
@@ -307,6 +312,7 @@ def main():
     write("attention.svg", attention())
     write("button_quiet.svg", quiet_button())
     write("metalmes.svg", metalmes())
+    write("loading_back.svg", loading_back())
     for kind in ("web", "privacy", "apps", "social"):
         write("link_%s.svg" % kind, link_icon(kind))
     print("wrote data/art/title/")
