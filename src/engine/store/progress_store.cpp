@@ -320,6 +320,13 @@ const std::map<std::string, bool>& ProgressStore::snapshot() const { return snap
 
 const fs::path& ProgressStore::filePath() const { return file_; }
 
+std::vector<std::string> ProgressStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(flags_.size());
+    for (const auto& [key, value] : flags_) out.push_back(key);
+    return out;
+}
+
 std::map<std::string, bool> ProgressStore::readFlagsOnDisk(const fs::path& file) {
     try {
         const ReadResult read = readRetrying(file);
