@@ -13,13 +13,13 @@ command -v fiu-run >/dev/null || { echo "fault injection: fiu-run is missing (sc
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-grep -v '^screenshot' "$here/../scenarios/playthrough.scenario" | sed 's/^start$/start Closet1/' >"$work/play.scenario"
+cp "$here/play.scenario" "$work/play.scenario"
 "$app" --headless --scenario "$work/play.scenario" --save-dir "$work/golden" --data "$data" >/dev/null 2>&1 ||
     { echo "fault injection: the play-through fails without faults"; exit 1; }
 golden=$("$probe" "$work/golden" | sed -n 's/^flag //p')
 printf 'start Closet1\nframes 3\nrestart\nframes 3\n' >"$work/startup.scenario"
 # On the saved game: every handler the play-through presses, called again.
-{ echo "start Closet1"; grep '^press ' "$here/../scenarios/playthrough.scenario" | sed 's/^press /call /'; echo restart; } \
+{ echo "start Closet1"; grep '^press ' "$here/play.scenario" | sed 's/^press /call /'; echo restart; } \
     >"$work/calls.scenario"
 
 runs=0 crashes=0 lost=0 aside=0 reported=0 unstarted=0 bad=0

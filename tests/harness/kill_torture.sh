@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The play-through by taps, started on the game scene, without screenshots.
-grep -v '^screenshot' "$here/../scenarios/playthrough.scenario" | sed 's/^start$/start Closet1/' >"$work/play.scenario"
+cp "$here/play.scenario" "$work/play.scenario"
 start=$(date +%s%N)
 "$app" --headless --scenario "$work/play.scenario" --save-dir "$work/clean" --data "$data" >/dev/null 2>&1 ||
     { echo "kill torture: the play-through fails without kills"; exit 1; }
