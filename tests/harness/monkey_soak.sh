@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The whole game under random taps and drags: `monkey SEED N` runs, side by
 # side, each on its own save folder, started on the game scene.
-#   monkey_soak.sh APP DATA TOTAL_ACTIONS RUNS [LABEL]
+#   monkey_soak.sh APP DATA TOTAL_ACTIONS RUNS [LABEL [GOAL]]
 set -uo pipefail
-app=$1 data=$2 total=$3 runs=$4 label=${5:-}
+app=$1 data=$2 total=$3 runs=$4 label=${5:-} goal=${6:-100,000 actions without}
 jobs=$(nproc 2>/dev/null || echo 2)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,5 +28,5 @@ for seed in $(seq 1 "$runs"); do
     fi
 done
 echo "monkey soak${label:+ ($label)}: $actions actions in $runs runs, $(( $(date +%s) - start )) s: $failed runs with a crash," \
-     "an ERROR line or a flag gone back (goal: 100,000 actions without)"
+     "an ERROR line or a flag gone back (goal: $goal)"
 [ "$failed" -eq 0 ]

@@ -289,9 +289,18 @@ void ProgressStore::deleteSaveFile() {
             damagedInPlace_.reset();
         }
         // The previous copy first: a save file alone is still the old game,
-        // a previous copy alone would bring the old game back.
+        // a previous copy alone would bring the old game back. One that could
+        // not be read is moved aside rather than deleted unseen.
+        if (!keepPrevious_) {
+            std::string target;
+            if (!moveAside(previous_, target, error)) {
+                Log::error("Could not delete save file " + file_.string() + ": the previous copy " + previous_.string() +
+                           " could not be moved aside: " + error);
+                return;
+            }
+            keepPrevious_ = true;
+        }
         for (const fs::path& f : {previous_, file_}) {
-            if (f == previous_ && !keepPrevious_) continue;
             if (::unlink(f.c_str()) != 0) {
                 const int e = errno;
                 if (e == ENOENT || e == ENOTDIR) continue;  // nothing to delete

@@ -190,10 +190,13 @@ TEST_F(ProgressStore, DeleteRemovesFileKeysAndSnapshot) {
     store.deleteSaveFile();  // nothing there yet: not an error
     store.setFlag("Gotmatch");
     store.saveSnapshot({{"Room1", true}});
+    ASSERT_TRUE(fs::exists(root_ / "SaveFile.previous"));
     store.deleteSaveFile();
     EXPECT_FALSE(store.hasKey("Gotmatch"));
     EXPECT_TRUE(store.snapshot().empty());
     EXPECT_FALSE(fs::exists(store.filePath()));
+    // The previous copy goes too, or the next start would bring the old game back.
+    EXPECT_TRUE(namesIn(root_).empty());
     EXPECT_FALSE(Store(root_).hasKey("Gotmatch"));
 
     store.setFlag("NewGame");
