@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Runs the game under fiu-run with failing open/read/write/fsync/rename/close
-# calls, on a folder holding a good save from a finished play-through. At
-# start-up the faults come often (the store's first read meets them); in play
-# they come rarely all along, so most runs get through start-up and meet them
-# in the flag writes. Afterwards, without faults, the save must load as good
-# as before: nothing set aside, no flag gone. The game must never crash.
+# Failing open/read/write/fsync/rename/close calls (fiu-run), on a folder
+# holding a good save from a finished play-through:
+#   store:   the store's start-up alone (save_probe --start), faults often;
+#   startup: the game started and restarted, faults now and then (most of them
+#            meet the fonts and scene files before the save);
+#   play:    the game on the saved game calling every handler of the
+#            play-through, faults rarely, so they meet the flag writes.
+# Afterwards, without faults, the save must load as good as before: nothing
+# set aside, no flag gone. Nothing may crash.
 #   fault_injection.sh APP DATA PROBE ROUNDS
 set -uo pipefail
 app=$1 data=$2 probe=$3 rounds=$4
@@ -24,23 +27,27 @@ printf 'start Closet1\nframes 3\nrestart\nframes 3\n' >"$work/startup.scenario"
 
 runs=0 crashes=0 lost=0 aside=0 reported=0 unstarted=0 bad=0
 for point in posix/io/oc/open posix/io/rw/read posix/io/rw/write posix/io/sync/fsync posix/io/dir/rename posix/io/oc/close; do
-    for phase in startup play; do
-        if [ "$phase" = startup ]; then p=0.2 scenario=$work/startup.scenario; else p=0.03 scenario=$work/calls.scenario; fi
-        for _ in $(seq 1 "$rounds"); do
+    for phase in store startup play; do
+        case $phase in
+            store) p=0.5 cmd=("$probe" --start "$work/save") ;;
+            startup) p=0.02 cmd=("$app" --headless --scenario "$work/startup.scenario" --save-dir "$work/save" --data "$data" --log "$work/log") ;;
+            play) p=0.03 cmd=("$app" --headless --scenario "$work/calls.scenario" --save-dir "$work/save" --data "$data" --log "$work/log") ;;
+        esac
+        n=$rounds
+        [ "$phase" = store ] && n=$((rounds * 5))  # cheap: no game around it
+        for _ in $(seq 1 "$n"); do
             runs=$((runs + 1))
             save="$work/save"
             rm -rf "$save" "$work/log"
             cp -r "$work/golden" "$save"
-            fiu-run -x -f "" -c "enable_random name=$point,probability=$p" \
-                "$app" --headless --scenario "$scenario" --save-dir "$save" --data "$data" --log "$work/log" \
-                >"$work/out" 2>&1
+            fiu-run -x -f "" -c "enable_random name=$point,probability=$p" "${cmd[@]}" >"$work/out" 2>&1
             status=$?
             if [ "$status" -ge 128 ]; then
                 crashes=$((crashes + 1)); bad=1
                 echo "fault injection: $point ($phase): the game died with status $status"; tail -3 "$work/out"
             fi
             grep -q "the app is not running\|problem(s)\|cannot open the log file" "$work/out" && unstarted=$((unstarted + 1))
-            grep -q "^ERROR .*[Ss]ave file\|^ERROR Not saving\|^ERROR Could not" "$work/log" 2>/dev/null && reported=$((reported + 1))
+            grep -q "[Ss]ave file\|Not saving\|Could not" "$work/log" "$work/out" 2>/dev/null && reported=$((reported + 1))
             after=$("$probe" "$save")
             if grep -q '^error \|^file .*damaged' <<<"$after"; then
                 aside=$((aside + 1)); bad=1

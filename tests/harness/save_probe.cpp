@@ -1,5 +1,7 @@
 // Looks at a save folder the way the game does, for the harness scripts.
 //   save_probe --peek FILE   the flags in FILE, one per line; touches nothing
+//   save_probe --start DIR   what the game scene's start does to the store: open
+//                            it, set "Gotgamestart", write the snapshot back
 //   save_probe DIR           opens the store on DIR as the game's start does, then
 //                            prints "flag KEY" lines, "error TEXT" lines and
 //                            "file NAME" for what is left in DIR
@@ -20,8 +22,18 @@ int main(int argc, char** argv) {
         engine::Log::removeSink(quiet);
         return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "--start") {
+        engine::Log::addSink([](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Error) std::fprintf(stderr, "error %s\n", text.c_str());
+        });
+        engine::ProgressStore store(argv[2]);
+        store.setFlag("Gotgamestart");
+        const auto& shot = store.snapshot();
+        store.saveSnapshot({shot.begin(), shot.end()});
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s --peek FILE | DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --peek FILE | --start DIR | DIR\n", argv[0]);
         return 2;
     }
     std::vector<std::string> errors;

@@ -236,6 +236,16 @@ void ProgressStore::writeAll() {
             if (!target.empty()) logDamaged(file_, *damagedInPlace_, "moved aside to " + target);
             damagedInPlace_.reset();
         }
+        // Only a file read as good or written here is ever replaced: one that
+        // appeared unread (or seemed missing at start) is read first.
+        std::error_code ec;
+        if (!fileIsGood_ && fs::exists(fs::symlink_status(file_, ec))) {
+            unreadable_ = true;
+            if (!readAgain()) {
+                Log::error("Not saving to " + file_.string() + ": it could not be read, and writing could lose what it holds");
+                return;
+            }
+        }
         std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
         if (fileIsGood_ && keepPrevious_) {
             if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
