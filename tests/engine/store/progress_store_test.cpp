@@ -493,6 +493,16 @@ TEST_F(ProgressStore, ReadErrorIsNotDamageAndNothingIsWrittenOverTheFile) {
     EXPECT_NE(errorsIn(log)[0].find("Is a directory"), std::string::npos) << errorsIn(log)[0];
 }
 
+TEST_F(ProgressStore, ASaveFileItHasNotReadIsReadBeforeAnyWrite) {
+    Store store(root_);  // nothing there at start
+    writeSave(root_ / "elsewhere", {"Gotmatch"});
+    fs::copy_file(root_ / "elsewhere" / "SaveFile", root_ / "SaveFile");
+    LogCapture log;
+    store.setFlag("Gotcat");
+    EXPECT_TRUE(errorsIn(log).empty()) << errorsIn(log).front();
+    EXPECT_EQ(Store::readFlagsOnDisk(root_ / "SaveFile"), (Flags{{"Gotcat", true}, {"Gotmatch", true}}));
+}
+
 TEST_F(ProgressStore, SaveOfTheFormerFormatLoadsAndIsRewrittenWithAChecksum) {
     const std::string legacy = R"({"format":1,"flags":{"Gotmatch":true},"snapshot":{"Room1":true}})" "\n";
     writeBytes(root_ / "SaveFile", legacy);
