@@ -28,7 +28,12 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string file = "/tmp/wardrobe-fuzz-scenario-" + std::to_string(::getpid());
+    // One scratch file for the whole run, removed when the fuzzer exits.
+    static const struct Scratch {
+        std::string path = "/tmp/wardrobe-fuzz-scenario-" + std::to_string(::getpid());
+        ~Scratch() { ::unlink(path.c_str()); }
+    } scratch;
+    const std::string& file = scratch.path;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
