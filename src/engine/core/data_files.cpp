@@ -28,6 +28,9 @@ std::map<std::string, std::string> readStringTable(const std::filesystem::path& 
             }
         }
         throw DataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error");
+    } catch (const nlohmann::json::exception&) {
+        // Valid syntax the reader cannot hold, such as a number like 1e999.
+        throw DataError(file.string() + ": holds a value that cannot be read (a number out of range?)");
     }
     if (!doc.is_object()) throw DataError(file.string() + ": must hold a JSON object of strings");
     std::map<std::string, std::string> out;
