@@ -15,6 +15,7 @@ namespace engine {
 
 Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer)
     : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer) {
+    registry_.resetClassWideState();  // a launch starts from what a new process has
     settings_.load(config_.dataDir / "settings.json", config_.saveDir / "settings.json");
     language_ = config_.language.empty() ? platform_.systemLanguage() : config_.language;
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
