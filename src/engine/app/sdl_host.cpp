@@ -14,8 +14,7 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile)
-    : headless_(headless) {
+SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, FontData font) : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -54,7 +53,7 @@ SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const std:
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fontFile);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(font));
     startTicks_ = SDL_GetPerformanceCounter();
 }
 

@@ -5,11 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include "engine/render/picture_raster.hpp"
 #include "engine/render/png_writer.hpp"
 
@@ -45,13 +44,6 @@ void quad(SDL_Renderer* r, const SDL_FPoint p[4], Color color) {
     SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
 
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 /// A width to rasterise at for one drawn at `w`: rounded up to a quarter of its octave, so a
 /// picture growing in a clip is rasterised a few times, not on every frame.
 int rasterWidth(int w) {
@@ -63,12 +55,33 @@ int rasterWidth(int w) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, std::filesystem::path fontFile)
-    : renderer_(renderer), dataDir_(std::move(dataDir)), fontFile_(std::move(fontFile)) {
+namespace {
+
+FontData fontFromFile(const std::filesystem::path& file) {
+    FontData font{{}, file.string()};
+    std::string why;
+    if (!FolderFiles(file.parent_path()).read(file.filename().string(), font.bytes, why))
+        throw std::runtime_error("cannot open the font " + file.string() + ": " + why);
+    return font;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile)
+    : SdlRenderer(renderer, std::make_shared<FolderFiles>(dataDir), fontFromFile(fontFile)) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, FontData font)
+    : renderer_(renderer), files_(std::move(files)), font_(std::move(font)) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start text drawing: ") + TTF_GetError());
-    if (!font(32)) throw std::runtime_error("cannot open the font " + fontFile_.string() + ": " + TTF_GetError());
+    if (!this->font(32)) throw std::runtime_error("cannot open the font " + font_.name + ": " + TTF_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (auto& [name, entry] : parsePreparedIndex(readAll(preparedIndexPath(dataDir_)))) prepared_[name].entry = std::move(entry);
+    for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
+}
+
+std::string SdlRenderer::readAll(const std::string& name) const {
+    std::string bytes, why;
+    if (!files_->read(name, bytes, why)) return {};
+    return bytes;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -119,7 +132,7 @@ const SdlRenderer::Prepared& SdlRenderer::prepared(const std::string& name) {
     Prepared& p = it->second;
     if (!p.checked) {
         p.checked = true;
-        p.usable = p.entry.sourceHash == contentHash(readAll(dataDir_ / name));
+        p.usable = p.entry.sourceHash == contentHash(readAll(name));
     }
     return p;
 }
@@ -171,14 +184,14 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
     if (load) {
         std::vector<std::uint32_t> argb;
         PreparedHeader header;
-        if (decodePrepared(readAll(preparedPath(dataDir_, name, load)), header, argb) && header.sourceHash == prep.entry.sourceHash)
+        if (decodePrepared(readAll(preparedName(name, load)), header, argb) && header.sourceHash == prep.entry.sourceHash)
             return keep(name, argb, header.width, header.height, header.opaque);
     }
-    const auto path = dataDir_ / name;
+    const bool svg = name.ends_with(".svg");
     Pixels px;
-    std::string error;
-    if (!rasterisePicture(path, path.extension() == ".svg" ? rasterWidth(width) : 0, px, error)) {
-        if (!reported_[name]) Log::error("Cannot draw picture " + path.string() + ": " + error);
+    std::string error, bytes;
+    if (!files_->read(name, bytes, error) || !rasterisePicture(bytes, svg, svg ? rasterWidth(width) : 0, px, error)) {
+        if (!reported_[name]) Log::error("Cannot draw picture " + files_->describe(name) + ": " + error);
         reported_[name] = true;
         return nullptr;
     }
@@ -212,7 +225,8 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
 TTF_Font* SdlRenderer::font(int pixels) {
     pixels = std::max(pixels, 4);
     if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), pixels);
+    // From memory: the font may sit inside an app package. The bytes outlive every font made of them.
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(font_.bytes.data(), static_cast<int>(font_.bytes.size())), 1, pixels);
     if (f) fonts_[pixels] = f;
     return f;
 }
@@ -287,6 +301,15 @@ void SdlRenderer::sweep(bool overBudget) {
             ++it;
         }
     }
+}
+
+void SdlRenderer::dropTextures() {
+    for (auto& [_, list] : pictures_)
+        for (auto& c : list) SDL_DestroyTexture(c.texture);
+    for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    pictures_.clear();
+    texts_.clear();
+    bytes_ = 0;
 }
 
 void SdlRenderer::advance(float seconds) {

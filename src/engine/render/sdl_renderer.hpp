@@ -7,9 +7,11 @@
 // Pictures and texts unused for a few seconds of game time are let go.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/game_font.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -19,10 +21,15 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class GameFiles;
+
 class SdlRenderer final : public Renderer {
 public:
-    /// Does not own `renderer`. Throws std::runtime_error when the font cannot be opened.
-    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, std::filesystem::path fontFile);
+    /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when the
+    /// font cannot be opened.
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, FontData font);
+    /// Pictures from a data folder, the font from a file.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -38,6 +45,10 @@ public:
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
     bool pictureIsOpaque(const std::string& picture) override;
     void advance(float seconds) override;
+
+    /// Lets go of every picture and text kept (their textures are lost after a render device
+    /// reset, or memory is short); each is made again when next drawn.
+    void dropTextures();
 
     [[nodiscard]] size_t cachedBytes() const noexcept { return bytes_; }
     /// Rasterisations of SVGs so far (prepared pictures do not count).
@@ -63,9 +74,11 @@ private:
     TTF_Font* font(int pixels);
     void sweep(bool overBudget);
 
+    std::string readAll(const std::string& name) const;
+
     SDL_Renderer* renderer_;
-    std::filesystem::path dataDir_;
-    std::filesystem::path fontFile_;
+    std::shared_ptr<const GameFiles> files_;
+    FontData font_;
     std::map<std::string, std::vector<Cached>> pictures_;  // by picture, one per width rasterised
     std::map<std::string, Prepared> prepared_;  // from DATA/prepared/index.txt
     std::map<std::string, Cached> texts_;
