@@ -4,7 +4,7 @@
 namespace engine {
 
 /// The real device through SDL: preferred locale, the system browser, and
-/// reachability read from the routing table (a default route means online).
+/// reachability from the system's routing (a route out means online).
 class DesktopPlatform final : public Platform {
 public:
     [[nodiscard]] std::string systemLanguage() const override;
