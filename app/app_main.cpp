@@ -234,6 +234,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
             if (next < host->seconds() - period) next = host->seconds();  // fell behind: do not race to catch up
             host->waitUntil(next);
         }
+        const std::lock_guard lock(frameLock);
         game.shutdown();
         return 0;
     } catch (const engine::SceneError& e) {

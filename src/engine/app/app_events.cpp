@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <exception>
+#include <string>
+
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -9,7 +12,12 @@ namespace engine {
 namespace {
 
 int watch(void* self, SDL_Event* e) {
-    static_cast<SdlAppEvents*>(self)->onEvent(*e);
+    // Called from C, maybe on the system's thread: nothing may be thrown through it.
+    try {
+        static_cast<SdlAppEvents*>(self)->onEvent(*e);
+    } catch (const std::exception& x) {
+        Log::error(std::string("Handling an app event failed: ") + x.what());
+    }
     return 1;
 }
 
