@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -28,6 +30,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool drawFrames = false;
+    bool verbose = false;
     std::string scenario;
     std::string saveDir;
     std::string dataDir;
@@ -75,7 +78,13 @@ public:
     engine::Engine& start(const std::string& scene, const std::string& language) override {
         engine_.reset();
         auto config = config_;
-        if (!language.empty()) config.language = language;
+        // A scripted device carries the language, so a choice made in the menu can win over it.
+        if (scriptedDevice_) {
+            config.language.clear();
+            if (!language.empty()) scripted_.language = language;
+        } else if (!language.empty()) {
+            config.language = language;
+        }
         engine::Platform& device = scriptedDevice_ ? static_cast<engine::Platform&>(scripted_) : platform_;
         engine_ = std::make_unique<engine::Engine>(config, registry_, device, audio_, renderer_);
         engine_->startScene(scene.empty() ? defaultScene_ : scene);
@@ -114,6 +123,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     cli.add_option("--data", opt.dataDir, "folder with scenes, art, strings, settings and sounds")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshots", opt.screenshots, "folder for scenario screenshots");
     cli.add_option("--log", opt.logFile, "append every log line to this file");
+    cli.add_flag("--verbose", opt.verbose, "echo every log line on the console, not only errors");
     cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember({"ja", "en"}));
     cli.add_option("--scene", opt.scene, "start this scene instead of the first one");
     try {
@@ -132,23 +142,6 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     }
 
     const bool scenario = !opt.scenario.empty();
-    std::optional<engine::LogFile> logOut;
-    if (!opt.logFile.empty()) {
-        std::string why;
-        if (!logOut.emplace(opt.logFile).open(why)) {
-            std::cerr << app.name << ": cannot open the log file " << opt.logFile << ": " << why << "\n";
-            return 2;
-        }
-    }
-    engine::Log::addSink([&logOut, scenario](engine::LogLevel level, const std::string& text) {
-        if (logOut) logOut->write(level, text);
-        if (level == engine::LogLevel::Error) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
-        else if (!scenario) SDL_Log("%s", text.c_str());
-    });
-
-    engine::Registry registry;
-    app.registerClasses(registry);
-
     engine::EngineConfig config;
     config.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
     config.saveDir = opt.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(opt.saveDir);
@@ -157,19 +150,50 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     using Drawing = engine::EngineConfig::Drawing;
     config.drawing = opt.drawFrames ? Drawing::EveryFrame : opt.headless ? Drawing::ForScreenshots : Drawing::WhenChanged;
 
+    // The console gets errors only (all with --verbose); every line goes to the log files:
+    // this session's in the per-user data folder when there is a window, and --log FILE.
+    std::vector<std::unique_ptr<engine::LogFile>> logFiles;
+    if (!opt.logFile.empty()) {
+        std::string why;
+        if (!logFiles.emplace_back(std::make_unique<engine::LogFile>(opt.logFile))->open(why)) {
+            std::cerr << app.name << ": cannot open the log file " << opt.logFile << ": " << why << "\n";
+            return 2;
+        }
+    }
+    if (!opt.headless) {
+        // The last session's log is kept beside this one's, so a crash can still be read after a restart.
+        const auto session = config.saveDir / "wardrobe.log";
+        std::error_code ec;
+        std::filesystem::create_directories(config.saveDir, ec);
+        std::filesystem::rename(session, config.saveDir / "wardrobe.previous.log", ec);
+        std::string why;
+        auto file = std::make_unique<engine::LogFile>(session);
+        if (file->open(why)) logFiles.push_back(std::move(file));
+        else std::cerr << app.name << ": cannot write the log file " << session.string() << ": " << why << "\n";
+    }
+    const bool verbose = opt.verbose;
+    engine::Log::addSink([&logFiles, verbose](engine::LogLevel level, const std::string& text) {
+        for (auto& out : logFiles) out->write(level, text);
+        if (level == engine::LogLevel::Error) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+        else if (verbose) SDL_Log("%s", text.c_str());
+    });
+
+    engine::Registry registry;
+    app.registerClasses(registry);
+
     // Every game file through SDL's streams: a folder here, the app package on a phone.
     auto files = std::make_shared<engine::SdlFiles>(config.dataDir.string());
     config.files = files;
     std::string why;
-    auto font = engine::loadGameFont(*files, why);
-    if (!font) {
+    auto fonts = engine::loadGameFonts(*files, why);
+    if (!fonts) {
         std::cerr << app.name << ": " << why << "\n";
         return 1;
     }
 
     std::unique_ptr<engine::SdlHost> host;
     try {
-        host = std::make_unique<engine::SdlHost>(opt.headless, files, std::move(*font));
+        host = std::make_unique<engine::SdlHost>(opt.headless, files, std::move(*fonts));
     } catch (const std::exception& e) {
         std::cerr << app.name << ": " << e.what() << "\n";
         return 1;
@@ -235,7 +259,12 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
             host->waitUntil(next);
         }
         const std::lock_guard lock(frameLock);
-        game.shutdown();
+        game.shutdown();  // the snapshot is on disk when this returns
+        if (!opt.headless) {
+            // Closing the window ends the game at once: the rest is only letting go of
+            // memory and devices, which the system does faster (closing audio can take seconds).
+            std::_Exit(0);
+        }
         return 0;
     } catch (const engine::SceneError& e) {
         std::cerr << app.name << ": the scene files have " << e.problems().size() << " problem(s):\n";

@@ -23,6 +23,7 @@ public:
     void fillRect(const engine::Rect&, engine::Color, float) override { ++calls; }
     void drawPicture(const std::string&, const engine::Rect&, engine::Color, float) override { ++calls; }
     void drawText(const engine::Text&, const engine::Rect&, float) override { ++calls; }
+    std::vector<std::string> layoutText(const engine::Text&, float) override { return {}; }
     void drawLine(engine::Vec2, engine::Vec2, float, engine::Color) override { ++calls; }
     void endFrame() override {}
     bool screenshot(const std::filesystem::path&, std::string&) override { return false; }

@@ -27,6 +27,7 @@ public:
     void beginFrame() override {}
     void setClip(const engine::Rect&) override {}
     void drawText(const engine::Text&, const engine::Rect&, float) override {}
+    std::vector<std::string> layoutText(const engine::Text& t, float) override { return {t.text}; }
     void drawLine(engine::Vec2, engine::Vec2, float, engine::Color) override {}
     void endFrame() override {}
     bool screenshot(const std::filesystem::path&, std::string&) override { return false; }

@@ -26,7 +26,7 @@ struct SdlRendererTest : ::testing::Test {
         fs::create_directories(data / "art");
         std::ofstream(data / "art/sq.svg") << kSvg;
         std::string why;
-        const auto font = engine::findJapaneseFont(why);
+        const auto font = engine::findFonts(why);
         ASSERT_TRUE(font) << why;
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
@@ -61,7 +61,8 @@ struct SdlRendererTest : ::testing::Test {
         std::ofstream(engine::preparedIndexPath(data)) << engine::formatPreparedIndex({{"art/sq.svg", {hash, px.opaque(), {width}}}});
     }
 
-    fs::path data, fontFile;
+    fs::path data;
+    engine::FontFiles fontFile;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer;

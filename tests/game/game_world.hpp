@@ -1,5 +1,7 @@
 #pragma once
 // The game's real scene on null backends, for the controller's tests.
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string_view>
 
@@ -9,7 +11,12 @@
 #include "test_world.hpp"
 
 struct GameWorld {
-    GameWorld() : w(WARDROBE_DATA_DIR) { game::registerGame(w.registry); }
+    /// A player where no consent form is needed (the user settings file says so).
+    GameWorld() : w(WARDROBE_DATA_DIR) {
+        game::registerGame(w.registry);
+        std::filesystem::create_directories(w.save);
+        std::ofstream(w.save / "settings.json") << R"({"consent.mode": "notrequired"})";
+    }
 
     /// Starts the game scene as a player who has seen the opening story.
     game::Closet1Manager& start() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,6 +20,9 @@ constexpr int kLoadFrame = 360;  // 6 s: the bar is full and the game scene is a
 struct Title {
     explicit Title(std::initializer_list<std::string_view> saved = {}) : w(WARDROBE_DATA_DIR) {
         game::registerGame(w.registry);
+        // No advertisement to be had and no consent form: the interstitial only logs, nothing waits for it.
+        std::filesystem::create_directories(w.save);
+        std::ofstream(w.save / "settings.json") << R"({"ads.mode": "nofill", "consent.mode": "notrequired"})";
         engine::ProgressStore store(w.save);
         for (auto k : saved) store.setFlag(k);
         launch();

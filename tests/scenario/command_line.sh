@@ -34,6 +34,15 @@ for driver in x11 "" offscreen dummy; do
     grep -q -- "--headless" <<<"$out" || fail "no display ($driver): the message should point to --headless: $out"
 done
 
+# A missing font is named, with the package that brings it: here only the Japanese face is to be found.
+fonts=$(mktemp -d)
+ja_dir=$(dirname "$(fc-match -f '%{file}' 'IPAPGothic:lang=ja')")
+printf '<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n' "$ja_dir" "$fonts" >"$fonts/fonts.conf"
+out=$(FONTCONFIG_FILE="$fonts/fonts.conf" timeout 20 "$app" --headless --save-dir "$save" --data "$data" 2>&1); status=$?
+rm -rf "$fonts"
+[ "$status" -eq 1 ] || fail "no Latin font: expected status 1, got $status: $out"
+grep -q "DejaVu Sans is not installed" <<<"$out" && grep -q "fonts-dejavu-core" <<<"$out" || fail "no Latin font: not named: $out"
+
 # A broken scene file stops the app before the first frame and names the problems.
 broken=$(mktemp -d)
 cp -r "$data"/. "$broken"/

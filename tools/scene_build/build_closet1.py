@@ -71,7 +71,7 @@ NAMED_HOTSPOTS = {}
 # Objects of the puzzle chains that the views already put back; they get their
 # pictures with their chains. (name, view, shown at start)
 CHAIN_OBJECTS = [
-    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [90, 760, 900, 500]),
+    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [262, 900, 556, 310]),
     ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
 ]
 
@@ -174,6 +174,25 @@ CONTROLS = {
 # The colouring: crayons (pieces) and the five target areas.
 CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
            "crayonpurp": "Crayonpurp", "crayongrn": "Crayongrn"}
+# Each colour also has a symbol, on its crayon and on every picture coloured with it, so the
+# puzzle can be solved without telling the colours apart.
+COLOUR_WORDS = ("red", "pink", "blue", "yel", "purp", "grn")
+COLOUR_TARGETS = ("cat", "sh", "ice", "tops", "pants")
+
+
+def colour_symbol(name):
+    """The symbol badge of a crayon or a coloured picture, or None for other objects."""
+    if name in CRAYONS:
+        word, rect = name[len("crayon"):], [22, 136, 52, 52]
+    else:
+        target = next((t for t in COLOUR_TARGETS if name.startswith(t) and name[len(t):] in COLOUR_WORDS), None)
+        if not target:
+            return None
+        word, rect = name[len(target):], [204, 16, 60, 60]
+    return {"name": name + "_symbol", "rect": rect,
+            "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
+
+
 COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
                 "pantsarea": "PANTSCOLOR"}
 # Back controls with a name of their own (a handler hides this one for a second).
@@ -221,14 +240,72 @@ EXTRA_HOTSPOTS = {
     "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
     "Roomcrayon": {"Pushsetcrayon": [300, 1180, 480, 240]},
 }
+# A kite over the palms, pushed about by any finger on the screen and kept in the sky,
+# its string tied to a peg in the sand and three bows on its tail, each line following both ends.
+STRING = {"width": 5, "color": "#f6efe0"}
+
+
+def kite():
+    def bow(n, rect, drawer, field, far):
+        return {"name": "kitebow%d" % n, "rect": rect, "line": STRING,
+                "image": {"picture": picture("art/objects/kitebow.svg"), "blocksPointer": False},
+                "behaviours": [{"class": drawer, "fields": {field: far, "lineColor": "#f6efe0"}}]}
+    return [
+        {"name": "kitepeg", "rect": [850, 1420, 40, 60], "image": {"picture": picture("art/objects/kitepeg.svg"), "blocksPointer": False}},
+        {"name": "kite", "rect": [720, 430, 150, 190], "body": {},
+         "image": {"picture": picture("art/objects/kite.svg"), "blocksPointer": True},
+         "behaviours": [{"class": "Objectmove"}, {"class": "Stayinside"}],
+         "children": [
+             {"name": "kiteknot", "rect": [73, 182, 4, 4], "line": STRING,
+              "behaviours": [{"class": "LineDrawer", "fields": {"objectA": "kitepeg", "lineColor": "#f6efe0"}}]},
+             bow(1, [51, 230, 48, 32], "LineDrawer2", "objectB", "kiteknot"),
+             bow(2, [31, 290, 48, 32], "LineDrawer3", "objectC", "kitebow1"),
+             bow(3, [61, 350, 48, 32], "LineDrawer4", "objectD", "kitebow2"),
+         ]},
+    ]
+
+
+TOYS = {"Roompalms": kite}
+
 # Pictures laid in views by the scene itself: view -> [(name, rect, picture, control)].
 LOOSE_OBJECTS = {"Roomcrayon": [("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
 
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
-BACK_RECT = [390, 1450, 300, 140]
+BACK_RECT = [390, 1490, 300, 140]
+
+# Nothing pressable comes within a finger's width of the way back or an arrow
+# (the scene check holds every view to this).
+NAV_MARGIN = 56
 
 problems = []
+
+
+def keep_clear(rect, navs):
+    """The hotspot's rect, its side facing each nav control pulled back to leave NAV_MARGIN."""
+    x, y, w, h = rect
+    for nx, ny, nw, nh in navs:
+        dx = max(nx - (x + w), x - (nx + nw))
+        dy = max(ny - (y + h), y - (ny + nh))
+        if max(dx, dy) >= NAV_MARGIN:
+            continue
+        if dx >= dy:
+            cut = NAV_MARGIN - dx
+            if nx > x:
+                w -= cut
+            else:
+                x, w = x + cut, w - cut
+        else:
+            cut = NAV_MARGIN - dy
+            if ny > y:
+                h -= cut
+            else:
+                y, h = y + cut, h - cut
+    return [x, y, w, h]
+
+
+def nav_rects(view):
+    return ([ARROW_LEFT, ARROW_RIGHT] if view in ARROWS else []) + ([BACK_RECT] if view in BACK else [])
 
 
 def picture(path):
@@ -315,6 +392,9 @@ def placed_objects(where):
             tracks = [{"property": "alpha", "keys": alpha}]
             tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in shows]
             o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+        symbol = colour_symbol(name)
+        if symbol:
+            o.setdefault("children", []).append(symbol)
         made[name] = o
         parent = e.get("parent")
         if parent:
@@ -350,10 +430,12 @@ def view_object(view):
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = "setcrayon" if handler == "Pushsetcrayon" else "hs_%s_%s" % (view, handler)
         children.append(dict(button(name, rect, handler), saved=True))
+    if view in TOYS:
+        children.extend(TOYS[view]())
     for name, rect, art, handler in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(name, rect, handler, art), saved=True))
     for handler, rect in hotspots_of(view).items():
-        children.append(hotspot(view, handler, rect))
+        children.append(hotspot(view, handler, keep_clear(rect, nav_rects(view))))
     for entry in CHAIN_OBJECTS:
         name, where, shown = entry[:3]
         if where == view:
@@ -403,6 +485,13 @@ def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
 
 
+def privacy_button(name, rect, size, art="art/ui/button.svg"):
+    o = button(name, rect, "LoadAndShowConsentForm", art,
+               [label(name + "_label", [0, 0, rect[2], rect[3]], "menu.consent", size)])
+    o["button"] = {"onClick": ["GDPR2.LoadAndShowConsentForm"], "interactable": False}
+    return o
+
+
 def panel(name, title_key, body, shown, saved):
     children = [
         {"name": name + "_dim", "fill": "#00000088"},
@@ -416,6 +505,8 @@ def panel(name, title_key, body, shown, saved):
 
 
 VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
+ITEM_BAR = [0, 1640, 1080, 130]
+BANNER_SPACE = [0, 1770, 1080, 150]  # the bottom edge is the banner's: nothing to press lies there
 CLOSE_RECT = [200, 1010, 500, 140]
 
 
@@ -429,39 +520,62 @@ def card(name, inner, close_handler):
 
 
 def hint_panel():
-    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door."""
-    def arrows(prefix, n, count, handler):
-        out = []
+    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door.
+    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
+    def footer(prefix, n, count, handler, y, h):
+        out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
+                "text": {"text": "%d / %d" % (n, count), "size": 52, "color": "#6b5040"}}]
         if n > 1:
-            out.append(button("%s%d_prev" % (prefix, n), [0, 400, 150, 110], handler(n - 1), "art/ui/arrow_left.svg"))
+            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], handler(n - 1), "art/ui/arrow_left.svg"))
         if n < count:
-            out.append(button("%s%d_next" % (prefix, n), [730, 400, 150, 110], handler(n + 1), "art/ui/arrow_right.svg"))
+            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], handler(n + 1), "art/ui/arrow_right.svg"))
         return out
     pages = []
     for n in range(1, 17):
-        cover = button("cv%d" % n, [20, 20, 840, 360], "PushCv%d" % n, "art/ui/cover.svg",
-                       [label("cv%d_label" % n, [0, 250, 840, 90], "hint.cover", 44, "#fff7e8")])
+        cover = button("cv%d" % n, [30, 10, 820, 400], "PushCv%d" % n, "art/ui/cover.svg",
+                       [label("cv%d_label" % n, [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": "hint%d" % n, "rect": [40, 240, 880, 520], "active": n == 1, "saved": True, "children": [
-            label("hint%d_text" % n, [20, 20, 840, 360], "hint.%d" % n, 44),
-            cover] + arrows("hint", n, 16, lambda k: "Pushtohint%d" % k)})
+        pages.append({"name": "hint%d" % n, "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
+            label("hint%d_text" % n, [30, 10, 820, 400], "hint.%d" % n, 52),
+            cover] + footer("hint", n, 16, lambda k: "Pushtohint%d" % k, 470, 110)})
     secret_handler = lambda k: "Pushtoschint2" if k == 2 else "Pushtosechint%d" % k
-    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 520], "active": n == 1, "saved": True, "children": [
-        label("sechint%d_text" % n, [20, 10, 840, 360], "sechint.%d" % n, 44)] + arrows("sechint", n, 5, secret_handler)}
+    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 360], "active": n == 1, "saved": True, "children": [
+        label("sechint%d_text" % n, [30, 0, 820, 240], "sechint.%d" % n, 46)] + footer("sechint", n, 5, secret_handler, 250, 100)}
         for n in range(1, 6)]
     card_children = [
-        label("hint_title", [40, 40, 880, 100], "hint.title", 72),
-        dict(label("hinttop", [40, 140, 880, 90], "hint.top", 38), saved=True),
+        label("hint_title", [40, 44, 880, 84], "hint.title", 68),
+        label("hint_top", [60, 126, 840, 92], "hint.top", 38),
     ] + pages + [
-        dict(label("hintp1", [40, 790, 880, 100], "hint.secretlater", 38), saved=True),
-        dict(label("hintp2", [40, 790, 880, 70], "hint.secret", 48), active=False, saved=True),
-        {"name": "secretpanel", "rect": [40, 790, 880, 520], "active": False, "saved": True, "children": secrets},
-        button("hint_close", [230, 1290, 500, 120], "Pushhintclose", "art/ui/button.svg",
-               [label("hint_close_label", [0, 0, 500, 120], "close", 52)]),
+        dict(label("hintp1", [40, 820, 880, 100], "hint.secretlater", 40), saved=True),
+        dict(label("hintp2", [40, 820, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 820, 880, 440], "active": False, "saved": True, "children": secrets},
+        button("hint_close", [230, 1290, 500, 96], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 96], "close", 52)]),
     ]
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
         {"name": "hint_card", "rect": [60, 170, 960, 1440], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+
+
+def hint_offer():
+    """Over the hint button until a rewarded advertisement has been watched to its end (and again after
+    the last door): the way into the hints is to watch one."""
+    badge = {"name": "hinttop_badge", "rect": [70, -8, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
+             "children": [label("hinttop_badge_label", [0, 2, 76, 44], "ads.badge", 30)]}
+    offer = button("hinttop", [620, 30, 130, 130], "ShowReward", "art/ui/hint.svg", [badge])
+    offer["button"]["onClick"] = ["RewardedAds.ShowReward"]
+    offer["saved"] = True
+    return offer
+
+
+def advertising():
+    """The placements of the game scene and its consent flow, with its own interstitial placement."""
+    return {"name": "Ads", "rect": [0, 0, 1, 1], "behaviours": [
+        {"class": "InterstitialAds"},
+        {"class": "GDPR2", "fields": {"_privacyButton": "privacyBtn", "_privacyButton2": "privacyBtn2"}},
+        {"class": "BannerAds"},
+        {"class": "RewardedAds", "fields": {"hintPanel": "hintPanel", "hinttop": "hinttop"}},
+    ]}
 
 
 def item_bar():
@@ -479,10 +593,24 @@ def item_bar():
     nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
     for b in (prev, nxt):
         b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
-    return {"name": "itembar", "rect": [0, 1640, 1080, 280], "image": picture("art/ui/bar.svg"),
+    return {"name": "itembar", "rect": ITEM_BAR, "image": picture("art/ui/bar.svg"),
             "behaviours": [{"class": "ItemBar", "fields": {"slots": [stem + "toggle" for stem, _ in ITEMS],
                                                            "prev": "bar_prev", "next": "bar_next"}}],
             "children": [prev, nxt] + slots}
+
+
+def strings(lang):
+    with open(os.path.join(DATA, "strings", lang + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def item_name(stem):
+    """The card's caption naming the item, when both languages have a name for it."""
+    key = "item." + stem
+    if not all(key in strings(lang) for lang in ("ja", "en")):
+        print("build_closet1: no name %s in data/strings: its card goes without one" % key, file=sys.stderr)
+        return []
+    return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
 
 
 def closeups():
@@ -498,7 +626,7 @@ def closeups():
                      dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
                      {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
                       "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
-        out.append(card(stem + "Big", inner, SPECIAL_CLOSE.get(stem, "Pushitemclose")))
+        out.append(card(stem + "Big", inner + item_name(stem), SPECIAL_CLOSE.get(stem, "Pushitemclose")))
     for name, pictures in DRESSES:
         inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
                   "image": {"picture": picture(art), "blocksPointer": False}} for n, art, shown in pictures]
@@ -516,22 +644,31 @@ def closeups():
     return {"name": "Closeups", "children": out}
 
 
+LOCK_PLATE = [-40, 200, 980, 700]
+# The plate picture's recessed face, as parts of its width and height: the dials stay on it.
+PLATE_FACE = (0.104, 0.116, 0.792, 0.769)
+
+
 def lock_panels():
     out = []
+    px, py, pw, ph = LOCK_PLATE
+    fx, fy, fw, fh = px + PLATE_FACE[0] * pw, py + PLATE_FACE[1] * ph, PLATE_FACE[2] * pw, PLATE_FACE[3] * ph
+    gap, pad = 12, 24
     for lock in LOCKS:
         lid, _view, _obj, _rect, panel_name, _marker, _open, close_h, prefix, dials, pictures, stem = lock
         rows = [dials] if dials <= 5 else [5, dials - 5]
-        size = 160 if dials <= 5 else 150
+        size = int(min(160, (fw - 2 * pad - (max(rows) - 1) * gap) / max(rows)))
+        top = fy + (fh - (len(rows) * size + (len(rows) - 1) * 20)) / 2
         inner = []
         n = 0
         for r, count in enumerate(rows):
-            width = count * size + (count - 1) * 12
-            x0 = (900 - width) / 2
+            width = count * size + (count - 1) * gap
+            x0 = fx + (fw - width) / 2
             for i in range(count):
                 n += 1
-                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + 12)), 380 + r * (size + 20), size, size],
+                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + gap)), round(top + r * (size + 20)), size, size],
                                     "%s%d" % (prefix, n), "art/locks/%s_0.svg" % stem))
-        inner.insert(0, {"name": panel_name + "_plate", "rect": [-40, 200, 980, 700],
+        inner.insert(0, {"name": panel_name + "_plate", "rect": LOCK_PLATE,
                          "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}})
         out.append(card(panel_name, inner, close_h))
     return {"name": "LockPanels", "children": out}
@@ -558,11 +695,13 @@ def build():
     objects.append(closeups())
     objects.append(lock_panels())
     objects.append(item_bar())
+    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
     objects.append({"name": "Overlays", "children": overlays})
 
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
         button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
+        hint_offer(),
         button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
         dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
@@ -580,26 +719,40 @@ def build():
     objects.append(hint_panel())
 
     howto_body = [
-        {"name": "howto_picture", "rect": [150, 220, 600, 420], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 660, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 1010, 500, 140], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 140], "howto.ok", 56)]),
+        {"name": "howto_picture", "rect": [150, 190, 600, 380], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
+        {"name": "howto_body", "rect": [70, 585, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
+        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
+        # Inside the card's stitched border, below the main button.
+        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
     ]
     objects.append(panel("howto", "howto.title", howto_body, True, True))
-    # Back to the title first, then the four links, then close.
-    menu_items = [("menu_back", "PushbackBtn", "menu.back"),
+    # Back to the title first, then the four links, the privacy choices, the language, then close.
+    menu_items = [("menu_totitle", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
                   ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 200 + i * 160, 500, 130], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 130], key, 48)]))
+    menu_body = [dict(button(name, [200, 190 + i * 125, 500, 110], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 110], key, 46)]))
                  for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
-    menu_body.append(button("menu_close", [200, 1010, 500, 140], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 140], "menu.close", 56)]))
+    # The consent form again, pressable when the consent service says privacy options must be offered.
+    menu_body.append(privacy_button("privacyBtn", [200, 190 + 5 * 125, 500, 110], 46))
+    # The language choice: each button names its language in that language.
+    for i, (lang, text) in enumerate([("Ja", "日本語"), ("En", "English")]):
+        b = button("menu_lang" + lang.lower(), [200 + i * 260, 945, 240, 100], "Pushlang" + lang, "art/ui/button.svg",
+                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 100],
+                     "text": {"text": text, "size": 44, "color": "#3b2a20"}}])
+        b["button"]["onClick"] = ["MenuManager.Pushlang" + lang]
+        menu_body.append(b)
+    menu_body.append(button("menu_close", [200, 1065, 500, 110], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 130], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False)
     menu["behaviours"] = [{"class": "MenuManager"}]
     objects.append(menu)
+    # Escape opens and closes the menu.
+    objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
+        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]})
 
     # The opening story, over everything at the first start of a game.
     story = [90, 240, 900, 900]
@@ -633,6 +786,7 @@ def build():
                                       "m_text_en": "No internet connection"}}]}]})
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
+    objects.append(advertising())
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}

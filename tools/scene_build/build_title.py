@@ -54,6 +54,13 @@ def links():
     return out
 
 
+def consent_button():
+    """The consent form again; pressable when the consent service says privacy options must be offered."""
+    o = button("title_consent", [690, 30, 360, 80], "LoadAndShowConsentForm", "art/title/button_quiet.svg", "menu.consent", 32)
+    o["button"] = {"onClick": ["GDPR.LoadAndShowConsentForm"], "interactable": False}
+    return o
+
+
 def attention_panel():
     card = {"name": "AttentionCard", "rect": [90, 540, 900, 820], "image": picture("art/title/attention.svg"), "children": [
         label("AttentionTitle", [140, 60, 700, 100], "title.attention.title", 56),
@@ -82,9 +89,12 @@ def build():
         {"name": "Slider_ob", "rect": [140, 1575, 800, 44], "active": False, "children": [
             {"name": "Slider_frame", "rect": [-8, -8, 816, 60], "fill": INK},
             {"name": "Slider_sl", "slider": {"min": 0, "max": 100, "value": 0, "fill": "#e7b53c", "back": "#fff7e8"}}]},
+        consent_button(),
     ] + links() + [
         attention_panel(),
-        {"name": "Interstitial", "rect": [0, 0, 1, 1], "behaviours": [{"class": "InterstitialAds"}]},
+        # The consent flow sits with the interstitial placement that the loading sequences call.
+        {"name": "Interstitial", "rect": [0, 0, 1, 1], "behaviours": [
+            {"class": "InterstitialAds"}, {"class": "GDPR", "fields": {"_privacyButton": "title_consent"}}]},
         {"name": "TitleManager", "rect": [0, 0, 1, 1], "behaviours": [{"class": "TitleManager2"}]},
     ]
     return {"objects": objects}

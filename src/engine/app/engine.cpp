@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "engine/ads/ad_overlay.hpp"
+#include "engine/ads/local_ads.hpp"
+#include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 #include "engine/render/frame_fingerprint.hpp"
@@ -10,7 +13,10 @@
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "engine/store/durable_file.hpp"
 #include "engine/store/progress_store.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -19,16 +25,59 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     registry_.resetClassWideState();  // a launch starts from what a new process has
     if (!config_.files) config_.files = std::make_shared<FolderFiles>(config_.dataDir);
     settings_.load(files(), "settings.json", config_.saveDir / "settings.json");
-    language_ = config_.language.empty() ? platform_.systemLanguage() : config_.language;
+    // The command line, then the player's choice in the menu, then the device.
+    language_ = config_.language;
+    if (language_.empty()) language_ = settings_.get("language");
+    if (language_.empty()) language_ = platform_.systemLanguage();
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
     if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
+    makeServices();
     const Vec2 out = renderer_.outputSize();
     setWindowSize(out);
 }
 
 Engine::~Engine() {
     if (scene_) audio_.stopAll(*scene_);
+}
+
+AdClient& Engine::ads() noexcept { return *ads_; }
+ConsentClient& Engine::consent() noexcept { return *consent_; }
+
+void Engine::makeServices() {
+    // Behaviour from the settings; a scenario may change it later.
+    LocalAdsConfig ads;
+    if (const auto mode = settings_.get("ads.mode"); !mode.empty()) {
+        if (auto m = adsModeFrom(mode)) ads.mode = *m;
+        else Log::error("settings: ads.mode \"" + mode + "\" is not fill, nofill or failshow; using fill");
+    }
+    auto seconds = [this](const char* key, float fallback) {
+        const std::string text = settings_.get(key);
+        if (text.empty()) return fallback;
+        try {
+            const float v = std::stof(text);
+            if (v >= 0 && v < 600) return v;
+        } catch (const std::exception&) {
+        }
+        Log::error(std::string("settings: ") + key + " \"" + text + "\" is not a number of seconds; using " + std::to_string(fallback));
+        return fallback;
+    };
+    ads.loadDelay = seconds("ads.delay", ads.loadDelay);
+    ads.countdown = seconds("ads.countdown", ads.countdown);
+    ConsentMode consent = ConsentMode::Required;
+    if (const auto mode = settings_.get("consent.mode"); !mode.empty()) {
+        if (auto m = consentModeFrom(mode)) consent = *m;
+        else Log::error("settings: consent.mode \"" + mode + "\" is not a consent behaviour; using required");
+    }
+    ads_ = std::make_unique<LocalAdService>(ads);
+    consent_ = std::make_unique<LocalConsentService>(config_.saveDir / "ConsentChoice", consent);
+    AdOverlay::House house;
+    house.picture = settings_.get("ads.house.picture");
+    house.open = [this] {
+        const std::string address = settings_.get("ads.house.link");
+        if (!address.empty()) platform_.openUrl(address);
+    };
+    overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house);
 }
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
@@ -97,16 +146,42 @@ void Engine::handleEvent(const InputEvent& e) {
             if (scene_) scene_->camera.view = view_;
             redraw_ = true;
             break;
-        case InputEvent::Kind::PointerDown: router_.press(*scene_, view_.screenToCanvas(e.screen)); break;
-        case InputEvent::Kind::PointerMove: router_.move(*scene_, view_.screenToCanvas(e.screen)); break;
-        case InputEvent::Kind::PointerUp: router_.release(*scene_, view_.screenToCanvas(e.screen)); break;
+        case InputEvent::Kind::PointerDown: {
+            // What the ad and consent services show is over the scene and takes the press first.
+            const Vec2 at = view_.screenToCanvas(e.screen);
+            overlayPressed_ = overlay_->modal() || overlay_->covers(at);
+            if (overlayPressed_) {
+                overlay_->press(at);
+            } else {
+                ripples_.add(at, clock_.time());
+                router_.press(*scene_, at);
+            }
+            break;
+        }
+        case InputEvent::Kind::PointerMove:
+            if (!overlayPressed_) router_.move(*scene_, view_.screenToCanvas(e.screen));
+            break;
+        case InputEvent::Kind::PointerUp:
+            if (overlayPressed_) overlay_->release(view_.screenToCanvas(e.screen));
+            else router_.release(*scene_, view_.screenToCanvas(e.screen));
+            overlayPressed_ = false;
+            break;
         default: break;
     }
 }
 
 void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime) {
-    clock_.beginFrame(dt, realtime);
     if (!scene_) return;
+    // The services' results and events arrive here, on the main loop, before the scene's phases.
+    ads_->advance(dt);
+    consent_->advance(dt);
+    if (ads_->card()) {
+        // A full-screen advertisement: the game waits beneath it, its time stands still.
+        for (const auto& e : events) handleEvent(e);
+        if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
+        return;
+    }
+    clock_.beginFrame(dt, realtime);
     Scene& scene = *scene_;
     scene.runStarts();
     input_.beginFrame(events);
@@ -129,7 +204,9 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
 }
 
 void Engine::paint(Renderer& r) {
-    drawScene(*scene_, r, view_, input_.pointerHeld() ? router_.lastPressed() : nullptr);
+    drawScene(*scene_, r, view_, input_.pointerHeld() && !overlayPressed_ ? router_.lastPressed() : nullptr);
+    ripples_.draw(r, view_, clock_.time());
+    overlay_->draw(r, view_);
 }
 
 void Engine::drawIfChanged() {
@@ -154,10 +231,40 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     // Drawn afresh and read before presenting: a presented window buffer is undefined.
     renderer_.beginFrame();
     drawScene(*scene_, renderer_, view_, nullptr);
+    ripples_.draw(renderer_, view_, clock_.time());
+    overlay_->draw(renderer_, view_);
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
     redraw_ = true;  // a window shows the screenshot's frame now, which may differ from the last drawn
     return ok;
+}
+
+void Engine::chooseLanguage(const std::string& language) {
+    const std::string chosen = language == "ja" ? "ja" : "en";
+    const auto file = config_.saveDir / "settings.json";
+    std::map<std::string, std::string> user;
+    bool keep = true;
+    std::error_code ec;
+    try {
+        if (std::filesystem::exists(file, ec)) user = readStringTable(file);
+    } catch (const DataError& e) {
+        // A damaged settings file is not written over: the choice holds for this run only.
+        Log::error(std::string("Cannot keep the language choice: ") + e.what());
+        keep = false;
+    }
+    if (keep) {
+        user["language"] = chosen;
+        std::filesystem::create_directories(config_.saveDir, ec);
+        const auto written = writeFileDurably(file, nlohmann::json(user).dump(1) + "\n");
+        if (!written) Log::error("Cannot keep the language choice: " + written.error);
+    }
+    settings_.set("language", chosen);
+    if (chosen == language_ || !scene_) return;
+    language_ = chosen;
+    if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
+    Log::info("Language " + language_);
+    saveSnapshot();
+    loadScene(scene_->name());
 }
 
 void Engine::shutdown() {

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_client.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/data_files.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/tap_ripple.hpp"
 #include "engine/scene/camera.hpp"
 
 namespace engine {
@@ -26,6 +28,9 @@ class Registry;
 class Renderer;
 class Scene;
 class ProgressStore;
+class LocalAdService;
+class LocalConsentService;
+class AdOverlay;
 
 struct EngineConfig {
     std::filesystem::path dataDir = "data";
@@ -60,6 +65,12 @@ public:
     [[nodiscard]] const GameFiles& files() const noexcept { return *config_.files; }
     [[nodiscard]] PointerRouter& pointer() noexcept { return router_; }
     [[nodiscard]] Renderer& renderer() noexcept { return renderer_; }
+    /// The advertising and consent services (local, in-process) and what they show.
+    [[nodiscard]] AdClient& ads() noexcept;
+    [[nodiscard]] ConsentClient& consent() noexcept;
+    [[nodiscard]] LocalAdService& localAds() noexcept { return *ads_; }
+    [[nodiscard]] LocalConsentService& localConsent() noexcept { return *consent_; }
+    [[nodiscard]] const AdOverlay& adOverlay() const noexcept { return *overlay_; }
 
     /// Loads and checks every scene file under data/scenes; returns all problems.
     [[nodiscard]] std::vector<std::string> validateScenes() const;
@@ -82,6 +93,12 @@ public:
     void redraw() noexcept { redraw_ = true; }
     /// Frames drawn so far (not counting screenshots).
     [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
+    /// The player's language choice: kept in the user's settings over the device's
+    /// language, and the current scene loads again in it after this frame.
+    void chooseLanguage(const std::string& language);
+
+    /// The rings drawn where presses landed; while one runs, every frame looks different.
+    [[nodiscard]] const TapRipples& ripples() const noexcept { return ripples_; }
 
     /// Writes the current frame as PNG.
     bool screenshot(const std::filesystem::path& file, std::string& error);
@@ -96,6 +113,7 @@ private:
     /// Everything a frame shows, drawn through `r`; the one place a frame's drawing is described.
     void paint(Renderer& r);
     void drawIfChanged();
+    void makeServices();
 
     EngineConfig config_;
     const Registry& registry_;
@@ -110,8 +128,13 @@ private:
     Input input_;
     PointerRouter router_;
     ViewTransform view_;
+    std::unique_ptr<LocalAdService> ads_;
+    std::unique_ptr<LocalConsentService> consent_;
+    std::unique_ptr<AdOverlay> overlay_;
+    bool overlayPressed_ = false;  // the pointer went down on the overlay: its release is the overlay's too
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
+    TapRipples ripples_;
     bool quit_ = false;
     bool redraw_ = true;
     std::uint64_t drawnPrint_ = 0;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, FontData font) : headless_(headless) {
+SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts) : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -53,7 +53,7 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, FontData
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(font));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
     startTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -82,6 +82,12 @@ bool SdlHost::takeExposed() noexcept { return std::exchange(exposed_, false); }
 
 double SdlHost::seconds() const { return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
+void SdlHost::toggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlHost::poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -100,6 +106,13 @@ void SdlHost::poll(std::vector<InputEvent>& out) {
                     out.push_back({InputEvent::Kind::Resized, {static_cast<float>(ow), static_cast<float>(oh)}, 0});
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.push_back({InputEvent::Kind::Background, {}, 0});
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) exposed_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                // Full screen is the window's business; the key still goes on to the game.
+                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                // A phone's back key is the way back, as Escape is on a keyboard.
+                out.push_back(InputEvent::keyDown(e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -22,7 +22,7 @@ class SdlRenderer;
 class SdlHost {
 public:
     /// Throws std::runtime_error with a one-line reason (no display, no font...).
-    SdlHost(bool headless, std::shared_ptr<const GameFiles> files, FontData font);
+    SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool headless() const noexcept { return headless_; }
 
 private:
+    void toggleFullscreen();
+
     bool headless_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

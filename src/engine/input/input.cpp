@@ -7,6 +7,7 @@ namespace engine {
 void Input::beginFrame(const std::vector<InputEvent>& events) {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    keys_.clear();
     for (const auto& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
@@ -33,6 +34,7 @@ void Input::beginFrame(const std::vector<InputEvent>& events) {
                         t.phase = TouchPhase::Ended;
                     }
                 break;
+            case InputEvent::Kind::KeyDown: keys_.push_back(e.key); break;
             default: break;
         }
     }

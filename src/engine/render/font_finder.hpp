@@ -5,8 +5,15 @@
 
 namespace engine {
 
-/// A font file that can show both Japanese and Latin text, found through
-/// fontconfig; nothing when no such font is installed. `why` says what failed.
-std::optional<std::filesystem::path> findJapaneseFont(std::string& why);
+/// The two faces text is drawn in: Latin text in a Latin face, Japanese in a
+/// Japanese one, which also stands in for any letter the Latin face lacks.
+struct FontFiles {
+    std::filesystem::path latin;
+    std::filesystem::path japanese;
+};
+
+/// Both faces, found through fontconfig; nothing when one is missing, and then
+/// `why` names the missing font and the package that brings it.
+std::optional<FontFiles> findFonts(std::string& why);
 
 }  // namespace engine

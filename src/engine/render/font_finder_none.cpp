@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// Builds without fontconfig (a phone) draw with the font shipped among the game files.
-std::optional<std::filesystem::path> findJapaneseFont(std::string& why) {
-    why = "this build finds no installed fonts; the game files must hold the font";
+// Builds without fontconfig (a phone) draw with the fonts shipped among the game files.
+std::optional<FontFiles> findFonts(std::string& why) {
+    why = "this build finds no installed fonts; the game files must hold fonts/latin.ttf and fonts/japanese.ttf";
     return std::nullopt;
 }
 

@@ -19,6 +19,8 @@ public:
     void fillRect(const Rect& screen, Color color, float rotation) override;
     void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) override;
     void drawText(const Text& text, const Rect& screen, float scale) override;
+    /// Never asked while fingerprinting: text is hashed as given, laid out or not.
+    std::vector<std::string> layoutText(const Text& text, float) override { return {text.text}; }
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
     void endFrame() override { mix(std::uint64_t{2}); }
     bool screenshot(const std::filesystem::path&, std::string& error) override {

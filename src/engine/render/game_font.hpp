@@ -1,8 +1,11 @@
 #pragma once
-// The font texts are drawn with: the one shipped with the game files where
-// there is one (a phone has no fontconfig), else one found on the desktop.
+// The fonts texts are drawn with: the ones shipped with the game files where
+// they are there (a phone has no fontconfig), else installed ones found on the
+// desktop. Both faces are read into memory and opened from there.
 #include <optional>
 #include <string>
+
+#include "engine/render/font_finder.hpp"
 
 namespace engine {
 
@@ -14,11 +17,20 @@ struct FontData {
     std::string name;  // for messages
 };
 
-/// Where the build puts the shipped font among the game files.
-inline constexpr const char* kShippedFont = "fonts/game.ttf";
+/// The two faces (see FontFiles).
+struct GameFonts {
+    FontData latin;
+    FontData japanese;
+};
 
-/// The shipped font, else (builds with fontconfig) an installed one with Japanese and Latin
-/// letters; nothing, with `why`, when there is neither.
-[[nodiscard]] std::optional<FontData> loadGameFont(const GameFiles& files, std::string& why);
+/// Where the build puts the shipped faces among the game files.
+inline constexpr const char* kShippedLatinFont = "fonts/latin.ttf";
+inline constexpr const char* kShippedJapaneseFont = "fonts/japanese.ttf";
+
+/// The shipped faces, else (builds with fontconfig) the installed ones; nothing, with `why`,
+/// when a face can be had neither way.
+[[nodiscard]] std::optional<GameFonts> loadGameFonts(const GameFiles& files, std::string& why);
+/// Both faces read from their files; throws std::runtime_error naming a file that cannot be read.
+[[nodiscard]] GameFonts readFonts(const FontFiles& files);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // (output) pixels; the scene drawer does the canvas-to-screen mapping.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/scene/components.hpp"
@@ -21,6 +22,8 @@ public:
     virtual void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) = 0;
     /// `scale`: screen pixels per canvas pixel, for the text size.
     virtual void drawText(const Text& text, const Rect& screen, float scale) = 0;
+    /// The lines `text` is drawn in, in a box `width` canvas pixels wide.
+    [[nodiscard]] virtual std::vector<std::string> layoutText(const Text& text, float width) = 0;
     virtual void drawLine(Vec2 a, Vec2 b, float width, Color color) = 0;
     virtual void endFrame() = 0;
     /// Writes the last drawn frame as PNG.
@@ -44,6 +47,8 @@ public:
     void fillRect(const Rect&, Color, float) override {}
     void drawPicture(const std::string&, const Rect&, Color, float) override {}
     void drawText(const Text&, const Rect&, float) override {}
+    /// Without fonts: a kana or kanji a full em wide, any other letter a little over half.
+    std::vector<std::string> layoutText(const Text& text, float width) override;
     void drawLine(Vec2, Vec2, float, Color) override {}
     void endFrame() override {}
     bool screenshot(const std::filesystem::path&, std::string& error) override {

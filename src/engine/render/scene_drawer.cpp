@@ -3,9 +3,18 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
+#include "engine/render/text_layout.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace engine {
+
+std::vector<std::string> NullRenderer::layoutText(const Text& text, float width) {
+    return breakLines(text.text, width, [&text](std::string_view s) {
+        float w = 0;
+        for (const auto& c : decodeUtf8(s)) w += (c.cp >= 0x3000 ? 1.0F : 0.55F) * text.size;
+        return w;
+    });
+}
 
 namespace {
 
@@ -38,6 +47,7 @@ void drawOne(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& 
     if (o.image) {
         Color c = o.image->color;
         if (&o == pressed && (o.button || o.toggle)) c = {c.r * 0.8F, c.g * 0.8F, c.b * 0.8F, c.a};
+        if (o.button && !o.button->interactable) c.a *= 0.4F;  // a control that cannot be pressed looks it
         if (o.image->picture.empty()) r.fillRect(screen, c, o.rotation);
         else r.drawPicture(o.image->picture, screen, c, o.rotation);
     }

@@ -11,6 +11,7 @@
 #include "engine/files/game_files.hpp"
 #include "engine/render/picture_raster.hpp"
 #include "engine/render/png_writer.hpp"
+#include "engine/render/text_layout.hpp"
 
 namespace engine {
 
@@ -55,25 +56,11 @@ int rasterWidth(int w) {
 
 }  // namespace
 
-namespace {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts)
+    : SdlRenderer(renderer, std::make_shared<FolderFiles>(dataDir), readFonts(fonts)) {}
 
-FontData fontFromFile(const std::filesystem::path& file) {
-    FontData font{{}, file.string()};
-    std::string why;
-    if (!FolderFiles(file.parent_path()).read(file.filename().string(), font.bytes, why))
-        throw std::runtime_error("cannot open the font " + file.string() + ": " + why);
-    return font;
-}
-
-}  // namespace
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile)
-    : SdlRenderer(renderer, std::make_shared<FolderFiles>(dataDir), fontFromFile(fontFile)) {}
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, FontData font)
-    : renderer_(renderer), files_(std::move(files)), font_(std::move(font)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start text drawing: ") + TTF_GetError());
-    if (!this->font(32)) throw std::runtime_error("cannot open the font " + font_.name + ": " + TTF_GetError());
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts)
+    : renderer_(renderer), files_(std::move(files)), faces_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
 }
@@ -88,7 +75,6 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
-    for (auto& [_, f] : fonts_) TTF_CloseFont(f);
 }
 
 Vec2 SdlRenderer::outputSize() const {
@@ -222,48 +208,65 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
-TTF_Font* SdlRenderer::font(int pixels) {
-    pixels = std::max(pixels, 4);
-    if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
-    // From memory: the font may sit inside an app package. The bytes outlive every font made of them.
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(font_.bytes.data(), static_cast<int>(font_.bytes.size())), 1, pixels);
-    if (f) fonts_[pixels] = f;
-    return f;
+std::vector<std::string> SdlRenderer::layoutText(const Text& text, float width) { return faces_.layout(text, width); }
+
+SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
+    const std::string key = text.text + "|" + std::to_string(text.size) + "|" + std::to_string(px) + "|" +
+                            std::to_string(std::lround(canvasWidth)) + "|" + std::to_string(static_cast<int>(text.align));
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = now_;
+        return it->second.texture;
+    }
+    // Broken into lines at the canvas size, so the lines are the same at every window size.
+    const auto lines = faces_.layout(text, canvasWidth);
+    const bool japanese = hasJapanese(text.text);
+    const int lineHeight = faces_.lineHeight(px);
+    std::vector<SDL_Surface*> drawn;
+    int w = 1;
+    for (const auto& line : lines) {
+        drawn.push_back(faces_.renderLine(line, px, japanese));
+        if (drawn.back()) w = std::max(w, drawn.back()->w);
+    }
+    const int h = std::max(1, lineHeight * static_cast<int>(lines.size()));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SDL_Surface* s = drawn[i];
+        if (!s) continue;
+        if (block) {
+            int x = 0;
+            if (text.align == TextAlign::Centre) x = (w - s->w) / 2;
+            if (text.align == TextAlign::Right) x = w - s->w;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, static_cast<int>(i) * lineHeight, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, block, &dst);
+        }
+        SDL_FreeSurface(s);
+    }
+    if (!block) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
+    const size_t bytes = static_cast<size_t>(block->w) * static_cast<size_t>(block->h) * 4;
+    SDL_FreeSurface(block);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    texts_[key] = {tex, bytes, now_, 0, false};
+    bytes_ += bytes;
+    return tex;
 }
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
-    if (text.color.a <= 0) return;
+    if (text.color.a <= 0 || scale <= 0) return;
     const int px = static_cast<int>(std::lround(text.size * scale));
-    const SDL_Color c = sdlColour({text.color.r, text.color.g, text.color.b, 1});
-    const int wrap = std::max(1, static_cast<int>(screen.w));
-    const std::string key = text.text + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" +
-                            std::to_string(static_cast<int>(text.align)) + "|" + Color{text.color.r, text.color.g, text.color.b, 1}.hex();
-    SDL_Texture* tex = nullptr;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = now_;
-        tex = it->second.texture;
-    } else {
-        TTF_Font* f = font(px);
-        if (!f) return;
-        TTF_SetFontWrappedAlign(f, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text.c_str(), c, static_cast<Uint32>(wrap));
-        if (!s) return;
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        const size_t bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
-        SDL_FreeSurface(s);
-        if (!tex) return;
-        texts_[key] = {tex, bytes, now_, 0, false};
-        bytes_ += bytes;
-    }
+    SDL_Texture* tex = textTexture(text, screen.w / scale, px);
+    if (!tex) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     float x = screen.x;
     if (text.align == TextAlign::Centre) x = screen.x + (screen.w - static_cast<float>(tw)) / 2;
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
-    SDL_SetTextureAlphaMod(tex, sdlColour(text.color).a);
+    const SDL_Color c = sdlColour(text.color);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/font_faces.hpp"
 #include "engine/render/game_font.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -25,11 +25,11 @@ class GameFiles;
 
 class SdlRenderer final : public Renderer {
 public:
-    /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when the
+    /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when a
     /// font cannot be opened.
-    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, FontData font);
-    /// Pictures from a data folder, the font from a file.
-    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile);
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts);
+    /// Pictures from a data folder, the fonts from their files.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -40,6 +40,7 @@ public:
     void fillRect(const Rect& screen, Color color, float rotation) override;
     void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) override;
     void drawText(const Text& text, const Rect& screen, float scale) override;
+    std::vector<std::string> layoutText(const Text& text, float width) override;
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
     void endFrame() override;
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
@@ -71,18 +72,17 @@ private:
     const Prepared& prepared(const std::string& name);
     SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
-    TTF_Font* font(int pixels);
+    SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
     std::string readAll(const std::string& name) const;
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const GameFiles> files_;
-    FontData font_;
+    FontFaces faces_;
     std::map<std::string, std::vector<Cached>> pictures_;  // by picture, one per width rasterised
     std::map<std::string, Prepared> prepared_;  // from DATA/prepared/index.txt
     std::map<std::string, Cached> texts_;
-    std::map<int, TTF_Font*> fonts_;
     std::map<std::string, bool> reported_;
     size_t bytes_ = 0;
     double now_ = 0;

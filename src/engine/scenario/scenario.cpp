@@ -7,9 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ads/ad_overlay.hpp"
+#include "engine/ads/local_ads.hpp"
+#include "engine/ads/local_consent.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
@@ -113,7 +117,15 @@ void ScenarioRunner::launch(const std::string& scene) {
     e.audio().onAudible = [this](const std::string& clip) { cues_.push_back(clip); };
     lastScene_ = scene;
     started_ = true;
+    applyServices();
     step();  // the first frame runs the scene's start-up
+}
+
+void ScenarioRunner::applyServices() {
+    Engine* e = launcher_.running();
+    if (!e) return;
+    e->localAds().setMode(*adsModeFrom(services_.ads));
+    e->localConsent().setMode(*consentModeFrom(services_.consent));
 }
 
 void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const std::string& handler) {
@@ -133,6 +145,10 @@ void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const
         if (!target->activeInHierarchy()) throw Failure{"expected " + name + " shown, found it hidden"};
     }
     const Vec2 centre = target->canvasRect().centre();
+    if (const AdOverlay& overlay = engine().adOverlay(); overlay.modal() || overlay.covers(centre))
+        throw Failure{"expected " + target->name() + " to take the press, found the " +
+                      (engine().localAds().card() ? "advertisement card" : engine().localConsent().formShowing() ? "consent form" : "banner") +
+                      " on top at that point"};
     SceneObject* hit = PointerRouter::hitTest(*scene, centre);
     if (hit != target)
         throw Failure{"expected " + target->name() + " to take the press, found " + (hit ? "'" + hit->name() + "'" : "nothing") +
@@ -202,13 +218,28 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         else throw Failure{"malformed line: network takes online or offline"};
     } else if (cmd == "ads") {
         need(2, "ads fill|nofill|failshow");
-        if (w[1] != "fill" && w[1] != "nofill" && w[1] != "failshow") throw Failure{"malformed line: ads takes fill, nofill or failshow"};
+        if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes fill, nofill or failshow"};
         services_.ads = w[1];
+        applyServices();
+    } else if (cmd == "ad") {
+        need(2, "ad finish|close");
+        if (w[1] != "finish" && w[1] != "close") throw Failure{"malformed line: ad takes finish or close"};
+        LocalAdService& ads = engine().localAds();
+        if (!ads.card()) throw Failure{"expected an advertisement card showing, found none"};
+        if (w[1] == "finish") ads.finishCard();
+        else ads.closeCard();
+        step();  // the card goes, its reward and events arrive
+    } else if (cmd == "consent" && w.size() == 2 && (w[1] == "accept" || w[1] == "decline")) {
+        LocalConsentService& consent = engine().localConsent();
+        if (!consent.formShowing()) throw Failure{"expected a consent form showing, found none"};
+        consent.answer(w[1] == "accept");
+        step();  // the form's dismissal arrives
     } else if (cmd == "consent") {
-        need(2, "consent required|notrequired|denied");
-        if (w[1] != "required" && w[1] != "notrequired" && w[1] != "denied")
-            throw Failure{"malformed line: consent takes required, notrequired or denied"};
+        need(2, "consent required|notrequired|denied|updateerror|formerror|accept|decline");
+        if (!consentModeFrom(w[1]))
+            throw Failure{"malformed line: consent takes required, notrequired, denied, updateerror, formerror, accept or decline"};
         services_.consent = w[1];
+        applyServices();
     } else if (cmd == "start") {
         if (w.size() > 2) throw Failure{"malformed line: expected 'start [SCENE]'"};
         if (launcher_.running()) launcher_.close();
@@ -271,6 +302,9 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         if (!parseBounded(w[1], 1e18, true, seed) || !parseBounded(w[2], 1e9, true, n))
             throw Failure{"malformed line: expected 'monkey SEED N' with whole numbers"};
         monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
+    } else if (cmd == "key") {
+        need(2, "key NAME");
+        step({InputEvent::keyDown(w[1])});
     } else if (cmd == "screenshot") {
         need(2, "screenshot FILE");
         std::filesystem::path out = screenshots_ ? *screenshots_ / w[1] : std::filesystem::path(w[1]);
@@ -325,6 +359,26 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
             SceneObject& o = object(w[2]);
             if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
             if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+        } else if (what == "lines") {
+            SceneObject& o = object(w[2]);
+            if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
+            std::vector<std::string> want;
+            const std::string rest = restOf(line, 3);
+            for (size_t at = 0;;) {
+                const auto bar = rest.find(" | ", at);
+                want.push_back(rest.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+                if (bar == std::string::npos) break;
+                at = bar + 3;
+            }
+            const auto found = engine().renderer().layoutText(*o.text, o.canvasRect().w);
+            if (found != want) {
+                auto joined = [](const std::vector<std::string>& v) {
+                    std::string s;
+                    for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
+                    return s;
+                };
+                throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
+            }
         } else if (what == "value") {
             need(4, "expect value NAME NUMBER");
             float want = 0;

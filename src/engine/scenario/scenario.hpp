@@ -58,6 +58,8 @@ private:
     Engine& engine();
     void step(std::vector<InputEvent> events = {});
     void launch(const std::string& scene);
+    /// Gives the running app's ad and consent services the behaviour the scenario set.
+    void applyServices();
     void pressAt(const std::string& objectName, bool requireControl, const std::string& handler);
     void dragTo(const std::string& objectName, const std::string& target);
     [[nodiscard]] std::string restOf(const std::string& line, size_t words) const;

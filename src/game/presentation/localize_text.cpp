@@ -13,8 +13,9 @@ void LocalizeText::describe(engine::ClassBuilder<LocalizeText>& c) {
 }
 
 void LocalizeText::SetLanguageUI() {
-    // Read from the device each time the object starts; a change shows at the next scene load.
-    const bool japanese = engine().platform().systemLanguage() == "ja";
+    // The run's language (the device's unless the player chose one in the menu), read
+    // each time the object starts; a change shows at the next scene load.
+    const bool japanese = engine().language() == "ja";
     if (auto& image = object().image) image->picture = japanese ? m_image_jp : m_image_en;
     if (auto& text = object().text) text->text = japanese ? m_text_jp : m_text_en;
 }

@@ -13,6 +13,10 @@ class LocalizeText : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<LocalizeText>& c);
     void start() override { SetLanguageUI(); }
+    /// The text this object shows in a language (checks of the scene read both).
+    [[nodiscard]] const std::string& textFor(const std::string& language) const {
+        return language == "ja" ? m_text_jp : m_text_en;
+    }
 
 private:
     void SetLanguageUI();

@@ -3,17 +3,21 @@
 #include <string>
 
 #include "engine/app/engine.hpp"
+#include "game/ads/banner_ads.hpp"
 #include "game/presentation/outside_links.hpp"
 #include "game/progress/scene_names.hpp"
 
 namespace game {
 
 void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
-    c.handler("PushbackBtn", &MenuManager::PushbackBtn)
+    c.behaviour("bannerAds", "BannerAds", &MenuManager::bannerAds_)
+        .handler("PushbackBtn", &MenuManager::PushbackBtn)
         .handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
         .handler("Pushmore", &MenuManager::Pushmore)
-        .handler("PushIG", &MenuManager::PushIG);
+        .handler("PushIG", &MenuManager::PushIG)
+        .handler("PushlangJa", &MenuManager::PushlangJa)
+        .handler("PushlangEn", &MenuManager::PushlangEn);
 }
 
 void MenuManager::PushbackBtn() {
@@ -21,6 +25,11 @@ void MenuManager::PushbackBtn() {
     engine().saveSnapshot();
     destroyBanner();
 }
+
+void MenuManager::PushlangJa() { engine().chooseLanguage("ja"); }
+void MenuManager::PushlangEn() { engine().chooseLanguage("en"); }
+
+void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
 
 void MenuManager::PushwebBtn() { openOutsideLink(engine(), OutsideLink::Web); }
 void MenuManager::PushprivacyBtn() { openOutsideLink(engine(), OutsideLink::Privacy); }

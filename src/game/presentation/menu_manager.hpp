@@ -1,10 +1,12 @@
 #pragma once
-// The in-game menu: back to the title, and the four link buttons that open the
-// maker's addresses (settings) in the system browser.
+// The in-game menu: back to the title, the four link buttons that open the
+// maker's addresses (settings) in the system browser, and the choice of language.
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 
 namespace game {
+
+class BannerAds;
 
 class MenuManager : public engine::Behaviour {
 public:
@@ -17,10 +19,15 @@ public:
     void PushprivacyBtn();
     void Pushmore();
     void PushIG();
+    /// The player's choice of language, kept over the device's; the scene reloads in it.
+    void PushlangJa();
+    void PushlangEn();
 
 private:
-    /// Takes the banner off the screen; there is no banner placement yet.
-    void destroyBanner() {}
+    /// Takes the banner off the screen: it would outlive the game scene otherwise.
+    void destroyBanner();
+
+    BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
 };
 
 }  // namespace game

@@ -1,0 +1,47 @@
+#include "engine/render/tap_ripple.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kSegments = 40;
+constexpr float kStartRadius = 24, kEndRadius = 96, kWidth = 10;  // canvas pixels
+}  // namespace
+
+void TapRipples::add(Vec2 c, double now) {
+    if (c.x < 0 || c.y < 0 || c.x > kCanvasWidth || c.y > kCanvasHeight) return;
+    ripples_.push_back({c, now});
+}
+
+bool TapRipples::active(double now) const noexcept {
+    return std::any_of(ripples_.begin(), ripples_.end(), [now](const Ripple& r) { return now - r.start < kSeconds; });
+}
+
+void TapRipples::draw(Renderer& renderer, const ViewTransform& view, double now) {
+    std::erase_if(ripples_, [now](const Ripple& r) { return now - r.start >= kSeconds; });
+    for (const Ripple& r : ripples_) {
+        const float t = static_cast<float>(std::clamp((now - r.start) / kSeconds, 0.0, 1.0));
+        const float ease = 1 - (1 - t) * (1 - t);
+        const float radius = (kStartRadius + (kEndRadius - kStartRadius) * ease) * view.scale;
+        const Vec2 centre = view.canvasToScreen(r.at);
+        const float width = kWidth * view.scale * (1 - 0.5F * t);
+        // A dark ring under a light one reads on bright walls and dark nights alike.
+        const Color dark{0.15F, 0.1F, 0.08F, 0.55F * (1 - t)}, light{1, 1, 1, 0.85F * (1 - t)};
+        for (const auto& [colour, w] : {std::pair{dark, width * 1.8F}, std::pair{light, width}}) {
+            Vec2 last{centre.x + radius, centre.y};
+            for (int i = 1; i <= kSegments; ++i) {
+                const float a = 6.2831853F * static_cast<float>(i) / kSegments;
+                const Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+                renderer.drawLine(last, next, w, colour);
+                last = next;
+            }
+        }
+    }
+}
+
+}  // namespace engine

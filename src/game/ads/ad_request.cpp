@@ -1,0 +1,23 @@
+#include "game/ads/ad_request.hpp"
+
+#include "engine/app/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace game {
+
+engine::AdRequest adRequest(const std::string& language) {
+    if (language == "ja") return {{"ゲーム", "モバイルゲーム"}};
+    return {{"game", "mobile games"}};
+}
+
+std::string adUnitId(const engine::Engine& engine, const char* setting) {
+    std::string id = engine.settings().get(setting);
+    if (id.empty()) engine::Log::error(std::string("No ad unit id is set for ") + setting + " in the settings");
+    return id;
+}
+
+std::string withError(const std::string& prefix, const std::optional<engine::ServiceError>& error) {
+    return error ? prefix + error->message : prefix;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/ads/banner_ads.hpp"
+
+#include "engine/app/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
+
+namespace game {
+
+using engine::Log;
+
+void BannerAds::describe(engine::ClassBuilder<BannerAds>& c) {
+    c.handler("BannerStart", &BannerAds::BannerStart).handler("BannerDestroy", &BannerAds::BannerDestroy);
+}
+
+void BannerAds::BannerDestroy() {
+    if (bannerView == engine::kNoAd) return;
+    engine().ads().destroy(bannerView);
+    bannerView = engine::kNoAd;
+}
+
+void BannerAds::RequestBanner() {
+    engine::AdClient& ads = engine().ads();
+    BannerDestroy();  // one banner at a time
+    const engine::BannerSize size = ads.anchoredBannerSize(engine::kCanvasWidth);
+    bannerView = ads.createBanner(adUnitId(engine(), "ads.banner"), size, engine::BannerPosition::Bottom);
+    ads.subscribeBanner(bannerView, life_.guard([this] { OnBannerAdLoaded(); }),
+                        life_.guard([this](const engine::ServiceError& error) { OnBannerAdLoadFailed(error); }));
+    ads.loadBanner(bannerView, adRequest(engine().platform().systemLanguage()));
+}
+
+void BannerAds::OnBannerAdLoaded() { Log::info("バナー表示完了"); }
+
+// At the ordinary level, unlike the other placements' load failures; no retry.
+void BannerAds::OnBannerAdLoadFailed(const engine::ServiceError& error) { Log::info("バナー読み込み失敗" + error.message); }
+
+}  // namespace game
