@@ -1,5 +1,6 @@
 // One frame (starts, input, updates, physics, sequences, animation, music,
-// drawing through the null renderer) of a scene with 1,000 shown objects.
+// drawing through a counting renderer) of a scene with 1,000 shown objects:
+// drawn every frame, and idle (nothing changed, so only the fingerprint walk).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ public:
     long calls = 0;
 };
 
-void BM_FrameOf1000Objects(benchmark::State& state) {
+void frameOf1000Objects(benchmark::State& state, engine::EngineConfig::Drawing drawing) {
     std::random_device rd;
     const auto root = std::filesystem::temp_directory_path() / ("wardrobe-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(root / "data" / "scenes");
@@ -54,6 +55,7 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     engine::EngineConfig config;
     config.dataDir = root / "data";
     config.saveDir = root / "save";
+    config.drawing = drawing;
     {
         engine::Engine e(config, registry, platform, audio, renderer);
         e.startScene("Bench");
@@ -63,6 +65,9 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     }
     std::filesystem::remove_all(root);
 }
+void BM_FrameOf1000Objects(benchmark::State& state) { frameOf1000Objects(state, engine::EngineConfig::Drawing::EveryFrame); }
+void BM_IdleFrameOf1000Objects(benchmark::State& state) { frameOf1000Objects(state, engine::EngineConfig::Drawing::WhenChanged); }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameOf1000Objects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,15 @@
-// Cost of one durable flag write on a store of a typical late-game size,
-// next to the bare write-sync-rename-sync recipe on a tiny file: the ratio is
-// what the store itself adds (serialising, the bigger file, its checks).
+// Cost of one durable flag write on a store of a typical late-game size and on
+// one with a 100 KB snapshot, next to the bare write-sync-rename-sync recipe:
+// the ratio is what the store itself adds (serialising, the bigger file, its
+// checks). fsync times drift a lot on a shared disk, so the ratios come from
+// pairs run back to back (one store write, one bare write), median of the pairs;
+// the Google Benchmark figures for each alone follow.
+// Usage: store_bench [PAIRS] [benchmark flags...]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -23,6 +30,7 @@ constexpr int kFlags = 75;
 constexpr int kSnapshotEntries = 600;
 // New keys per fresh store, so it stays near kFlags however long the run.
 constexpr int kWritesPerStore = 25;
+constexpr double kGoal = 1.5;
 
 class TempDir {
 public:
@@ -43,49 +51,131 @@ private:
     fs::path path_;
 };
 
-void BM_FlagWrite(benchmark::State& state) {
+/// The bytes of a save file with kFlags flags and a snapshot, at least `atLeast` bytes long.
+std::string seedFile(size_t atLeast) {
     const TempDir dir;
-    std::string seed;
-    {
-        engine::ProgressStore store(dir.path());
-        for (int i = 0; i < kFlags; ++i) store.setFlag("Flag" + std::to_string(i));
-        std::vector<std::pair<std::string, bool>> shown;
-        for (int i = 0; i < kSnapshotEntries; ++i) shown.emplace_back("Room" + std::to_string(i / 20) + "/Object" + std::to_string(i), i % 3 != 0);
+    engine::ProgressStore store(dir.path());
+    for (int i = 0; i < kFlags; ++i) store.setFlag("Flag" + std::to_string(i));
+    std::vector<std::pair<std::string, bool>> shown;
+    auto grow = [&](int from, int n) {
+        for (int i = from; i < from + n; ++i) shown.emplace_back("Room" + std::to_string(i / 20) + "/Object" + std::to_string(i), i % 3 != 0);
         store.saveSnapshot(shown);
-        seed = engine::readWholeFile(store.filePath()).bytes;
+    };
+    grow(0, kSnapshotEntries);
+    for (int i = kSnapshotEntries; engine::readWholeFile(store.filePath()).bytes.size() < atLeast; i += 200) grow(i, 200);
+    return engine::readWholeFile(store.filePath()).bytes;
+}
+
+/// Flag writes on a store made from `seed`, a fresh one every kWritesPerStore writes (not timed).
+class FlagWriter {
+public:
+    FlagWriter(const fs::path& dir, std::string seed) : dir_(dir), seed_(std::move(seed)) {}
+    template <class Pause>
+    void write(Pause&& untimed) {
+        if (key_ % kWritesPerStore == 0) {
+            untimed([&] {
+                store_.reset();
+                if (!engine::writeFileDurably(dir_ / "SaveFile", seed_)) std::abort();
+                store_.emplace(dir_);
+            });
+        }
+        store_->setFlag("NewKey" + std::to_string(key_++));
     }
 
-    std::optional<engine::ProgressStore> store;
-    long long key = 0;
-    for (auto _ : state) {
-        if (key % kWritesPerStore == 0) {
-            state.PauseTiming();
-            store.reset();
-            if (!engine::writeFileDurably(dir.path() / "SaveFile", seed)) std::abort();
-            store.emplace(dir.path());
-            state.ResumeTiming();
-        }
-        store->setFlag("NewKey" + std::to_string(key++));
+private:
+    fs::path dir_;
+    std::string seed_;
+    std::optional<engine::ProgressStore> store_;
+    long long key_ = 0;
+};
+
+/// The bare recipe: write, fsync, rename over, fsync the folder.
+void bareWrite(const fs::path& dir, const std::string& bytes) {
+    const std::string tmp = (dir / ".bare.tmp").string();
+    const std::string target = (dir / "bare").string();
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0)
+        std::abort();
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0 || ::close(dfd) != 0) std::abort();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// Median ratio of a flag write to a bare write of `bareBytes`, over pairs run back to back.
+void pairedRatio(const char* what, size_t snapshotBytes, size_t bareBytes, int pairs) {
+    const TempDir storeDir, bareDir;
+    const std::string seed = seedFile(snapshotBytes);
+    const std::string bare(bareBytes, 'x');
+    FlagWriter writer(storeDir.path(), seed);
+    std::vector<double> store, plain, ratios;
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < pairs; ++i) {
+        const auto t0 = clock::now();
+        clock::duration paused{};
+        writer.write([&](auto&& f) {
+            const auto p = clock::now();
+            f();
+            paused += clock::now() - p;
+        });
+        const auto t1 = clock::now();
+        bareWrite(bareDir.path(), bare);
+        const auto t2 = clock::now();
+        const double s = std::chrono::duration<double, std::micro>(t1 - t0 - paused).count();
+        const double b = std::chrono::duration<double, std::micro>(t2 - t1).count();
+        store.push_back(s);
+        plain.push_back(b);
+        ratios.push_back(s / b);
     }
+    const double r = median(ratios);
+    std::printf("%s (save file %zu B, bare file %zu B): %.2f  (medians %.0f us / %.0f us, %d pairs)   (goal <= %.1f: %s)\n", what,
+                seed.size(), bareBytes, r, median(store), median(plain), pairs, kGoal, r <= kGoal ? "met" : "NOT met");
+}
+
+void BM_FlagWrite(benchmark::State& state) {
+    const TempDir dir;
+    const std::string seed = seedFile(static_cast<size_t>(state.range(0)));
+    FlagWriter writer(dir.path(), seed);
+    for (auto _ : state)
+        writer.write([&](auto&& f) {
+            state.PauseTiming();
+            f();
+            state.ResumeTiming();
+        });
     state.counters["file_bytes"] = static_cast<double>(seed.size());
 }
-BENCHMARK(BM_FlagWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlagWrite)->Arg(0)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
 
 void BM_BareDurableWrite(benchmark::State& state) {
     const TempDir dir;
-    const std::string tmp = (dir.path() / ".small.tmp").string();
-    const std::string target = (dir.path() / "small").string();
-    const std::string bytes(64, 'x');
-    for (auto _ : state) {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0)
-            std::abort();
-        const int dfd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0 || ::fsync(dfd) != 0 || ::close(dfd) != 0) std::abort();
-    }
+    const std::string bytes(static_cast<size_t>(state.range(0)), 'x');
+    for (auto _ : state) bareWrite(dir.path(), bytes);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_BareDurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDurableWrite)->Arg(64)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    int pairs = 400;
+    if (argc > 1 && argv[1][0] != '-') {
+        pairs = std::max(10, std::atoi(argv[1]));
+        --argc;
+        ++argv;
+    }
+    // As the figure has been read from the first: the store against the recipe on a tiny file.
+    pairedRatio("flag write / bare durable write", 0, 64, pairs);
+    // With a 100 KB snapshot, against the recipe writing as many bytes: what the store adds to the bytes.
+    pairedRatio("flag write with a 100 KB snapshot / bare durable write", 100 * 1024, 100 * 1024, pairs);
+    // And against the tiny file: all the store costs, the bigger file included.
+    pairedRatio("flag write with a 100 KB snapshot / bare durable write", 100 * 1024, 64, pairs);
+    std::fflush(stdout);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -34,8 +34,17 @@ public:
     void fillRect(const engine::Rect&, engine::Color c, float) override { drawn.push_back("fill " + c.hex()); }
     void drawPicture(const std::string& p, const engine::Rect&, engine::Color, float) override { drawn.push_back(p); }
     bool pictureIsOpaque(const std::string& p) override { return p == opaque; }
+    // Keeps one layer, as the SDL renderer does.
+    bool beginLayer(std::uint64_t key) override {
+        pending = key;
+        if (layers && kept == key) drawn.push_back("kept layer");
+        return layers && kept == key;
+    }
+    void endLayer() override { kept = pending; }
     std::vector<std::string> drawn;
     std::string opaque;
+    bool layers = false;
+    std::uint64_t kept = 0, pending = 0;
 };
 
 }  // namespace
@@ -62,6 +71,7 @@ TEST(Drawing, AFrameIsDrawnOnlyWhenSomethingOnScreenChanged) {
         {"shown", [&] { w.obj("Hidden").setActive(true); }, true},
         {"hidden again", [&] { w.obj("Hidden").setActive(false); }, true},
         {"hidden object changed", [&] { w.obj("Hidden").rect.x += 5; }, false},
+        {"faded on past full", [&] { w.obj("Box").image->color.a = 1.4F; }, false},
         {"window resized", [&] { w.frames(1, {{engine::InputEvent::Kind::Resized, {540, 960}, 0}}); }, true},
         {"asked to redraw", [&] { w.engine().redraw(); }, true},
     };
@@ -109,6 +119,32 @@ TEST(Drawing, WhatAnOpaqueFullCanvasPictureHidesIsNotDrawn) {
     w.obj("Wall").rect.x = 10;
     drawScene(w.scene(), r, w.engine().view(), nullptr);
     EXPECT_EQ(r.drawn, all);
+}
+
+TEST(Drawing, WhatLiesUnderALargeVeilIsKeptAsOneLayerWhileItStaysTheSame) {
+    TestWorld w;
+    w.addPicture("art/wall.svg");
+    w.writeScene("T", R"({"objects": [
+      {"name": "Wall", "rect": [0, 0, 1080, 1920], "image": "art/wall.svg"},
+      {"name": "Veil", "rect": [0, 200, 1080, 1500], "fill": "#00000080"},
+      {"name": "Card", "rect": [200, 600, 600, 600], "fill": "#ffffff"}]})");
+    w.start("T");
+    Recorder r;
+    r.layers = true;
+    auto draw = [&] {
+        r.drawn.clear();
+        drawScene(w.scene(), r, w.engine().view(), nullptr);
+        return r.drawn;
+    };
+    const std::vector<std::string> all{"fill #14141aff", "art/wall.svg", "fill #00000080", "fill #ffffffff"};
+    EXPECT_EQ(draw(), all);
+    const std::vector<std::string> kept{"kept layer", "fill #ffffffff"};
+    EXPECT_EQ(draw(), kept) << "nothing under the veil changed";
+    w.obj("Card").image->color.g = 0;
+    EXPECT_EQ(draw(), (std::vector<std::string>{"kept layer", "fill #ff00ffff"})) << "what is over it is drawn afresh";
+    w.obj("Wall").rect.y = 1;
+    EXPECT_EQ(draw(), (std::vector<std::string>{"fill #14141aff", "art/wall.svg", "fill #00000080", "fill #ff00ffff"}))
+        << "the wall under the veil moved: the layer is drawn again";
 }
 
 TEST(PreparedPicture, ReadsBackExactlyAndRejectsDamage) {

@@ -107,26 +107,28 @@ int main(int argc, char** argv) {
             if (width == 0)
                 if (auto it = old.find(job.picture); it != old.end() && it->second.sourceHash == hash) width = it->second.widths.front();
             engine::PreparedHeader header;
+            // Named by the width asked for: the rasteriser may round a pixel either way.
             const bool fresh = width > 0 && engine::readPreparedHeader(readAll(engine::preparedPath(data, job.picture, width)), header) &&
-                               header.sourceHash == hash && header.width == width;
+                               header.sourceHash == hash;
             if (!fresh) {
                 engine::Pixels px;
                 std::string error;
                 if (!engine::rasterisePicture(data / job.picture, job.width, px, error) ||
-                    !writeFile(engine::preparedPath(data, job.picture, px.width), engine::encodePrepared(px, hash))) {
+                    !writeFile(engine::preparedPath(data, job.picture, job.width ? job.width : px.width), engine::encodePrepared(px, hash))) {
                     std::lock_guard g(lock);
                     std::cerr << "prepare_pictures: " << job.picture << ": " << (error.empty() ? "cannot write" : error) << "\n";
                     ++failed;
                     continue;
                 }
                 header = {px.width, px.height, px.opaque(), hash};
+                width = job.width ? job.width : px.width;
                 ++made;
             }
             std::lock_guard g(lock);
             auto& entry = index[job.picture];
             entry.opaque = entry.widths.empty() ? header.opaque : entry.opaque && header.opaque;
             entry.sourceHash = hash;
-            entry.widths.push_back(header.width);
+            entry.widths.push_back(width);  // the width it is named and listed by
         }
     };
     const unsigned n = std::max(1U, std::min(std::thread::hardware_concurrency(), 8U));

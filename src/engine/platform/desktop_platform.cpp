@@ -17,6 +17,16 @@ std::string DesktopPlatform::systemLanguage() const {
 }
 
 Reachability DesktopPlatform::reachability() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!read_ || now - readAt_ >= std::chrono::seconds(1)) {
+        last_ = readRoutes();
+        readAt_ = now;
+        read_ = true;
+    }
+    return last_;
+}
+
+Reachability DesktopPlatform::readRoutes() {
     // Unknown (no sockets here) counts as online, as an unreadable answer always has.
     return probeRouteOut() == RouteOut::No ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
 }

@@ -1,15 +1,24 @@
 #pragma once
+#include <chrono>
+
 #include "engine/platform/platform.hpp"
 
 namespace engine {
 
 /// The real device through SDL: preferred locale, the system browser, and
-/// reachability from the system's routing (a route out means online).
+/// reachability from the system's routing (a route out means online), asked
+/// at most once a second: the game asks every frame.
 class DesktopPlatform final : public Platform {
 public:
     [[nodiscard]] std::string systemLanguage() const override;
     [[nodiscard]] Reachability reachability() const override;
     bool openUrl(const std::string& url) override;
+
+private:
+    [[nodiscard]] static Reachability readRoutes();
+    mutable Reachability last_ = Reachability::NotReachable;
+    mutable std::chrono::steady_clock::time_point readAt_{};
+    mutable bool read_ = false;
 };
 
 }  // namespace engine

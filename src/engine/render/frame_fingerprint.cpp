@@ -1,5 +1,7 @@
 #include "engine/render/frame_fingerprint.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -16,10 +18,10 @@ void FrameFingerprint::mix(const Rect& r) noexcept {
     mix(r.h);
 }
 void FrameFingerprint::mix(Color c) noexcept {
-    mix(c.r);
-    mix(c.g);
-    mix(c.b);
-    mix(c.a);
+    // As drawn: clamped, eight bits a channel. A fade that runs on past full (alpha 1.3, 1.4...)
+    // looks the same every frame, and must not keep the window drawing.
+    auto byte = [](float v) { return static_cast<std::uint64_t>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
+    mix(byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24);
 }
 void FrameFingerprint::mix(const std::string& s) noexcept {
     mix(static_cast<std::uint64_t>(s.size()));

@@ -128,9 +128,12 @@ bool readPreparedHeader(std::string_view bytes, PreparedHeader& out) noexcept {
 
 bool decodePrepared(std::string_view bytes, PreparedHeader& header, std::vector<std::uint32_t>& argb) {
     if (!readPreparedHeader(bytes, header)) return false;
+    argb.resize(static_cast<size_t>(header.width) * static_cast<size_t>(header.height));
+    return decodePreparedInto(bytes, header, argb.data());
+}
+
+bool decodePreparedInto(std::string_view bytes, const PreparedHeader& header, std::uint32_t* out) {
     const size_t total = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
-    argb.resize(total);
-    std::uint32_t* out = argb.data();
     size_t done = 0;
     size_t at = kHeaderBytes;
     while (at + 4 <= bytes.size()) {

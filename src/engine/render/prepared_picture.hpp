@@ -53,5 +53,7 @@ inline constexpr const char* kPreparedIndex = "prepared/index.txt";
 /// False on anything but a whole, well-formed prepared file.
 [[nodiscard]] bool readPreparedHeader(std::string_view bytes, PreparedHeader& out) noexcept;
 [[nodiscard]] bool decodePrepared(std::string_view bytes, PreparedHeader& header, std::vector<std::uint32_t>& argb);
+/// Into memory of header.width * header.height pixels (a locked texture), no copy between.
+[[nodiscard]] bool decodePreparedInto(std::string_view bytes, const PreparedHeader& header, std::uint32_t* out);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // What the engine needs from a drawing backend. Coordinates are screen
 // (output) pixels; the scene drawer does the canvas-to-screen mapping.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ public:
     }
     /// Game time passes, frames drawn or not: caches let go of what has not been used for a while.
     virtual void advance(float seconds) { (void)seconds; }
+    /// The bottom of a frame that often stays as it is under what changes (a room under a dimmed
+    /// panel), named by `key`. True: a kept copy of it is on screen now and the caller skips
+    /// drawing it. False: the caller draws it, then calls endLayer(), and it is kept under `key`.
+    virtual bool beginLayer(std::uint64_t key) {
+        (void)key;
+        return false;
+    }
+    virtual void endLayer() {}
 };
 
 /// Draws nothing (unit tests of game logic).

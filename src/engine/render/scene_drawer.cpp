@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/frame_fingerprint.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene/scene.hpp"
@@ -34,12 +35,19 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
     for (const auto& c : o.children()) collect(*c, out);
 }
 
-/// True when the object's picture hides the whole canvas: what is drawn before it need not be.
+/// True when the object hides the whole canvas: what is drawn before it need not be.
 bool coversCanvas(const SceneObject& o, Renderer& r, const ViewTransform& v, const Rect& canvas) {
-    if (!o.image || o.image->picture.empty() || o.image->color.a < 1 || o.rotation != 0) return false;
+    if (!o.image || o.image->color.a < 1 || o.rotation != 0) return false;
     const Rect s = toScreen(v, o.canvasRect(), o.scale);
     if (s.x > canvas.x || s.y > canvas.y || s.x + s.w < canvas.x + canvas.w || s.y + s.h < canvas.y + canvas.h) return false;
-    return r.pictureIsOpaque(o.image->picture);
+    return o.image->picture.empty() || r.pictureIsOpaque(o.image->picture);
+}
+
+/// True when the object's picture or fill spreads over a quarter of the canvas or more: costly to draw.
+bool large(const SceneObject& o, const ViewTransform& v, const Rect& canvas) {
+    if (!o.image || o.image->color.a <= 0) return false;
+    const Rect s = toScreen(v, o.canvasRect(), o.scale);
+    return s.w * s.h >= canvas.w * canvas.h / 4;
 }
 
 void drawOne(SceneObject& o, Renderer& r, const ViewTransform& v, const Camera& camera, const SceneObject* pressed) {
@@ -75,13 +83,38 @@ void drawScene(Scene& scene, Renderer& renderer, const ViewTransform& view, cons
     const Rect canvas{view.offset.x, view.offset.y, kCanvasWidth * view.scale, kCanvasHeight * view.scale};
     std::vector<SceneObject*> shown;
     for (const auto& c : scene.root().children()) collect(*c, shown);
-    // Start at the last picture that hides the whole canvas: nothing before it would show.
+    // Start at the last thing that hides the whole canvas: nothing before it would show.
     size_t first = shown.size();
     while (first > 0 && !coversCanvas(*shown[first - 1], renderer, view, canvas)) --first;
+    const bool background = first == 0;  // nothing hides the canvas itself
     if (first > 0) --first;
-    else renderer.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);  // the canvas itself, so the letterbox bars read as bars
-    renderer.setClip(canvas);  // nothing shows in the letterbox bars
-    for (size_t i = first; i < shown.size(); ++i) drawOne(*shown[i], renderer, view, scene.camera, pressed);
+    // Everything up to the last large thing (a veil that dims the room, say) is one layer, kept
+    // while it stays the same: a veil blended in software costs more than all the rest.
+    size_t layerEnd = first;
+    for (size_t i = shown.size(); i > first + 1; --i)
+        if (large(*shown[i - 1], view, canvas)) {
+            layerEnd = i;
+            break;
+        }
+    auto drawRange = [&](Renderer& r, size_t from, size_t to) {
+        if (from == first && background) r.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);  // the canvas, so the bars read as bars
+        r.setClip(canvas);  // nothing shows in the letterbox bars
+        for (size_t i = from; i < to; ++i) drawOne(*shown[i], r, view, scene.camera, pressed);
+    };
+    size_t from = first;
+    if (layerEnd > first + 1) {
+        FrameFingerprint print(renderer.outputSize());
+        drawRange(print, first, layerEnd);
+        if (!renderer.beginLayer(print.value())) {
+            drawRange(renderer, first, layerEnd);
+            renderer.endLayer();
+        }
+        from = layerEnd;
+    } else if (background) {
+        renderer.fillRect(canvas, {0.08F, 0.08F, 0.1F, 1}, 0);
+    }
+    renderer.setClip(canvas);
+    for (size_t i = from; i < shown.size(); ++i) drawOne(*shown[i], renderer, view, scene.camera, pressed);
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ namespace {
 // Pictures and texts unused for this long (game time) are let go, drawn frames or not.
 constexpr double kIdleSeconds = 4.0;
 // And the whole cache stays under this many bytes of pixels.
-constexpr size_t kBudgetBytes = size_t{192} << 20;
+constexpr size_t kBudgetBytes = size_t{64} << 20;
 
 SDL_Color sdlColour(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
@@ -75,6 +75,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    if (layer_) SDL_DestroyTexture(layer_);
 }
 
 Vec2 SdlRenderer::outputSize() const {
@@ -136,8 +137,38 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
     if (!tex) return nullptr;
     const size_t bytes = argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytes, now_, w, opaque});
+    list.push_back({tex, bytes, now_, w, h, opaque});
     bytes_ += bytes;
+    return &list.back();
+}
+
+SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int width, std::uint64_t sourceHash) {
+    const std::string bytes = readAll(preparedName(name, width));
+    PreparedHeader h;
+    if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
+    // Decoded straight into the texture's memory.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, h.width, h.height);
+    if (!tex) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    if (ok && pitch == h.width * 4) {
+        ok = decodePreparedInto(bytes, h, static_cast<std::uint32_t*>(pixels));
+        SDL_UnlockTexture(tex);
+    } else if (ok) {
+        SDL_UnlockTexture(tex);
+        std::vector<std::uint32_t> argb;
+        ok = decodePrepared(bytes, h, argb) && SDL_UpdateTexture(tex, nullptr, argb.data(), h.width * 4) == 0;
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
+    auto& list = pictures_[name];
+    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque});
+    bytes_ += bytesKept;
     return &list.back();
 }
 
@@ -167,12 +198,8 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
                 load = w;
                 break;
             }
-    if (load) {
-        std::vector<std::uint32_t> argb;
-        PreparedHeader header;
-        if (decodePrepared(readAll(preparedName(name, load)), header, argb) && header.sourceHash == prep.entry.sourceHash)
-            return keep(name, argb, header.width, header.height, header.opaque);
-    }
+    if (load)
+        if (Cached* c = loadPrepared(name, load, prep.entry.sourceHash)) return c;
     const bool svg = name.ends_with(".svg");
     Pixels px;
     std::string error, bytes;
@@ -203,7 +230,11 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     SDL_SetTextureAlphaMod(pic->texture, c.a);
     // An opaque picture at full alpha replaces what is under it: a copy, no blend.
     SDL_SetTextureBlendMode(pic->texture, pic->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+    SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+    // Within a pixel of its own size: drawn at it, a copy rather than a resampling.
+    if (std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1) {
+        dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
+    }
     if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
     else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
@@ -248,7 +279,7 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    texts_[key] = {tex, bytes, now_, 0, false};
+    texts_[key] = {tex, bytes, now_, 0, 0, false};
     bytes_ += bytes;
     return tex;
 }
@@ -313,6 +344,49 @@ void SdlRenderer::dropTextures() {
     pictures_.clear();
     texts_.clear();
     bytes_ = 0;
+    // A render device reset loses the kept layer's texture too.
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerKept_ = false;
+}
+
+bool SdlRenderer::beginLayer(std::uint64_t key) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int lw = 0, lh = 0;
+    if (layer_) SDL_QueryTexture(layer_, nullptr, nullptr, &lw, &lh);
+    if (layer_ && (lw != w || lh != h)) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        layerKept_ = false;
+    }
+    layerUsed_ = now_;
+    if (layer_ && layerKept_ && layerKey_ == key) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        return true;
+    }
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer_) return false;  // drawn straight on the screen instead
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    inLayer_ = true;
+    layerKept_ = false;
+    layerKey_ = key;
+    return false;
+}
+
+void SdlRenderer::endLayer() {
+    if (!inLayer_) return;
+    inLayer_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    layerKept_ = true;
 }
 
 void SdlRenderer::advance(float seconds) {
@@ -320,6 +394,11 @@ void SdlRenderer::advance(float seconds) {
     if (now_ - lastSweep_ < 0.5 && bytes_ <= kBudgetBytes) return;
     lastSweep_ = now_;
     sweep(bytes_ > kBudgetBytes);
+    if (layer_ && now_ - layerUsed_ > kIdleSeconds) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        layerKept_ = false;
+    }
 }
 
 void SdlRenderer::endFrame() { SDL_RenderPresent(renderer_); }

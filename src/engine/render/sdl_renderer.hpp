@@ -46,6 +46,8 @@ public:
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
     bool pictureIsOpaque(const std::string& picture) override;
     void advance(float seconds) override;
+    bool beginLayer(std::uint64_t key) override;
+    void endLayer() override;
 
     /// Lets go of every picture and text kept (their textures are lost after a render device
     /// reset, or memory is short); each is made again when next drawn.
@@ -61,6 +63,7 @@ private:
         size_t bytes = 0;
         double lastUsed = 0;
         int width = 0;
+        int height = 0;
         bool opaque = false;
     };
     struct Prepared {
@@ -71,6 +74,7 @@ private:
     Cached* picture(const std::string& name, int width);
     const Prepared& prepared(const std::string& name);
     SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
+    Cached* loadPrepared(const std::string& name, int width, std::uint64_t sourceHash);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
@@ -88,6 +92,12 @@ private:
     double now_ = 0;
     double lastSweep_ = 0;
     long rasterised_ = 0;
+    // The kept bottom layer of the frame (one, the size of the output).
+    SDL_Texture* layer_ = nullptr;
+    std::uint64_t layerKey_ = 0;
+    bool layerKept_ = false;
+    bool inLayer_ = false;
+    double layerUsed_ = 0;
 };
 
 }  // namespace engine

@@ -30,23 +30,26 @@ size_t Scene::countNamed(std::string_view name) const {
 }
 
 std::vector<SceneObject*> Scene::allObjects() const {
-    std::vector<SceneObject*> out;
-    std::vector<SceneObject*> stack;
-    for (auto it = root_->children().rbegin(); it != root_->children().rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        out.push_back(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    if (!walked_) {
+        objects_.clear();
+        behaviours_.clear();
+        std::vector<SceneObject*> stack;
+        for (auto it = root_->children().rbegin(); it != root_->children().rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            objects_.push_back(o);
+            for (auto& b : o->behaviours()) behaviours_.push_back(b.get());
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        }
+        walked_ = true;
     }
-    return out;
+    return objects_;
 }
 
 std::vector<Behaviour*> Scene::allBehaviours() const {
-    std::vector<Behaviour*> out;
-    for (SceneObject* o : allObjects())
-        for (const auto& b : o->behaviours()) out.push_back(b.get());
-    return out;
+    (void)allObjects();
+    return behaviours_;
 }
 
 std::vector<Behaviour*> Scene::instancesOf(std::string_view className) const {

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] std::vector<SceneObject*> allObjects() const;
     /// Every behaviour, in tree order.
     [[nodiscard]] std::vector<Behaviour*> allBehaviours() const;
+    /// An object was added to the tree: the lists above are walked afresh.
+    void treeChanged() noexcept { walked_ = false; }
     /// Instances of a registered class, in tree order.
     [[nodiscard]] std::vector<Behaviour*> instancesOf(std::string_view className) const;
 
@@ -79,6 +81,10 @@ private:
     Engine* engine_;
     std::unique_ptr<SceneObject> root_;
     std::multimap<std::string, SceneObject*, std::less<>> byName_;
+    // The tree walked once and kept: the engine asks for every object several times a frame.
+    mutable std::vector<SceneObject*> objects_;
+    mutable std::vector<Behaviour*> behaviours_;
+    mutable bool walked_ = false;
     bool activated_ = false;
     Tweens tweens_;
     Sequencer sequencer_;  // declared last: sequences die before the objects they touch

@@ -13,6 +13,7 @@ SceneObject::~SceneObject() = default;
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    scene_->treeChanged();
     return *children_.back();
 }
 
@@ -106,6 +107,7 @@ void SceneObject::setWorldPosition(Vec3 position) noexcept {
 
 Behaviour& SceneObject::addBehaviour(std::unique_ptr<Behaviour> behaviour) {
     behaviours_.push_back(std::move(behaviour));
+    scene_->treeChanged();
     return *behaviours_.back();
 }
 

@@ -1,0 +1,146 @@
+// CPU time of one drawn frame of each view of the game scene, at the full
+// 1080 x 1920 canvas through the software renderer (as headless runs draw),
+// every frame drawn whether it changed or not. Prints the five costliest
+// beside the goal. Exits 1 when a view cannot be shown or a picture fails:
+// a figure of a view that did not draw would measure nothing.
+// Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one)
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/font_finder.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/store/progress_store.hpp"
+#include "game/register_game.hpp"
+
+namespace {
+
+constexpr double kGoalMs = 4.0;
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+int failWith(const std::string& why) {
+    std::fprintf(stderr, "view_frame_bench: FAILED: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path data = argc > 1 ? argv[1] : WARDROBE_DATA_DIR;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
+    const std::string only = argc > 3 ? argv[3] : "";
+    std::string why;
+    const auto font = engine::findFonts(why);
+    if (!font) return failWith(why);
+    const auto save = std::filesystem::temp_directory_path() / ("view_frame_bench-" + std::to_string(::getpid()));
+    engine::ProgressStore(save).setFlag("Gotopening");  // straight into the closet, no opening story
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    if (!sdl) return failWith(std::string("no software renderer: ") + SDL_GetError());
+    std::vector<engine::LogLine> errors;
+    const int sink = engine::Log::addSink([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error) errors.push_back({level, text});
+    });
+
+    struct Figure {
+        std::string view;
+        double ms;
+    };
+    std::vector<Figure> figures;
+    int status = 0;
+    {
+        engine::SdlRenderer renderer(sdl, data, *font);
+        engine::Registry registry;
+        game::registerGame(registry);
+        engine::ScriptedPlatform platform;
+        engine::RecordingAudio audio;
+        engine::EngineConfig config;
+        config.dataDir = data;
+        config.saveDir = save;
+        config.language = "en";
+        config.drawing = engine::EngineConfig::Drawing::EveryFrame;
+        engine::Engine e(config, registry, platform, audio, renderer);
+        e.startScene("Closet1");
+        engine::Scene& scene = *e.scene();
+        auto find = [&](const char* name) -> engine::SceneObject& {
+            engine::SceneObject* o = scene.find(name);
+            if (!o) throw std::runtime_error(std::string("no object ") + name);
+            return *o;
+        };
+        const std::vector<engine::InputEvent> none;
+        double t = 0;
+        auto step = [&](int n) {
+            for (int i = 0; i < n; ++i) e.frame(none, 1.0F / 60.0F, t += 1.0 / 60.0);
+        };
+        try {
+            step(2);
+            find("howto").setActive(false);
+            engine::SceneObject& views = find("Views");
+            // A view: one room of the closet, or a close-up, lock or panel over the first room.
+            std::vector<std::pair<engine::SceneObject*, engine::SceneObject*>> cases;  // room, on top
+            for (const auto& v : views.children()) cases.emplace_back(v.get(), nullptr);
+            for (const char* group : {"Closeups", "LockPanels", "Overlays"})
+                for (const auto& c : find(group).children()) cases.emplace_back(&find("Room1"), c.get());
+            for (const char* panel : {"hintPanel", "menuPanel", "openPanel"}) cases.emplace_back(&find("Room1"), &find(panel));
+
+            std::vector<engine::SceneObject*> tops;
+            for (auto& [_, top] : cases)
+                if (top) tops.push_back(top);
+            for (auto& [room, top] : cases) {
+                for (const auto& v : views.children()) v->setActive(v.get() == room);
+                for (auto* o : tops) o->setActive(o == top);
+                engine::SceneObject& shown = top ? *top : *room;
+                if (!only.empty() && shown.name() != only) continue;
+                step(5);  // pictures loaded, clips settled
+                if (!shown.activeInHierarchy()) throw std::runtime_error(shown.name() + " does not show");
+                const long before = e.framesDrawn();
+                const double c0 = cpuSeconds();
+                step(frames);
+                const double ms = (cpuSeconds() - c0) * 1000.0 / frames;
+                if (e.framesDrawn() - before != frames) throw std::runtime_error(shown.name() + ": frames were not drawn");
+                figures.push_back({shown.name(), ms});
+            }
+            if (renderer.rasterised() > 0)
+                std::printf("note: %ld pictures were rasterised while drawing (not prepared at their size)\n", renderer.rasterised());
+        } catch (const std::exception& ex) {
+            status = failWith(ex.what());
+        }
+    }
+    engine::Log::removeSink(sink);
+    if (status == 0 && !errors.empty()) status = failWith("error logged: " + errors.front().text);
+    std::error_code ec;
+    std::filesystem::remove_all(save, ec);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(canvas);
+    if (status != 0) return status;
+
+    std::sort(figures.begin(), figures.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+    std::printf("CPU per drawn frame, full 1080x1920 canvas, software, %d frames per view, %zu views:\n", frames, figures.size());
+    bool met = true;
+    for (size_t i = 0; i < std::min<size_t>(5, figures.size()); ++i) {
+        std::printf("  %-22s %6.2f ms   (goal <= %.1f ms)\n", figures[i].view.c_str(), figures[i].ms, kGoalMs);
+        met = met && figures[i].ms <= kGoalMs;
+    }
+    double sum = 0;
+    for (const auto& f : figures) sum += f.ms;
+    std::printf("  mean of all views     %6.2f ms\n", sum / static_cast<double>(figures.size()));
+    std::printf("costliest view: %.2f ms per frame, goal <= %.1f ms: %s\n", figures.front().ms, kGoalMs, met ? "met" : "NOT met");
+    return 0;
+}
