@@ -35,6 +35,13 @@ TEST(SceneLoader, SyntaxErrorNamesFileLineAndColumn) {
     EXPECT_NE(problems[0].find("Broken.json:3:18: syntax error"), std::string::npos) << problems[0];
 }
 
+TEST(SceneLoader, NumberOutOfRangeIsAProblemNotACrash) {
+    TestWorld w;
+    const auto problems = problemsOf(w, R"({"objects": [{"name": "A", "position": [1e999, 0]}]})");
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_NE(problems[0].find("Broken.json: cannot be read: number overflow"), std::string::npos) << problems[0];
+}
+
 TEST(SceneLoader, ListsEveryProblemAtOnce) {
     TestWorld w;
     fixture::registerFixture(w.registry);

@@ -24,6 +24,7 @@ TEST(Settings, BrokenUserFileIsReportedWithItsLineAndTheDefaultsHold) {
         {"syntax", "{\n  \"web\": \"https://mine.example/\",\n  \"policy\" \"x\"\n}", user.string() + ":3:"},
         {"not a string", R"({"web": 3})", user.string() + ": \"web\" must be a string"},
         {"not an object", "[1]", user.string() + ": must hold a JSON object"},
+        {"number out of range", R"({"web": 1e999})", user.string() + ": holds a value that cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

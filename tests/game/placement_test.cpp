@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "game/pieces/crayons.hpp"
 #include "game/pieces/draggable.hpp"
@@ -114,4 +116,34 @@ TEST_F(PlacementTest, ARelaunchInTheSameProcessStartsTheClassWideStateAfresh) {
     const auto daisy = w.obj("perfDaisy").worldPosition();
     drag(centre("perfBird"), centre("perfDaisy"));
     EXPECT_EQ(w.obj("perfBird").worldPosition(), daisy) << "the first drag after the relaunch is taken";
+}
+
+TEST_F(PlacementTest, EachArrangementCompletesOnceWhileItsPanelStaysOpen) {
+    struct Case {
+        const char* name;
+        const char* opens;  // the panel, or nullptr for the cabinet already open
+        std::vector<std::pair<const char*, const char*>> drops;  // piece onto the centre of
+    };
+    const Case cases[] = {
+        {"perfumes",
+         nullptr,
+         {{"perfBird", "posBird"}, {"perfDaisy", "posDaisy"}, {"perfMartini", "posMartini"}, {"perfPalm", "posPalm"},
+          {"perfRose", "posRose"}}},
+        {"switches", "Pushelelock", {{"sw1", "sock3"}, {"sw2", "sock2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.opens) call(c.opens);
+        engine::LogCapture log;
+        listenCues();
+        for (const auto& [piece, place] : c.drops)
+            if (w.obj(piece).activeInHierarchy() && centre(piece) != centre(place)) drag(centre(piece), centre(place));
+        w.frames(60);  // a second with the panel still open
+        const auto t = log.texts();
+        EXPECT_EQ(std::count(t.begin(), t.end(), "YAY"), 1);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "Unlock"), 1);
+    }
+    EXPECT_TRUE(onDisk(game::flags::Gotelelock));
+    EXPECT_FALSE(shown("sw1"));
+    EXPECT_TRUE(shown("buttons"));
 }

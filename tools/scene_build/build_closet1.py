@@ -65,14 +65,15 @@ BACK = {
     "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
 }
 
-# Hotspots that are objects the chains name (the entrances into the worlds).
-NAMED_HOTSPOTS = {}
+# Hotspots that are objects the chains name: (view, handler) -> name.
+NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
+# Named hotspots that a handler shows later.
+HIDDEN_HOTSPOTS = {"tocrack"}
 
 # Objects of the puzzle chains that the views already put back; they get their
 # pictures with their chains. (name, view, shown at start)
 CHAIN_OBJECTS = [
     ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [262, 900, 556, 310]),
-    ("tennisAnim", "Roomtennis", True), ("tennisAnim2", "Roomtennis", False), ("setmetal", "Roomtennis", False),
 ]
 
 OVERLAYS = [("nightAnim", "overlay_night", "forestAnim"), ("desAnim", "overlay_desert", "forestAnim"),
@@ -170,6 +171,15 @@ CONTROLS = {
     "getbino": "Pushgetbino", "vasedra2": "Pushopenvdra2", "vasedra2open": "Pushclosevdra2", "getcrayon": "Pushgetcrayon",
     "seecloser": "Pushseecloser", "seebench": "Pushseebench", "catbro": "Pushcatbro", "getinnbro": "Pushgetinnbro",
     "setcrayon": "Pushsetcrayon", "getpinkcard": "Pushgetpinkcard",
+    # the finale
+    "getglovekey": "Pushgetglovekey", "setglovekey": "Pushsetglovekey", "madrawer1": "Pushopendr1",
+    "madrawer1b": "Pushclosedr1", "getglove": "Pushgetglove", "setglove": "Pushsetglove", "pinbox": "Pushpinbox",
+    "pinbox1": "Pushpinbox1", "getballpin": "Pushgetballpin", "setball": "Pushsetball", "lastkey2": "Pushlastkey2",
+    "setmetal": "Pushsetmetal", "nandedoor1": "Pushlastdoor1", "toending": "Pushtoending", "lastcat1": "Pushlastcat1",
+    "getspikey": "Pushgetspikey", "crack1": "Pushcrack1", "getcoin3": "Pushgetcoin3", "fdoor1": "Pushfdoor1",
+    "todinner": "Pushfdoor2", "heartAnim": "Pushheart", "sh1": "Pushsh1", "sh2": "Pushsh2", "sh3": "Pushsh3",
+    "st1": "Pushst1", "st2": "Pushst2", "st3": "Pushst3", "ic1": "Pushic1", "ic2": "Pushic2", "ic3": "Pushic3",
+    "cock1": "Pushcock1",
 }
 # The colouring: crayons (pieces) and the five target areas.
 CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
@@ -196,9 +206,7 @@ def colour_symbol(name):
 COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
                 "pantsarea": "PANTSCOLOR"}
 # Back controls with a name of their own (a handler hides this one for a second).
-BACK_NAMES = {"Roomcrayon": "crayonback"}
-# Shown from the start until the chain that brings the last photo is in the game.
-OPEN_FOR_NOW = {"forestcase"}
+BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # The closed suitcase carries what is on its outside: hotspots and the lock go with it when it opens.
 ON_CLOSED_SUITCASE = "suitcase1"
 # Pictures that stop presses to what lies beneath them.
@@ -224,14 +232,33 @@ CLIPS = {
     "liftAnim": ("liftAnim", 1.0, [[0, 0], [1, 1]], [("cameramini", 1.0), ("getcamera", 1.0)]),
     "candleAnim": ("candleAnim", 0.8, [[0, 0], [0.8, 1]], [("getgem", 0.8), ("getgem2", 0.8)]),
     "fallAnim": ("fallAnim", 0.8, [[0, 0], [0.4, 1], [0.8, 0]], []),
-    "keymaskAnim": ("keymaskAnim", 1.0, [[0, 0], [1, 1]], [("getglovekey", 1.0)]),
+    "keymaskAnim": ("keymaskAnim", 1.0, [[0, 0], [1, 1]], []),
+    "toyAnim": ("toyAnim", 1.2, [[0, 0], [0.6, 1]], []),
 }
+# Clips that move parts of their object, which stays as the file shows it: object -> (clip, length, tracks).
+PART_CLIPS = {
+    # the ball flies from the launcher to the target's centre and drops to the floor
+    "tennisAnim": ("tennisAnim", 1.0, [
+        {"target": "ballpin_in", "property": "shown", "keys": [[0, True]]},
+        {"target": "tennisball", "property": "y", "keys": [[0, 1180], [0.35, 560], [1.0, 1470]]},
+        {"target": "tennisball", "property": "x", "keys": [[0, 505], [0.35, 520], [1.0, 780]]}]),
+    # the spikey shoots off towards the first wall
+    "tennisAnim2": ("tennisAnim2", 0.8, [
+        {"target": "spikeyball", "property": "alpha", "keys": [[0, 1], [0.8, 1]]},
+        {"target": "spikeyball", "property": "y", "keys": [[0, 1170], [0.3, 900], [0.8, 1000]]},
+        {"target": "spikeyball", "property": "x", "keys": [[0, 500], [0.8, -240]]}]),
+}
+# Pictures that stay see-through until their object's clip shows them.
+SEE_THROUGH = {"spikeyball"}
 # Visible parts that move as a hint: object -> (clip, length, looping, property, keys).
 MOVES = {
     "earAnim": ("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
     "tailAnim": ("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
     "pawAnim": ("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
     "pukuAnim": ("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
+    "heartAnim": ("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
+    # the coin drops into the slot
+    "insertAnim": ("insertAnim", 0.5, False, "y", [[0, 990], [0.5, 1070]]),
 }
 # Controls over things drawn in the views themselves: view -> {handler: rect}.
 EXTRA_HOTSPOTS = {
@@ -340,7 +367,11 @@ def hotspot(view, handler, rect):
     name = NAMED_HOTSPOTS.get((view, handler), "hs_%s_%s" % (view, handler))
     badge = {"name": name + "_badge", "rect": [rect[2] - 70, -10, 80, 80],
              "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}}
-    return button(name, rect, handler, children=[badge])
+    o = button(name, rect, handler, children=[badge])
+    if name in HIDDEN_HOTSPOTS:
+        o["active"] = False
+        o["saved"] = True
+    return o
 
 
 def placed_objects(where):
@@ -377,12 +408,17 @@ def placed_objects(where):
             o["tag"] = PERFUME_PLACES.get(name) or SWITCH_PLACES[name]
             o["collider"] = {"size": [60, 60], "trigger": True}
             o.pop("saved")
+        if name in PART_CLIPS:
+            clip, length, tracks = PART_CLIPS[name]
+            o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+        if name in SEE_THROUGH and "image" in o:
+            o["image"]["color"] = "#ffffff00"
         if name in MOVES:
             clip, length, loop, prop, keys = MOVES[name]
             o["clips"] = [{"name": clip, "length": length, "loop": loop, "tracks": [{"property": prop, "keys": keys}]}]
         if name in BLOCKERS and "image" in o:
             o["image"]["blocksPointer"] = True
-        if name in SHOWN or name in OPEN_FOR_NOW:
+        if name in SHOWN:
             o["active"] = True
         if name in CLIPS:
             clip, length, alpha, shows = CLIPS[name]
@@ -461,6 +497,8 @@ def view_object(view):
         children.append(button(view + "_right", ARROW_RIGHT, right, "art/ui/arrow_right.svg"))
     if view in BACK:
         children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
+    if view == ENDING_VIEW:
+        children += ending_objects()
     for child, parent in CHILD_VIEWS.items():
         if parent == view:
             children.append(view_object(child))
@@ -479,6 +517,25 @@ def view_object(view):
     if children:
         o["children"] = children
     return o
+
+
+# The thank-you message and the way out after the dinner, over the dinner table.
+ENDING_VIEW = "Roomdinnerup"
+# The way out after the dinner leaves as the in-game menu does, for the title.
+LEAVE_AFTER_DINNER = ["MenuManager.PushbackBtn"]
+
+
+def ending_objects():
+    message = {"name": "thankyoumes", "rect": [90, 290, 900, 440], "active": False, "saved": True,
+               "image": {"picture": picture("art/ui/panel.svg"), "blocksPointer": True},
+               "children": [label("thankyoumes_title", [40, 40, 820, 110], "ending.title", 72),
+                            label("thankyoumes_text", [40, 150, 820, 190], "ending.text", 44)]}
+    leave = button("dinnertomain", [340, 610, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
+                   [label("dinnertomain_label", [0, 0, 400, 110], "ending.leave", 48)])
+    leave["button"]["onClick"] = list(LEAVE_AFTER_DINNER)
+    leave["active"] = False
+    leave["saved"] = True
+    return [message, leave]
 
 
 def label(name, rect, key, size, color="#3b2a20"):
@@ -614,7 +671,8 @@ def item_name(stem):
 
 
 def closeups():
-    out = []
+    # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
+    out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
     for stem, _ in ITEMS:
         inner = [{"name": stem + "Big_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture("art/items/%s.svg" % stem), "blocksPointer": False}}]
         if stem in USE_ON_CLOSEUP:

@@ -38,6 +38,9 @@ std::map<std::string, std::string> parseStringTable(const std::string& text, con
             }
         }
         throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error");
+    } catch (const nlohmann::json::exception&) {
+        // Valid syntax the reader cannot hold, such as a number like 1e999.
+        throw DataError(label + ": holds a value that cannot be read (a number out of range?)");
     }
     if (!doc.is_object()) throw DataError(label + ": must hold a JSON object of strings");
     std::map<std::string, std::string> out;

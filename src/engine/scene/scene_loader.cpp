@@ -678,6 +678,12 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos) what = what.substr(colon + 2);
         if (what.rfind("syntax error", 0) != 0) what = "syntax error: " + what;
         throw SceneError({label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what});
+    } catch (const json::exception& e) {
+        // Valid syntax the reader cannot hold, such as a number like 1e999.
+        std::string what = e.what();
+        if (auto end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos) what = what.substr(end + 2);
+        if (what.size() > 120) what = what.substr(0, 120) + "...";
+        throw SceneError({label + ": cannot be read: " + what});
     }
     auto scene = std::make_unique<Scene>(name, engine);
     Loader loader(label, *scene, sources);

@@ -175,7 +175,18 @@ ReadResult readWholeFile(const fs::path& path) {
         return out;
     };
     const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return failed("opening", errno);
+    if (fd.get() < 0) {
+        const int e = errno;
+        // "No such file" from a failing open is only believed when the file
+        // is really not there: taking a save for missing would replace it.
+        struct stat st {};
+        if ((e == ENOENT || e == ENOTDIR) && ::lstat(path.c_str(), &st) == 0) {
+            out.status = ReadResult::Status::Failed;
+            out.error = "opening " + path.string() + " failed: " + errnoText(e) + ", though it is there";
+            return out;
+        }
+        return failed("opening", e);
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[16384];

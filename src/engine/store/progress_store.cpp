@@ -236,6 +236,16 @@ void ProgressStore::writeAll() {
             if (!target.empty()) logDamaged(file_, *damagedInPlace_, "moved aside to " + target);
             damagedInPlace_.reset();
         }
+        // Only a file read as good or written here is ever replaced: one that
+        // appeared unread (or seemed missing at start) is read first.
+        std::error_code ec;
+        if (!fileIsGood_ && fs::exists(fs::symlink_status(file_, ec))) {
+            unreadable_ = true;
+            if (!readAgain()) {
+                Log::error("Not saving to " + file_.string() + ": it could not be read, and writing could lose what it holds");
+                return;
+            }
+        }
         std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
         if (fileIsGood_ && keepPrevious_) {
             if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
@@ -289,9 +299,18 @@ void ProgressStore::deleteSaveFile() {
             damagedInPlace_.reset();
         }
         // The previous copy first: a save file alone is still the old game,
-        // a previous copy alone would bring the old game back.
+        // a previous copy alone would bring the old game back. One that could
+        // not be read is moved aside rather than deleted unseen.
+        if (!keepPrevious_) {
+            std::string target;
+            if (!moveAside(previous_, target, error)) {
+                Log::error("Could not delete save file " + file_.string() + ": the previous copy " + previous_.string() +
+                           " could not be moved aside: " + error);
+                return;
+            }
+            keepPrevious_ = true;
+        }
         for (const fs::path& f : {previous_, file_}) {
-            if (f == previous_ && !keepPrevious_) continue;
             if (::unlink(f.c_str()) != 0) {
                 const int e = errno;
                 if (e == ENOENT || e == ENOTDIR) continue;  // nothing to delete
@@ -319,6 +338,13 @@ void ProgressStore::saveSnapshot(const std::vector<std::pair<std::string, bool>>
 const std::map<std::string, bool>& ProgressStore::snapshot() const { return snapshot_; }
 
 const fs::path& ProgressStore::filePath() const { return file_; }
+
+std::vector<std::string> ProgressStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(flags_.size());
+    for (const auto& [key, value] : flags_) out.push_back(key);
+    return out;
+}
 
 std::map<std::string, bool> ProgressStore::readFlagsOnDisk(const fs::path& file) {
     try {

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] const std::map<std::string, bool>& snapshot() const;
 
     [[nodiscard]] const std::filesystem::path& filePath() const;
+    /// Every key there is, in order (tools and checks; the game asks by name).
+    [[nodiscard]] std::vector<std::string> keys() const;
     /// How many times deleteSaveFile ran on this store (a New game).
     [[nodiscard]] unsigned deletions() const noexcept { return deletions_; }
     /// False while the save file could not be read: nothing is written over it.

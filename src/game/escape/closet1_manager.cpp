@@ -10,6 +10,7 @@
 #include "engine/scene/scene.hpp"
 #include "game/escape/closet_chain.hpp"
 #include "game/escape/embroidery_chain.hpp"
+#include "game/escape/finale_chain.hpp"
 #include "game/escape/hints.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/escape/rules.hpp"
@@ -47,6 +48,7 @@ std::vector<std::string> Closet1Manager::objectNames() {
     for (auto n : closetChainObjectNames()) names.emplace(n);
     for (auto n : embroideryChainObjectNames()) names.emplace(n);
     for (auto n : suitcaseChainObjectNames()) names.emplace(n);
+    for (auto n : finaleChainObjectNames()) names.emplace(n);
     for (auto n : hintObjectNames()) names.emplace(n);
     return {names.begin(), names.end()};
 }
@@ -102,6 +104,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeClosetChain(c);
     describeEmbroideryChain(c);
     describeSuitcaseChain(c);
+    describeFinaleChain(c);
     describeHints(c);
     // Each world's transition sequence waits a second, then hides its overlay.
     static const std::vector<Later> transitionSequences = [] {
@@ -121,7 +124,10 @@ engine::SceneObject& Closet1Manager::obj(std::string_view name) const {
 void Closet1Manager::show(std::string_view name) const { obj(name).setActive(true); }
 void Closet1Manager::hide(std::string_view name) const { obj(name).setActive(false); }
 engine::Animator& Closet1Manager::clip(std::string_view name) const { return obj(name).animator; }
-Progress Closet1Manager::progress() const { return Progress(engine().store()); }
+Progress Closet1Manager::progress() const {
+    engine::Engine* e = &engine();
+    return Progress(e->store(), [e] { e->saveSnapshot(); });
+}
 
 void Closet1Manager::start() {
     BGMisoff = false;

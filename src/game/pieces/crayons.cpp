@@ -80,7 +80,8 @@ void ColorManager::Crayonallset() {
     for (const char* n : {"bino_item", "pinkcard_item", "innbro_item", "getpinkcard"}) obj(n).setActive(false);
     engine::Log::info("allcoloraset");
     startSequence("coroutineCrayon");
-    Progress(engine().store()).set(flags::Gotsetallcrayons);
+    engine::Engine* e = &engine();
+    Progress(e->store(), [e] { e->saveSnapshot(); }).set(flags::Gotsetallcrayons);
 }
 
 engine::Task ColorManager::coroutineCrayon() {

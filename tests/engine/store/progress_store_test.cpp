@@ -190,10 +190,13 @@ TEST_F(ProgressStore, DeleteRemovesFileKeysAndSnapshot) {
     store.deleteSaveFile();  // nothing there yet: not an error
     store.setFlag("Gotmatch");
     store.saveSnapshot({{"Room1", true}});
+    ASSERT_TRUE(fs::exists(root_ / "SaveFile.previous"));
     store.deleteSaveFile();
     EXPECT_FALSE(store.hasKey("Gotmatch"));
     EXPECT_TRUE(store.snapshot().empty());
     EXPECT_FALSE(fs::exists(store.filePath()));
+    // The previous copy goes too, or the next start would bring the old game back.
+    EXPECT_TRUE(namesIn(root_).empty());
     EXPECT_FALSE(Store(root_).hasKey("Gotmatch"));
 
     store.setFlag("NewGame");
@@ -488,6 +491,16 @@ TEST_F(ProgressStore, ReadErrorIsNotDamageAndNothingIsWrittenOverTheFile) {
     EXPECT_EQ(namesIn(other), std::vector<std::string>{"SaveFile"});
     ASSERT_EQ(errorsIn(log).size(), 2u);
     EXPECT_NE(errorsIn(log)[0].find("Is a directory"), std::string::npos) << errorsIn(log)[0];
+}
+
+TEST_F(ProgressStore, ASaveFileItHasNotReadIsReadBeforeAnyWrite) {
+    Store store(root_);  // nothing there at start
+    writeSave(root_ / "elsewhere", {"Gotmatch"});
+    fs::copy_file(root_ / "elsewhere" / "SaveFile", root_ / "SaveFile");
+    LogCapture log;
+    store.setFlag("Gotcat");
+    EXPECT_TRUE(errorsIn(log).empty()) << errorsIn(log).front();
+    EXPECT_EQ(Store::readFlagsOnDisk(root_ / "SaveFile"), (Flags{{"Gotcat", true}, {"Gotmatch", true}}));
 }
 
 TEST_F(ProgressStore, SaveOfTheFormerFormatLoadsAndIsRewrittenWithAChecksum) {
