@@ -150,6 +150,12 @@ void registerCrayons(engine::Registry& registry) {
     registry.add<Crayon<Colour::Yel>>("Crayonyel");
     registry.add<Crayon<Colour::Purp>>("Crayonpurp");
     registry.add<Crayon<Colour::Grn>>("Crayongrn");
+    registry.classWideState([] {
+        CrayonFlags::redlocked = CrayonFlags::redlocked2 = CrayonFlags::pinklocked = false;
+        CrayonFlags::bluelocked = CrayonFlags::purplocked = false;
+        Crayon<Colour::Red>::isDragging = Crayon<Colour::Pink>::isDragging = Crayon<Colour::Blue>::isDragging = false;
+        Crayon<Colour::Yel>::isDragging = Crayon<Colour::Purp>::isDragging = Crayon<Colour::Grn>::isDragging = false;
+    });
 }
 
 }  // namespace game

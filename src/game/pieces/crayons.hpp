@@ -16,7 +16,8 @@ namespace game {
 enum class Colour { Red, Pink, Blue, Yel, Purp, Grn };
 enum class Target { Cat, Shroom, Ice, Tops, Pants };
 
-/// The correct-colour flags, shared by all crayons and living as long as the app.
+/// The correct-colour flags, shared by all crayons and living as long as the app
+/// (registered as class-wide state with the dragging flags: each launch starts them afresh).
 struct CrayonFlags {
     static inline bool redlocked = false;   // the ice cream is red
     static inline bool redlocked2 = false;  // the top is red
