@@ -105,3 +105,40 @@ TEST(SceneLoader, PicturesAndSoundsStayInsideTheDataFolder) {
     EXPECT_FALSE(mentions(problems, "object 'Fine'"));
     EXPECT_EQ(problems.size(), 4U);
 }
+
+namespace {
+
+// Needs of its own object and of the objects its fields name.
+struct Needy : engine::Behaviour {
+    engine::SceneObject* gauge = nullptr;
+    engine::SceneObject* label = nullptr;
+    static void describe(engine::ClassBuilder<Needy>& c) {
+        c.needs(engine::needs::button())
+            .needs(engine::needs::sounds(3))
+            .object("gauge", &Needy::gauge)
+            .needing(engine::needs::slider())
+            .object("label", &Needy::label)
+            .needing(engine::needs::text());
+    }
+};
+
+}  // namespace
+
+TEST(SceneLoader, UnmetNeedsAreListedWithTheOtherProblems) {
+    TestWorld w;
+    w.registry.add<Needy>("Needy");
+    w.addSounds({"a", "b", "c"});
+    const auto problems = problemsOf(w, R"({"objects": [
+      {"name": "gauge"}, {"name": "label", "text": "x"}, {"name": "stray", "colour": "#ffffff"},
+      {"name": "Short", "sounds": ["a", "b"], "behaviours": [{"class": "Needy"}]},
+      {"name": "Whole", "button": {}, "sounds": ["a", "b", "c"], "behaviours": [{"class": "Needy", "fields": {"gauge": "bar"}}]},
+      {"name": "bar", "slider": {}}
+    ]})");
+    EXPECT_TRUE(mentions(problems, "object 'Short': Needy needs a button on its object"));
+    EXPECT_TRUE(mentions(problems, "object 'Short': Needy needs 3 sound sources on its object"));
+    EXPECT_TRUE(mentions(problems, "object 'Short': Needy.gauge: object 'gauge' needs a slider"));
+    EXPECT_TRUE(mentions(problems, "unknown key \"colour\""));
+    EXPECT_FALSE(mentions(problems, "object 'Whole'"));
+    EXPECT_FALSE(mentions(problems, "needs a text"));
+    EXPECT_EQ(problems.size(), 4U);
+}

@@ -15,6 +15,27 @@ namespace engine {
 
 class SceneObject;
 
+/// Something a behaviour needs of an object, its own or one a field names (a
+/// button, a body, twenty sound sources). The loader checks every need and
+/// lists the unmet ones with the scene's other problems.
+struct Need {
+    std::string what;  // read after "needs": "a button", "20 sound sources"
+    std::function<bool(const SceneObject&)> met;
+};
+
+/// The needs behaviours declare most (scene/needs.cpp).
+namespace needs {
+Need button();
+Need toggle();
+Need slider();
+Need text();
+Need image();
+Need collider();
+Need body();
+Need line();
+Need sounds(size_t count);
+}  // namespace needs
+
 enum class FieldKind { Object, Objects, Picture, Pictures, Number, Colour, String, BehaviourRef, Handlers };
 
 /// What the loader resolved for one field.
@@ -36,6 +57,7 @@ struct FieldSpec {
     std::string refClass;             // BehaviourRef: the class referred to
     std::optional<FieldValue> fallback;  // value when left out (numbers, colours)
     size_t count = 0;                 // Objects / Pictures: the number required, 0 for any
+    std::vector<Need> needs;          // Object: what the named object must have
     std::function<void(Behaviour&, const FieldValue&)> assign;
 };
 
@@ -43,6 +65,7 @@ struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldSpec> fields;
+    std::vector<Need> needs;  // what the behaviour's own object must have
     std::map<std::string, std::function<void(Behaviour&)>, std::less<>> handlers;
     std::map<std::string, std::function<Task(Behaviour&)>, std::less<>> sequences;
 
@@ -86,6 +109,16 @@ public:
     ClassBuilder& namedPictures(std::string name, std::function<void(T&, const std::vector<std::string>&)> store, size_t count = 0) {
         add(std::move(name), FieldKind::Pictures, [store](T& t, const FieldValue& v) { store(t, v.texts); });
         info_.fields.back().count = count;
+        return *this;
+    }
+    /// The behaviour's own object must have `need`.
+    ClassBuilder& needs(Need need) {
+        info_.needs.push_back(std::move(need));
+        return *this;
+    }
+    /// The object of the field declared last must have `need`.
+    ClassBuilder& needing(Need need) {
+        info_.fields.back().needs.push_back(std::move(need));
         return *this;
     }
     /// Handlers bound in the scene ("Class.Handler"), called in order when the behaviour raises them.

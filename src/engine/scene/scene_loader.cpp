@@ -486,6 +486,8 @@ private:
         const std::string cls = p.info->name;
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it)
             if (!p.info->field(it.key())) problem(p.where, cls + " has no field '" + it.key() + "'");
+        for (const Need& need : p.info->needs)
+            if (!need.met(*p.object)) problem(p.where, cls + " needs " + need.what + " on its object");
         for (const FieldSpec& f : p.info->fields) {
             const std::string what = cls + "." + f.name;
             const bool given = p.fields.contains(f.name);
@@ -509,6 +511,9 @@ private:
                     }
                     value.object = objectNamed(ref, p.where, what);
                     ok = value.object != nullptr;
+                    if (ok)
+                        for (const Need& need : f.needs)
+                            if (!need.met(*value.object)) problem(p.where, what + ": object '" + ref + "' needs " + need.what);
                     break;
                 }
                 case FieldKind::Objects: {

@@ -72,6 +72,7 @@ bool Closet1Manager::isSelected(std::string_view icon) const {
 }
 
 void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
+    c.needs(engine::needs::sounds(kCueNames.size()));
     for (const auto& name : objectNames())
         c.namedObject(name, [name](Closet1Manager& m, engine::SceneObject* o) { m.objects_[name] = o; });
 
@@ -156,8 +157,6 @@ void Closet1Manager::start() {
     }
 
     auto& sources = object().sounds;
-    if (sources.size() < cues_.size())
-        engine::Log::error("Closet1Manager needs 20 sound sources on its object, found " + std::to_string(sources.size()));
     for (size_t i = 0; i < cues_.size() && i < sources.size(); ++i) cues_[i] = &sources[i];
 
     p.set(flags::Gotgamestart);

@@ -7,14 +7,12 @@
 namespace game {
 
 void DoubleClickButton::describe(engine::ClassBuilder<DoubleClickButton>& c) {
-    c.number("doubleClickTime", &DoubleClickButton::doubleClickTime, 0.3F).handlers("OnDoubleClick", &DoubleClickButton::OnDoubleClick);
+    c.needs(engine::needs::button())
+        .number("doubleClickTime", &DoubleClickButton::doubleClickTime, 0.3F).handlers("OnDoubleClick", &DoubleClickButton::OnDoubleClick);
 }
 
 void DoubleClickButton::onEnable() {
-    if (!object().button) {
-        engine::Log::error("DoubleClickButton on " + object().name() + " needs a button");
-        return;
-    }
+    if (!object().button) return;  // the loader reports it
     listener_ = object().button->addListener([this] { DoubleClicked(); });
 }
 

@@ -35,7 +35,6 @@ template class LineDrawerOf<2>;
 template class LineDrawerOf<3>;
 
 void Objectmove::start() {
-    if (!object().body) engine::Log::error("Objectmove on " + object().name() + " needs a body");
     rb_ = object().body ? &*object().body : nullptr;
 }
 

@@ -36,7 +36,7 @@ using LineDrawer4 = LineDrawerOf<3>;
 /// finger had from the body when the touch began; stops it when the touch ends.
 class Objectmove : public engine::Behaviour {
 public:
-    static void describe(engine::ClassBuilder<Objectmove>&) {}
+    static void describe(engine::ClassBuilder<Objectmove>& c) { c.needs(engine::needs::body()); }
     void start() override;
     void update() override;
 

@@ -25,7 +25,9 @@ void TitleManager2::describe(engine::ClassBuilder<TitleManager2>& c) {
     c.object("Slider_ob", &TitleManager2::Slider_ob)
         .object("Load_text_ob", &TitleManager2::Load_text_ob)
         .object("Load_text", &TitleManager2::Load_text)
+        .needing(engine::needs::text())
         .object("Slider_sl", &TitleManager2::Slider_sl)
+        .needing(engine::needs::slider())
         .behaviour("interstitial", "InterstitialAds", &TitleManager2::interstitial_)
         .object("Contbutton", &TitleManager2::Contbutton)
         .object("AttentionPanel", &TitleManager2::AttentionPanel)
@@ -46,8 +48,6 @@ void TitleManager2::start() {
     Progress p(engine().store());
     if (p.has(flags::Gotspikey)) metalmes->setActive(true);
     if (p.has(flags::Gotgamestart)) Contbutton->setActive(true);
-    if (!Slider_sl->slider) engine::Log::error("TitleManager2: Slider_sl '" + Slider_sl->name() + "' has no slider");
-    if (!Load_text->text) engine::Log::error("TitleManager2: Load_text '" + Load_text->name() + "' has no text");
 }
 
 void TitleManager2::update() {
