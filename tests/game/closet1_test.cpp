@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "engine/store/progress_store.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/progress/flags.hpp"
@@ -131,4 +132,57 @@ TEST_F(Closet1Test, PalmsViewWritesItsFlagOnEveryEntry) {
     EXPECT_TRUE(engine::ProgressStore::readFlagsOnDisk(w.save / "SaveFile").count("Gotseepalms"));
     EXPECT_TRUE(active("Roompalms"));
     EXPECT_FALSE(active("Roomwindow"));
+}
+
+namespace {
+
+// A small scene for the controller built from the game's own declarations: one flat object per
+// declared name, the locks' dials and pictures, and `sounds` sound sources on the controller.
+std::string controllerScene(TestWorld& w, const std::vector<std::string>& leaveOut, const std::string& extra, int sounds) {
+    std::string objects, fields;
+    for (const auto& n : game::declaredObjectNames())
+        if (std::find(leaveOut.begin(), leaveOut.end(), n) == leaveOut.end()) objects += R"({"name": ")" + n + R"("},)";
+    for (const auto& lock : game::dialLocks()) {
+        const std::string id(lock.id);
+        std::string dials, pictures;
+        for (int d = 0; d < lock.dials; ++d) {
+            const std::string dial = id + "_testdial" + std::to_string(d);
+            objects += R"({"name": ")" + dial + R"(", "image": "art/dial.svg"},)";
+            dials += (d ? "," : "") + ("\"" + dial + "\"");
+        }
+        for (int p = 0; p < lock.pictures; ++p) pictures += std::string(p ? "," : "") + "\"art/dial.svg\"";
+        fields += (fields.empty() ? "" : ",") + ("\"" + id + "Lock\": [" + dials + "], \"" + id + "Lockpicture\": [" + pictures + "]");
+    }
+    w.addPicture("art/dial.svg");
+    std::string sources;
+    for (int s = 0; s < sounds; ++s) sources += std::string(s ? "," : "") + "\"tick\"";
+    w.addSounds({"tick"});
+    return R"({"objects": [)" + objects + extra + R"({"name": "Controller", "sounds": [)" + sources +
+           R"(], "behaviours": [{"class": "Closet1Manager", "fields": {)" + fields + "}}]}]}";
+}
+
+}  // namespace
+
+TEST(Closet1Names, EveryNameTheCodeUsesIsResolvedAtLoad) {
+    TestWorld w;
+    game::registerGame(w.registry);
+    w.writeScene("Whole", controllerScene(w, {}, "", 20));
+    w.start("Whole");
+    w.frames(1);
+    auto& m = *w.obj("Controller").behaviour<Closet1Manager>();
+    w.obj("perfdoor1").setActive(false);
+    m.classInfo().handlers.find("PushBackto1")->second(m);
+    EXPECT_TRUE(w.obj("perfdoor1").activeSelf()) << "a route's extra step reaches its object through its handle";
+
+    // One name misspelt in the scene and one sound source short: both listed at load, nothing else.
+    w.writeScene("Misspelt", controllerScene(w, {"perfdoor1"}, R"({"name": "perfdoorl"},)", 19));
+    std::vector<std::string> problems;
+    try {
+        w.start("Misspelt");
+    } catch (const engine::SceneError& e) {
+        problems = e.problems();
+    }
+    ASSERT_EQ(problems.size(), 2U) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Closet1Manager needs 20 sound sources on its object"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("Closet1Manager.perfdoor1: no object named 'perfdoor1'"), std::string::npos) << problems[1];
 }

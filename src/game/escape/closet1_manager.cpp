@@ -1,7 +1,6 @@
 #include "game/escape/closet1_manager.hpp"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
 
 #include "engine/app/engine.hpp"
@@ -21,37 +20,14 @@ namespace game {
 
 namespace {
 
-// Objects the controller touches besides those of the navigation tables.
-const char* const kControllerObjects[] = {
-    // sound and music
-    "mutebtn", "unmutebtn", "BGMPanel", "BGM2Panel", "BGM3Panel", "BGMonbtn", "BGMoffbtn",
-    // panels
-    "menuPanel", "howto",
-    // start-up restores
-    "hinttop", "secretpanel", "hintp1", "hintp2", "crayons", "points", "crayons2", "tennisAnim", "tennisAnim2", "setmetal",
-    // objects the views put back as the player leaves them
-    "perfdoor1", "perfdoor2", "perfs", "positions", "suitcase1", "suitcase2", "suitcase3", "matchmask", "cabidoor1",
-    "cabidoor2", "bluedoor1", "bluedoor2", "cac1", "cac2", "cac3", "cac4", "f1", "f2", "f3", "f4", "h1", "h2", "h3", "h4",
-    "cloud1", "cloud2", "pawAnim", "tailAnim", "earAnim"};
+// The objects the controller's own handlers use.
+const ObjectId mutebtn{"mutebtn"}, unmutebtn{"unmutebtn"}, BGMPanel{"BGMPanel"}, BGM2Panel{"BGM2Panel"}, BGM3Panel{"BGM3Panel"},
+    BGMonbtn{"BGMonbtn"}, BGMoffbtn{"BGMoffbtn"}, menuPanel{"menuPanel"}, howto{"howto"};
+// The start-up's restores.
+const ObjectId hinttop{"hinttop"}, secretpanel{"secretpanel"}, hintp1{"hintp1"}, hintp2{"hintp2"}, crayons{"crayons"},
+    points{"points"}, crayons2{"crayons2"}, tennisAnim{"tennisAnim"}, tennisAnim2{"tennisAnim2"}, setmetal{"setmetal"};
 
 }  // namespace
-
-std::vector<std::string> Closet1Manager::objectNames() {
-    std::set<std::string> names(std::begin(kControllerObjects), std::end(kControllerObjects));
-    for (const auto& r : navigationRoutes()) {
-        for (auto n : r.shows) names.emplace(n);
-        for (auto n : r.hides) names.emplace(n);
-    }
-    for (const auto& t : transitions()) names.emplace(t.overlay);
-    for (auto n : itemObjectNames()) names.emplace(n);
-    for (auto n : lockObjectNames()) names.emplace(n);
-    for (auto n : closetChainObjectNames()) names.emplace(n);
-    for (auto n : embroideryChainObjectNames()) names.emplace(n);
-    for (auto n : suitcaseChainObjectNames()) names.emplace(n);
-    for (auto n : finaleChainObjectNames()) names.emplace(n);
-    for (auto n : hintObjectNames()) names.emplace(n);
-    return {names.begin(), names.end()};
-}
 
 Closet1Manager::Closet1Manager() {
     for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions), 0);
@@ -63,19 +39,20 @@ DialLockState& Closet1Manager::lockState(std::string_view id) {
     return it->second;
 }
 
-void Closet1Manager::selectItem(const Item& item) { engine::turnToggleOn(scene(), obj(item.toggle)); }
+void Closet1Manager::selectItem(const HeldItem& item) { engine::turnToggleOn(scene(), obj(item.toggle)); }
+
+bool Closet1Manager::isSelected(const HeldItem& item) const {
+    const auto& toggle = obj(item.toggle).toggle;
+    return toggle && toggle->isOn && obj(item.icon).activeInHierarchy();
+}
 
 bool Closet1Manager::isSelected(std::string_view icon) const {
     const Item& it = game::item(icon);
-    const auto& toggle = obj(it.toggle).toggle;
-    return toggle && toggle->isOn && obj(it.icon).activeInHierarchy();
+    return isSelected(HeldItem{ObjectId::find(it.toggle), ObjectId::find(it.icon)});
 }
 
 void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     c.needs(engine::needs::sounds(kCueNames.size()));
-    for (const auto& name : objectNames())
-        c.namedObject(name, [name](Closet1Manager& m, engine::SceneObject* o) { m.objects_[name] = o; });
-
     c.handler("Audiostop", &Closet1Manager::Audiostop)
         .handler("Audiostart", &Closet1Manager::Audiostart)
         .handler("PushBGMoff", &Closet1Manager::PushBGMoff)
@@ -89,13 +66,15 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
         const Transition* transition = nullptr;
         for (const auto& t : transitions())
             if (t.handler == route.handler) transition = &t;
-        c.handler(std::string(route.handler), [&route, transition](Closet1Manager& m) {
-            for (auto n : route.shows) m.show(n);
-            for (auto n : route.hides) m.hide(n);
+        const ObjectId overlay = transition ? ObjectId(transition->overlay) : ObjectId();
+        c.handler(std::string(route.handler), [&route, transition, overlay, shows = declareObjects(route.shows),
+                                               hides = declareObjects(route.hides)](Closet1Manager& m) {
+            for (auto n : shows) m.show(n);
+            for (auto n : hides) m.hide(n);
             if (route.also) route.also(m);
             if (transition) {
-                if (transition->showOverlay) m.show(transition->overlay);
-                m.clip(transition->overlay).play(transition->clip);
+                if (transition->showOverlay) m.show(overlay);
+                m.clip(overlay).play(transition->clip);
                 m.startSequence(transition->sequence);
             }
         });
@@ -114,17 +93,27 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
         return list;
     }();
     describeLater(c, transitionSequences);
+
+    // Last, once the tables above and the handlers' own declarations have named every object:
+    // each becomes a field, which the loader fills with the object of that name or reports missing.
+    const auto& names = declaredObjectNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        c.namedObject(names[i], [i](Closet1Manager& m, engine::SceneObject* o) {
+            if (m.objects_.size() <= i) m.objects_.resize(i + 1, nullptr);
+            m.objects_[i] = o;
+        });
 }
 
-engine::SceneObject& Closet1Manager::obj(std::string_view name) const {
-    auto it = objects_.find(std::string(name));
-    if (it == objects_.end() || !it->second) throw std::logic_error("Closet1Manager does not hold " + std::string(name));
-    return *it->second;
+engine::SceneObject& Closet1Manager::obj(ObjectId id) const {
+    // Only a name declared after the scene loaded can miss: the loader checked all the others.
+    if (!id.valid() || id.index() >= objects_.size() || !objects_[id.index()])
+        throw std::logic_error("Closet1Manager does not hold " + std::string(id.name()));
+    return *objects_[id.index()];
 }
 
-void Closet1Manager::show(std::string_view name) const { obj(name).setActive(true); }
-void Closet1Manager::hide(std::string_view name) const { obj(name).setActive(false); }
-engine::Animator& Closet1Manager::clip(std::string_view name) const { return obj(name).animator; }
+void Closet1Manager::show(ObjectId id) const { obj(id).setActive(true); }
+void Closet1Manager::hide(ObjectId id) const { obj(id).setActive(false); }
+engine::Animator& Closet1Manager::clip(ObjectId id) const { return obj(id).animator; }
 Progress Closet1Manager::progress() const {
     engine::Engine* e = &engine();
     return Progress(e->store(), [e] { e->saveSnapshot(); });
@@ -136,24 +125,24 @@ void Closet1Manager::start() {
 
     Progress p = progress();
     if (p.has(flags::Gotlastdoor)) {
-        show("hinttop");
-        show("secretpanel");
-        hide("hintp1");
-        show("hintp2");
+        show(hinttop);
+        show(secretpanel);
+        hide(hintp1);
+        show(hintp2);
     }
     if (p.has(flags::Gotsetcrayons)) {
-        show("crayons");
-        show("points");
+        show(crayons);
+        show(points);
     }
     if (p.has(flags::Gotsetcrayons) && p.has(flags::Gotsetallcrayons)) {
-        hide("crayons");
-        hide("points");
-        show("crayons2");
+        hide(crayons);
+        hide(points);
+        show(crayons2);
     }
     if (p.has(flags::Gotspikey)) {
-        hide("tennisAnim");
-        show("tennisAnim2");
-        show("setmetal");
+        hide(tennisAnim);
+        show(tennisAnim2);
+        show(setmetal);
     }
 
     auto& sources = object().sounds;
@@ -187,54 +176,54 @@ void Closet1Manager::flipMute() {
 
 void Closet1Manager::Audiostop() {
     flipMute();
-    hide("mutebtn");
-    show("unmutebtn");
+    hide(mutebtn);
+    show(unmutebtn);
 }
 
 void Closet1Manager::Audiostart() {
     flipMute();
-    hide("unmutebtn");
-    show("mutebtn");
+    hide(unmutebtn);
+    show(mutebtn);
 }
 
 void Closet1Manager::PushBGMoff() {
-    hide("BGMPanel");
-    if (BGMislake) hide("BGM2Panel");
-    show("BGMonbtn");
-    hide("BGMoffbtn");
+    hide(BGMPanel);
+    if (BGMislake) hide(BGM2Panel);
+    show(BGMonbtn);
+    hide(BGMoffbtn);
     BGMisoff = true;
 }
 
 void Closet1Manager::PushBGMon() {
-    show(BGMislake ? "BGM2Panel" : "BGMPanel");
-    hide("BGMonbtn");
-    show("BGMoffbtn");
+    show(BGMislake ? BGM2Panel : BGMPanel);
+    hide(BGMonbtn);
+    show(BGMoffbtn);
     BGMisoff = false;
 }
 
 void Closet1Manager::enterEmbroideryMusic() {
     BGMislake = true;
-    hide("BGMPanel");
-    obj("BGM2Panel").setActive(musicOn());
+    hide(BGMPanel);
+    obj(BGM2Panel).setActive(musicOn());
 }
 
 void Closet1Manager::leaveEmbroideryMusic() {
     BGMislake = false;
-    hide("BGM2Panel");
-    obj("BGMPanel").setActive(musicOn());
+    hide(BGM2Panel);
+    obj(BGMPanel).setActive(musicOn());
 }
 
 void Closet1Manager::enterForestMusic() {
-    hide("BGMPanel");
-    obj("BGM3Panel").setActive(musicOn());
+    hide(BGMPanel);
+    obj(BGM3Panel).setActive(musicOn());
 }
 
 void Closet1Manager::Pushhowto() {
-    hide("howto");
+    hide(howto);
     play(Cue::Soft);
 }
 
-void Closet1Manager::PushsetBtn() { show("menuPanel"); }
-void Closet1Manager::PushcloseBtn() { hide("menuPanel"); }
+void Closet1Manager::PushsetBtn() { show(menuPanel); }
+void Closet1Manager::PushcloseBtn() { hide(menuPanel); }
 
 }  // namespace game

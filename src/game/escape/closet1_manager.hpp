@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/clip.hpp"
@@ -15,6 +14,7 @@
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/items.hpp"
+#include "game/escape/object_names.hpp"
 #include "game/progress/progress.hpp"
 
 namespace engine {
@@ -28,8 +28,6 @@ public:
     /// Makes the dial-lock arrays (positions sized per lock, all at 0).
     Closet1Manager();
     static void describe(engine::ClassBuilder<Closet1Manager>& c);
-    /// Every scene object the controller names (the loader checks they exist).
-    static std::vector<std::string> objectNames();
 
     /// The scene's start-up: restores, cues, "Gotgamestart", the flag log, transient reset.
     void start() override;
@@ -48,15 +46,21 @@ public:
     void play(Cue cue);
     [[nodiscard]] bool cueMuted(Cue cue) const;
 
-    // For the tables of the views and chains.
-    [[nodiscard]] engine::SceneObject& obj(std::string_view name) const;
-    void show(std::string_view name) const;
-    void hide(std::string_view name) const;
-    [[nodiscard]] engine::Animator& clip(std::string_view name) const;
+    // For the tables of the views and chains: every declared object, resolved at load.
+    [[nodiscard]] engine::SceneObject& obj(ObjectId id) const;
+    void show(ObjectId id) const;
+    void hide(ObjectId id) const;
+    [[nodiscard]] engine::Animator& clip(ObjectId id) const;
+    // The same by name, for tests; the name must be declared by the game's code.
+    [[nodiscard]] engine::SceneObject& obj(std::string_view name) const { return obj(ObjectId::find(name)); }
+    void show(std::string_view name) const { show(ObjectId::find(name)); }
+    void hide(std::string_view name) const { hide(ObjectId::find(name)); }
     [[nodiscard]] Progress progress() const;
     /// Turns the item's slot on (the others of the bar go off).
-    void selectItem(const Item& item);
+    void selectItem(const HeldItem& item);
+    void selectItem(const Item& item) { selectItem(HeldItem{ObjectId::find(item.toggle), ObjectId::find(item.icon)}); }
     /// The item is selected: its slot is on and its bar icon shown in the hierarchy.
+    [[nodiscard]] bool isSelected(const HeldItem& item) const;
     [[nodiscard]] bool isSelected(std::string_view icon) const;
     [[nodiscard]] DialLockState& lockState(std::string_view id);
     void enterEmbroideryMusic();
@@ -76,7 +80,7 @@ private:
     [[nodiscard]] bool musicOn() const { return !BGMisoff; }
     void flipMute();
 
-    std::unordered_map<std::string, engine::SceneObject*> objects_;
+    std::vector<engine::SceneObject*> objects_;  // by ObjectId index
     std::map<std::string, DialLockState, std::less<>> locks_;
     std::array<engine::SoundSource*, 20> cues_{};
 };

@@ -64,57 +64,55 @@ const std::vector<Rule>& closetRules() {
     return rules;
 }
 
+const ObjectId perfdoor1{"perfdoor1"}, perfdoor2{"perfdoor2"}, perfs{"perfs"}, positions{"positions"};
+
 // The perfume cabinet door decides from the flags at every press.
 void perfumeDoor(Closet1Manager& m) {
     m.play(Cue::Cabi);
     const bool arranged = m.progress().has(Gotsetperf);
     const bool unlocked = m.progress().has(Gotperflock);
     if (arranged && unlocked) {
-        m.show("perfdoor2");
-        m.hide("perfs");
-        m.hide("positions");
-        m.hide("perfdoor1");
+        m.show(perfdoor2);
+        m.hide(perfs);
+        m.hide(positions);
+        m.hide(perfdoor1);
     } else if (unlocked) {
-        m.show("perfdoor2");
-        m.show("perfs");
-        m.show("positions");
-        m.hide("perfdoor1");
+        m.show(perfdoor2);
+        m.show(perfs);
+        m.show(positions);
+        m.hide(perfdoor1);
     }
 }
 
 // Steaming a dress: the second of the two uses the steamer up.
 struct Dress {
-    std::string_view anim, creased, steamed, otherFlag, ownFlag;
+    ObjectId anim, creased, steamed;
+    std::string_view otherFlag, ownFlag;
 };
+const HeldItem wsteamer = held("wsteamer_item");
+
 void steam(Closet1Manager& m, const Dress& d) {
-    if (m.progress().has(d.otherFlag) && m.isSelected("wsteamer_item")) {
-        m.clip(d.anim).play(d.anim);
-        m.hide("wsteamer_item");
+    if (m.progress().has(d.otherFlag) && m.isSelected(wsteamer)) {
+        m.clip(d.anim).play(d.anim.name());
+        m.hide(wsteamer.icon);
         m.show(d.steamed);
         m.hide(d.creased);
         engine::Log::info("bothdress");
         m.progress().set(Gotbothdress);
     }
     // Tested again: after the second dress the steamer's icon is gone.
-    if (m.isSelected("wsteamer_item")) {
-        m.clip(d.anim).play(d.anim);
+    if (m.isSelected(wsteamer)) {
+        m.clip(d.anim).play(d.anim.name());
         m.show(d.steamed);
         m.hide(d.creased);
         m.progress().set(d.ownFlag);
     }
 }
 
-const Dress kPink{"pinkAnim", "pink1", "pink2", Gotpurpdress, Gotpinkdress};
-const Dress kPurple{"purpAnim", "purp1", "purp2", Gotpinkdress, Gotpurpdress};
+const Dress kPink{ObjectId("pinkAnim"), ObjectId("pink1"), ObjectId("pink2"), Gotpurpdress, Gotpinkdress};
+const Dress kPurple{ObjectId("purpAnim"), ObjectId("purp1"), ObjectId("purp2"), Gotpinkdress, Gotpurpdress};
 
 }  // namespace
-
-std::vector<std::string_view> closetChainObjectNames() {
-    auto names = ruleObjectNames(closetRules());
-    names.insert(names.end(), {"perfdoor1", "perfdoor2", "perfs", "positions", "pinkAnim", "pink1", "pink2", "purpAnim", "purp1",
-                               "purp2", "wsteamer_item"});
-    return names;
-}
 
 void describeClosetChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, closetRules());

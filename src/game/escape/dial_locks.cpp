@@ -31,7 +31,16 @@ const std::vector<DialLock>& dialLocks() {
     return locks;
 }
 
-void turnDial(Closet1Manager& m, const DialLock& lock, int buttonNo) {
+namespace {
+
+// A lock's objects by handle, as its handlers hold them.
+struct LockObjects {
+    ObjectId panel;
+    std::vector<ObjectId> shownOnOpen, hiddenOnOpen;
+};
+
+// Turns dial `buttonNo` (0 for the first) and opens the lock when it is solved.
+void turnDial(Closet1Manager& m, const DialLock& lock, const LockObjects& objects, int buttonNo) {
     DialLockState& s = m.lockState(lock.id);
     auto& position = s.positions.at(static_cast<size_t>(buttonNo));
     position = position + 1;
@@ -44,22 +53,14 @@ void turnDial(Closet1Manager& m, const DialLock& lock, int buttonNo) {
         if (s.positions[d] != lock.combination[d]) return;
 
     // The inn's lock plays its cue before the lock object goes; the picture is the same.
-    for (auto n : lock.shownOnOpen) m.show(n);
+    for (auto n : objects.shownOnOpen) m.show(n);
     if (lock.id == "IN") m.play(Cue::Unlock);
-    for (auto n : lock.hiddenOnOpen) m.hide(n);
+    for (auto n : objects.hiddenOnOpen) m.hide(n);
     if (lock.id != "IN") m.play(Cue::Unlock);
     m.progress().set(lock.flag);
 }
 
-std::vector<std::string_view> lockObjectNames() {
-    std::vector<std::string_view> names;
-    for (const auto& l : dialLocks()) {
-        names.insert(names.end(), {l.lockObject, l.panel});
-        names.insert(names.end(), l.shownOnOpen.begin(), l.shownOnOpen.end());
-        names.insert(names.end(), l.hiddenOnOpen.begin(), l.hiddenOnOpen.end());
-    }
-    return names;
-}
+}  // namespace
 
 void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
     for (const auto& lock : dialLocks()) {
@@ -70,14 +71,15 @@ void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
         c.namedPictures(
             id + "Lockpicture", [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
             static_cast<size_t>(lock.pictures));
-        c.handler(std::string(lock.openHandler), [&lock](Closet1Manager& m) { m.show(lock.panel); });
-        c.handler(std::string(lock.closeHandler), [&lock](Closet1Manager& m) { m.hide(lock.panel); });
+        const LockObjects objects{ObjectId(lock.panel), declareObjects(lock.shownOnOpen), declareObjects(lock.hiddenOnOpen)};
+        c.handler(std::string(lock.openHandler), [objects](Closet1Manager& m) { m.show(objects.panel); });
+        c.handler(std::string(lock.closeHandler), [objects](Closet1Manager& m) { m.hide(objects.panel); });
         for (int n = 1; n <= lock.dials; ++n) {
             // The inn's first dial sounds after turning, its others before; every other lock after.
             const bool cueFirst = lock.id == "IN" && n > 1;
-            c.handler(std::string(lock.dialPrefix) + std::to_string(n), [&lock, n, cueFirst](Closet1Manager& m) {
+            c.handler(std::string(lock.dialPrefix) + std::to_string(n), [&lock, objects, n, cueFirst](Closet1Manager& m) {
                 if (cueFirst) m.play(lock.press);
-                turnDial(m, lock, n - 1);
+                turnDial(m, lock, objects, n - 1);
                 if (!cueFirst) m.play(lock.press);
             });
         }

@@ -45,10 +45,6 @@ struct DialLockState {
     std::vector<std::int32_t> positions;
 };
 
-/// Turns dial `buttonNo` (0 for the first) and opens the lock when it is solved.
-void turnDial(Closet1Manager& m, const DialLock& lock, int buttonNo);
-
-std::vector<std::string_view> lockObjectNames();
 void describeLocks(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

@@ -76,44 +76,51 @@ const std::vector<Later>& clawSequences() {
 }
 
 // The live play button: which prize depends only on the third coin's flag.
+const ObjectId playbtn{"playbtn"};
+const Steps kLastPrize = resolve({show("noplaybtn"), show("getlastphoto"), show("clawAnim2"), startSequence("coroutineClaw2")});
+const Steps kStarPrize =
+    resolve({hide("starmini2"), show("noplaybtn"), show("getstar"), show("clawAnim"), startSequence("coroutineClaw")});
+
 void playClaw(Closet1Manager& m) {
     m.play(Cue::Elev);
     const bool lastCoin = m.progress().has(Gotsetcoin3);
-    m.hide("playbtn");
-    if (lastCoin) {
-        runActs(m, {show("noplaybtn"), show("getlastphoto"), show("clawAnim2"), startSequence("coroutineClaw2")});
-    } else {
-        runActs(m, {hide("starmini2"), show("noplaybtn"), show("getstar"), show("clawAnim"), startSequence("coroutineClaw")});
-    }
+    m.hide(playbtn);
+    runSteps(m, lastCoin ? kLastPrize : kStarPrize);
 }
 
 // The nails: each pulls its own with the screwdriver; any of them takes the plate off once the other three are out.
 struct Nail {
-    std::string_view handler, nail, flag;
+    std::string_view handler;
+    ObjectId nail;
+    std::string_view flag;
     std::array<std::string_view, 3> sisters;
 };
-const std::array<Nail, 4> kNails = {{{"Pushnail1", "nail1", Gotnail1, {Gotnail2, Gotnail3, Gotnail4}},
-                                     {"Pushnail2", "nail2", Gotnail2, {Gotnail1, Gotnail3, Gotnail4}},
-                                     {"Pushnail3", "nail3", Gotnail3, {Gotnail1, Gotnail2, Gotnail4}},
-                                     {"Pushnail4", "nail4", Gotnail4, {Gotnail1, Gotnail2, Gotnail3}}}};
+const std::array<Nail, 4> kNails = {{{"Pushnail1", ObjectId("nail1"), Gotnail1, {Gotnail2, Gotnail3, Gotnail4}},
+                                     {"Pushnail2", ObjectId("nail2"), Gotnail2, {Gotnail1, Gotnail3, Gotnail4}},
+                                     {"Pushnail3", ObjectId("nail3"), Gotnail3, {Gotnail1, Gotnail2, Gotnail4}},
+                                     {"Pushnail4", ObjectId("nail4"), Gotnail4, {Gotnail1, Gotnail2, Gotnail3}}}};
+const ObjectId metal{"metal"};
+const HeldItem driver = held("driver_item");
 
 void pullNail(Closet1Manager& m, const Nail& n) {
-    if (m.isSelected("driver_item")) {
+    if (m.isSelected(driver)) {
         m.hide(n.nail);
         m.progress().set(n.flag);
         m.play(Cue::Elev);
     }
     for (auto sister : n.sisters)
         if (!m.progress().has(sister)) return;
-    m.hide("metal");
+    m.hide(metal);
     m.progress().set(Gotallnails);
-    m.hide("driver_item");
+    m.hide(driver.icon);
 }
 
 // The cat: ear, tail, ear, paw, tail, paw. Each right press moves the wiggle to the part wanted next.
 enum class Part { Ear, Tail, Paw };
 constexpr std::array<Part, 6> kCatOrder = {Part::Ear, Part::Tail, Part::Ear, Part::Paw, Part::Tail, Part::Paw};
-constexpr std::string_view clipOf(Part p) { return p == Part::Ear ? "earAnim" : p == Part::Tail ? "tailAnim" : "pawAnim"; }
+// Each part's clip has the name of the object it plays on.
+const ObjectId earAnim{"earAnim"}, tailAnim{"tailAnim"}, pawAnim{"pawAnim"};
+ObjectId clipOf(Part p) { return p == Part::Ear ? earAnim : p == Part::Tail ? tailAnim : pawAnim; }
 
 int catState(const Closet1Manager& m) {
     int n = 0;
@@ -123,14 +130,17 @@ int catState(const Closet1Manager& m) {
 
 void resetCat(Closet1Manager& m) {
     m.cstep.fill(false);
-    m.clip("earAnim").play("earAnim");
-    m.clip("pawAnim").stop("pawAnim");
-    m.clip("tailAnim").stop("tailAnim");
+    m.clip(earAnim).play("earAnim");
+    m.clip(pawAnim).stop("pawAnim");
+    m.clip(tailAnim).stop("tailAnim");
 }
 
+const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
+                                  show("catbodymini2"), show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"),
+                                  hide("earAnim")});
+
 void solveCat(Closet1Manager& m) {
-    runActs(m, {stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"), show("catbodymini2"),
-                show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"), hide("earAnim")});
+    runSteps(m, kCatSolved);
     m.cstep[5] = true;
     m.play(Cue::Cute);
     m.progress().set(Gotcat);
@@ -146,10 +156,10 @@ void pressCat(Closet1Manager& m, Part part) {
         return;
     }
     if (right) {
-        const std::string_view now = clipOf(part);
-        const std::string_view next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
-        m.clip(now).stop(now);
-        m.clip(next).play(next);
+        const ObjectId now = clipOf(part);
+        const ObjectId next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
+        m.clip(now).stop(now.name());
+        m.clip(next).play(next.name());
         m.cstep[static_cast<size_t>(state)] = true;
     } else {
         resetCat(m);
@@ -158,19 +168,6 @@ void pressCat(Closet1Manager& m, Part part) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> embroideryChainObjectNames() {
-    auto names = ruleObjectNames(embroideryRules());
-    auto more = ruleObjectNames(coinSlot());
-    names.insert(names.end(), more.begin(), more.end());
-    more = laterObjectNames(clawSequences());
-    names.insert(names.end(), more.begin(), more.end());
-    for (const auto& n : kNails) names.push_back(n.nail);
-    names.insert(names.end(), {"metal", "driver_item", "playbtn", "noplaybtn", "getlastphoto", "clawAnim2", "starmini2", "getstar",
-                               "clawAnim", "earAnim", "tailAnim", "pawAnim", "catbody", "catbody2", "catbodymini", "catbodymini2",
-                               "getdriver", "eye"});
-    return names;
-}
 
 void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, embroideryRules());

@@ -9,7 +9,6 @@ namespace game {
 
 class Closet1Manager;
 
-std::vector<std::string_view> embroideryChainObjectNames();
 void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

@@ -96,17 +96,17 @@ const std::vector<Rule>& dinnerBites() {
 
 constexpr std::array<std::string_view, 6> kDinnerFlags = {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock};
 
-const std::vector<Act>& ending() {
-    static const std::vector<Act> acts = {clip("toyAnim", "toyAnim"), play(Cue::Cute),     show("toymini"),      hide("hmini"),
+const Steps& ending() {
+    static const Steps steps = resolve({clip("toyAnim", "toyAnim"), play(Cue::Cute),     show("toymini"),      hide("hmini"),
                                           show("stars"),              show("thankyoumes"), show("dinnertomain"), hide("eatup"),
-                                          hide("eatupmini")};
-    return acts;
+                                          hide("eatupmini")});
+    return steps;
 }
 
-void bite(Closet1Manager& m, const Rule& rule) {
+void bite(Closet1Manager& m, const ResolvedRule& rule) {
     run(m, rule);
     const Progress p = m.progress();
-    if (std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&p](std::string_view f) { return p.has(f); })) runActs(m, ending());
+    if (std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&p](std::string_view f) { return p.has(f); })) runSteps(m, ending());
 }
 
 const std::vector<Later>& finaleSequences() {
@@ -119,23 +119,11 @@ const std::vector<Later>& finaleSequences() {
 
 }  // namespace
 
-std::vector<std::string_view> finaleChainObjectNames() {
-    std::vector<std::string_view> names;
-    for (const auto* list : {&finaleRules(), &lastDoor(), &dinnerBites()}) {
-        auto more = ruleObjectNames(*list);
-        names.insert(names.end(), more.begin(), more.end());
-    }
-    auto more = laterObjectNames(finaleSequences());
-    names.insert(names.end(), more.begin(), more.end());
-    for (const auto& a : ending())
-        if (!a.object.empty()) names.push_back(a.object);
-    return names;
-}
-
 void describeFinaleChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, finaleRules());
     describeChoice(c, "Pushlastdoor1", lastDoor());
-    for (const auto& rule : dinnerBites()) c.handler(std::string(rule.handler), [&rule](Closet1Manager& m) { bite(m, rule); });
+    for (const auto& rule : dinnerBites()) c.handler(std::string(rule.handler), [r = resolve(rule)](Closet1Manager& m) { bite(m, r); });
+    (void)ending();  // its objects are declared before the controller's fields are made
     describeLater(c, finaleSequences());
 }
 

@@ -11,7 +11,6 @@ namespace game {
 
 class Closet1Manager;
 
-std::vector<std::string_view> finaleChainObjectNames();
 void describeFinaleChain(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

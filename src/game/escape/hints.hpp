@@ -10,7 +10,6 @@ namespace game {
 
 class Closet1Manager;
 
-std::vector<std::string_view> hintObjectNames();
 void describeHints(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

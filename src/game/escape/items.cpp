@@ -45,6 +45,11 @@ const Item& item(std::string_view icon) {
     throw std::logic_error("no item with bar icon " + std::string(icon));
 }
 
+HeldItem held(std::string_view icon) {
+    const Item& it = item(icon);
+    return {ObjectId(it.toggle), ObjectId(it.icon)};
+}
+
 namespace {
 
 // Opening a close-up hides the dress close-ups and the ones listed here.
@@ -92,44 +97,46 @@ const std::vector<SpecialClose>& specialCloses() {
     return list;
 }
 
-void hideDresses(Closet1Manager& m) {
-    for (auto d : kDressCloseups) m.hide(d);
+const ObjectId pinkcardmask{"pinkcardmask"}, crayons{"crayons"}, points{"points"};
+
+void hideAll(Closet1Manager& m, const std::vector<ObjectId>& objects) {
+    for (auto o : objects) m.hide(o);
 }
 
 }  // namespace
 
-std::vector<std::string_view> itemObjectNames() {
-    std::vector<std::string_view> names{"pinkcardmask", "crayons", "points"};
-    for (const auto& i : items()) names.insert(names.end(), {i.toggle, i.icon, i.closeup});
-    names.insert(names.end(), std::begin(kDressCloseups), std::end(kDressCloseups));
-    return names;
-}
-
 void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
+    const auto dresses = declareObjects(kDressCloseups);
+    std::vector<ObjectId> closeups;
     for (const auto& it : items()) {
-        c.handler(std::string(it.select), [&it](Closet1Manager& m) { m.selectItem(it); });
-        c.handler(std::string(it.open), [&it](Closet1Manager& m) {
-            m.show(it.closeup);
-            hideDresses(m);
-            for (const auto& rule : closeupRules())
-                for (auto h : rule.handlers)
-                    if (h == it.open)
-                        for (auto n : rule.alsoHides) m.hide(n);
+        const HeldItem h = held(it.icon);
+        const ObjectId closeup(it.closeup);
+        closeups.push_back(closeup);
+        std::vector<ObjectId> alsoHides;
+        for (const auto& rule : closeupRules())
+            for (auto handler : rule.handlers)
+                if (handler == it.open)
+                    for (auto n : rule.alsoHides) alsoHides.emplace_back(n);
+        c.handler(std::string(it.select), [h](Closet1Manager& m) { m.selectItem(h); });
+        c.handler(std::string(it.open), [closeup, dresses, alsoHides](Closet1Manager& m) {
+            m.show(closeup);
+            hideAll(m, dresses);
+            hideAll(m, alsoHides);
         });
     }
-    c.handler("Pushitemclose", [](Closet1Manager& m) {
-        for (const auto& it : items()) m.hide(it.closeup);
-        hideDresses(m);
-        m.hide("pinkcardmask");
+    c.handler("Pushitemclose", [closeups, dresses](Closet1Manager& m) {
+        hideAll(m, closeups);
+        hideAll(m, dresses);
+        m.hide(pinkcardmask);
     });
     for (const auto& close : specialCloses())
-        c.handler(std::string(close.handler), [&close](Closet1Manager& m) {
+        c.handler(std::string(close.handler), [hides = declareObjects(close.hides), dresses](Closet1Manager& m) {
             const bool crayonsPlaced = m.progress().has(flags::Gotsetcrayons);
-            for (auto n : close.hides) m.hide(n);
-            hideDresses(m);
+            hideAll(m, hides);
+            hideAll(m, dresses);
             if (crayonsPlaced) {
-                m.show("crayons");
-                m.show("points");
+                m.show(crayons);
+                m.show(points);
             }
         });
 }

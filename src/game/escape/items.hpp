@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/registry.hpp"
+#include "game/escape/object_names.hpp"
 
 namespace game {
 
@@ -22,11 +23,16 @@ struct Item {
 const std::vector<Item>& items();
 const Item& item(std::string_view icon);
 
+/// An item's slot and bar icon by handle, for the handlers that test it.
+struct HeldItem {
+    ObjectId toggle, icon;
+};
+/// Declares the slot and icon of the item with bar icon `icon`.
+HeldItem held(std::string_view icon);
+
 /// The close-ups of the closet's five dresses, which close with the items' close-ups.
 inline constexpr std::string_view kDressCloseups[] = {"pnkBig", "purpBig", "blkBig", "grnBig", "flwBig"};
 
-/// Object names the item handlers touch.
-std::vector<std::string_view> itemObjectNames();
 void describeItems(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

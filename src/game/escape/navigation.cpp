@@ -1,56 +1,64 @@
 #include "game/escape/navigation.hpp"
 
 #include "game/escape/closet1_manager.hpp"
+#include "game/escape/object_names.hpp"
 #include "game/progress/flags.hpp"
 
 namespace game {
 
 namespace {
 
+// The objects the routes' extra steps put back.
+const ObjectId perfdoor1{"perfdoor1"}, perfdoor2{"perfdoor2"}, perfs{"perfs"}, positions{"positions"}, suitcase1{"suitcase1"},
+    suitcase2{"suitcase2"}, suitcase3{"suitcase3"}, cabidoor1{"cabidoor1"}, cabidoor2{"cabidoor2"}, matchmask{"matchmask"},
+    pawAnim{"pawAnim"}, tailAnim{"tailAnim"}, earAnim{"earAnim"}, bluedoor1{"bluedoor1"}, bluedoor2{"bluedoor2"};
+const std::vector<ObjectId> kDesertShown = declareObjects({"cac1", "f2", "h1", "h3", "cloud1"});
+const std::vector<ObjectId> kDesertHidden = declareObjects({"cac2", "cac3", "cac4", "f1", "f3", "f4", "h2", "h4", "cloud2"});
+
 // Leaving the close views of the first wall closes the perfume cabinet and the suitcase.
 void closeCabinetAndSuitcase(Closet1Manager& m) {
-    m.hide("perfdoor2");
-    m.hide("perfs");
-    m.hide("positions");
-    m.show("perfdoor1");
-    m.hide("suitcase3");
-    m.hide("suitcase2");
-    m.show("suitcase1");
+    m.hide(perfdoor2);
+    m.hide(perfs);
+    m.hide(positions);
+    m.show(perfdoor1);
+    m.hide(suitcase3);
+    m.hide(suitcase2);
+    m.show(suitcase1);
 }
 
 void closeRoom2Cabinet(Closet1Manager& m) {
-    m.show("cabidoor1");
-    m.hide("cabidoor2");
+    m.show(cabidoor1);
+    m.hide(cabidoor2);
 }
 
-void hideMatchmask(Closet1Manager& m) { m.hide("matchmask"); }
+void hideMatchmask(Closet1Manager& m) { m.hide(matchmask); }
 
 void seePalms(Closet1Manager& m) { m.progress().set(flags::Gotseepalms); }
 
 void resetCat(Closet1Manager& m) {
     m.cstep.fill(false);
-    m.clip("pawAnim").stop("pawAnim");
-    m.clip("tailAnim").stop("tailAnim");
+    m.clip(pawAnim).stop("pawAnim");
+    m.clip(tailAnim).stop("tailAnim");
 }
 
 void prepareCatUp(Closet1Manager& m) {
     if (m.progress().has(flags::Gotcat)) {
-        m.clip("earAnim").stop("earAnim");
+        m.clip(earAnim).stop("earAnim");
         m.cstep[0] = true;
     } else {
-        m.clip("earAnim").play("earAnim");
+        m.clip(earAnim).play("earAnim");
     }
 }
 
 void resetDesert(Closet1Manager& m) {
-    for (auto n : {"cac1", "f2", "h1", "h3", "cloud1"}) m.show(n);
-    for (auto n : {"cac2", "cac3", "cac4", "f1", "f3", "f4", "h2", "h4", "cloud2"}) m.hide(n);
+    for (auto n : kDesertShown) m.show(n);
+    for (auto n : kDesertHidden) m.hide(n);
     m.cacon = m.floweron = m.hanaon = m.cloudon = false;
 }
 
 void closeBlueDoor(Closet1Manager& m) {
-    m.hide("bluedoor2");
-    m.show("bluedoor1");
+    m.hide(bluedoor2);
+    m.show(bluedoor1);
 }
 
 void enterEmbroidery(Closet1Manager& m) { m.enterEmbroideryMusic(); }

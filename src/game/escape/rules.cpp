@@ -18,13 +18,35 @@ Rule pickUp(std::string_view handler, std::string_view spot, std::vector<std::st
     return r;
 }
 
-void runActs(Closet1Manager& m, const std::vector<Act>& acts) {
-    for (const auto& a : acts) {
+namespace {
+bool namesObject(const Act& a) {
+    return a.kind == Act::Kind::Show || a.kind == Act::Kind::Hide || a.kind == Act::Kind::Clip || a.kind == Act::Kind::StopClip;
+}
+engine::Task runLater(Closet1Manager& m, float seconds, Steps steps) {
+    co_await engine::Wait{seconds};
+    runSteps(m, steps);
+}
+}  // namespace
+
+Steps resolve(const std::vector<Act>& acts) {
+    Steps steps;
+    for (const auto& a : acts) steps.push_back({a, namesObject(a) ? ObjectId(a.object) : ObjectId()});
+    return steps;
+}
+
+ResolvedRule resolve(const Rule& rule) {
+    ResolvedRule r{&rule, resolve(rule.acts), {}};
+    if (!rule.needsItem.empty()) r.needsItem = held(rule.needsItem);
+    return r;
+}
+
+void runSteps(Closet1Manager& m, const Steps& steps) {
+    for (const auto& [a, object] : steps) {
         switch (a.kind) {
-            case Act::Kind::Show: m.show(a.object); break;
-            case Act::Kind::Hide: m.hide(a.object); break;
-            case Act::Kind::Clip: m.clip(a.object).play(a.clip); break;
-            case Act::Kind::StopClip: m.clip(a.object).stop(a.clip); break;
+            case Act::Kind::Show: m.show(object); break;
+            case Act::Kind::Hide: m.hide(object); break;
+            case Act::Kind::Clip: m.clip(object).play(a.clip); break;
+            case Act::Kind::StopClip: m.clip(object).stop(a.clip); break;
             case Act::Kind::Play: m.play(a.cue); break;
             case Act::Kind::Log: engine::Log::info(a.object); break;
             case Act::Kind::SetFlag: m.progress().set(a.object); break;
@@ -33,54 +55,32 @@ void runActs(Closet1Manager& m, const std::vector<Act>& acts) {
     }
 }
 
-bool run(Closet1Manager& m, const Rule& rule) {
+bool run(Closet1Manager& m, const ResolvedRule& r) {
+    const Rule& rule = *r.rule;
     if (!rule.needsFlag.empty() && !m.progress().has(rule.needsFlag)) return false;
-    if (!rule.needsItem.empty() && !m.isSelected(rule.needsItem)) return false;
-    runActs(m, rule.acts);
+    if (r.needsItem && !m.isSelected(*r.needsItem)) return false;
+    runSteps(m, r.steps);
     if (!rule.setsFlag.empty()) m.progress().set(rule.setsFlag);
     return true;
 }
 
 void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules) {
-    for (const auto& rule : rules) c.handler(std::string(rule.handler), [&rule](Closet1Manager& m) { run(m, rule); });
+    for (const auto& rule : rules) c.handler(std::string(rule.handler), [r = resolve(rule)](Closet1Manager& m) { run(m, r); });
 }
-
-namespace {
-bool namesObject(const Act& a) {
-    return a.kind == Act::Kind::Show || a.kind == Act::Kind::Hide || a.kind == Act::Kind::Clip || a.kind == Act::Kind::StopClip;
-}
-engine::Task runLater(Closet1Manager& m, const Later& later) {
-    co_await engine::Wait{later.seconds};
-    runActs(m, later.acts);
-}
-}  // namespace
 
 void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices) {
-    c.handler(std::string(handler), [&choices](Closet1Manager& m) {
-        for (const auto& rule : choices)
+    std::vector<ResolvedRule> resolved;
+    for (const auto& rule : choices) resolved.push_back(resolve(rule));
+    c.handler(std::string(handler), [resolved](Closet1Manager& m) {
+        for (const auto& rule : resolved)
             if (run(m, rule)) return;
     });
 }
 
 void describeLater(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Later>& sequences) {
     for (const auto& later : sequences)
-        c.sequence(std::string(later.sequence), [&later](Closet1Manager& m) { return runLater(m, later); });
-}
-
-std::vector<std::string_view> ruleObjectNames(const std::vector<Rule>& rules) {
-    std::vector<std::string_view> names;
-    for (const auto& r : rules)
-        for (const auto& a : r.acts)
-            if (namesObject(a)) names.push_back(a.object);
-    return names;
-}
-
-std::vector<std::string_view> laterObjectNames(const std::vector<Later>& sequences) {
-    std::vector<std::string_view> names;
-    for (const auto& l : sequences)
-        for (const auto& a : l.acts)
-            if (namesObject(a)) names.push_back(a.object);
-    return names;
+        c.sequence(std::string(later.sequence),
+                   [seconds = later.seconds, steps = resolve(later.acts)](Closet1Manager& m) { return runLater(m, seconds, steps); });
 }
 
 }  // namespace game

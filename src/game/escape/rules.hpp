@@ -8,6 +8,8 @@
 
 #include "engine/scene/registry.hpp"
 #include "game/escape/cues.hpp"
+#include "game/escape/items.hpp"
+#include "game/escape/object_names.hpp"
 
 namespace game {
 
@@ -51,16 +53,29 @@ struct Later {
     std::vector<Act> acts;
 };
 
+/// An act with its object resolved to a handle (declared when resolved).
+struct Step {
+    Act act;
+    ObjectId object;  // Show, Hide, Clip, StopClip
+};
+using Steps = std::vector<Step>;
+Steps resolve(const std::vector<Act>& acts);
+
+/// A row with its objects and its item resolved, as its handler holds it.
+struct ResolvedRule {
+    const Rule* rule;
+    Steps steps;
+    std::optional<HeldItem> needsItem;
+};
+ResolvedRule resolve(const Rule& rule);
+
 /// Runs a row: tests, effects, flag. Returns whether its tests passed.
-bool run(Closet1Manager& m, const Rule& rule);
-void runActs(Closet1Manager& m, const std::vector<Act>& acts);
+bool run(Closet1Manager& m, const ResolvedRule& rule);
+void runSteps(Closet1Manager& m, const Steps& steps);
 /// Registers each row as a handler.
 void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules);
 /// Registers a handler that runs the first row of `choices` whose tests pass.
 void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices);
 void describeLater(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Later>& sequences);
-/// The objects the rows name.
-std::vector<std::string_view> ruleObjectNames(const std::vector<Rule>& rules);
-std::vector<std::string_view> laterObjectNames(const std::vector<Later>& sequences);
 
 }  // namespace game

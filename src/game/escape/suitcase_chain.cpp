@@ -103,42 +103,34 @@ const std::array<Ring, 4> kRings = {{
     {{"cloud1", "cloud2", "", ""}, 2, &Closet1Manager::cloudon, 0, 1},
 }};
 
-void pressRing(Closet1Manager& m, const Ring& ring, int index) {
+const ObjectId cover{"cover"}, liftAnim{"liftAnim"};
+
+void pressRing(Closet1Manager& m, const Ring& ring, const std::vector<ObjectId>& pictures, int index) {
     m.play(Cue::Soft);
-    m.show(ring.pictures[static_cast<size_t>((index + 1) % ring.count)]);
-    m.hide(ring.pictures[static_cast<size_t>(index)]);
+    m.show(pictures[static_cast<size_t>((index + 1) % ring.count)]);
+    m.hide(pictures[static_cast<size_t>(index)]);
     if (index == ring.turnsOff) m.*ring.on = false;
     if (index != ring.turnsOn) return;
     m.*ring.on = true;
     if (m.cacon && m.floweron && m.hanaon && m.cloudon) {
-        m.show("cover");
-        m.clip("liftAnim").play("liftAnim");
+        m.show(cover);
+        m.clip(liftAnim).play("liftAnim");
     }
 }
 
 }  // namespace
 
-std::vector<std::string_view> suitcaseChainObjectNames() {
-    auto names = ruleObjectNames(suitcaseRules());
-    for (const auto* list : {&openSuitcase(), &brochurePage2()}) {
-        auto more = ruleObjectNames(*list);
-        names.insert(names.end(), more.begin(), more.end());
-    }
-    for (const auto& r : kRings)
-        for (int i = 0; i < r.count; ++i) names.push_back(r.pictures[static_cast<size_t>(i)]);
-    names.insert(names.end(), {"cover", "liftAnim"});
-    return names;
-}
-
 void describeSuitcaseChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, suitcaseRules());
     describeChoice(c, "Pushopensuit", openSuitcase());
     describeChoice(c, "Pushinnbro2", brochurePage2());
-    for (const auto& ring : kRings)
+    for (const auto& ring : kRings) {
+        const std::vector<ObjectId> pictures = declareObjects(std::vector(ring.pictures.begin(), ring.pictures.begin() + ring.count));
         for (int i = 0; i < ring.count; ++i) {
             const std::string_view picture = ring.pictures[static_cast<size_t>(i)];
-            c.handler("Push" + std::string(picture), [&ring, i](Closet1Manager& m) { pressRing(m, ring, i); });
+            c.handler("Push" + std::string(picture), [&ring, pictures, i](Closet1Manager& m) { pressRing(m, ring, pictures, i); });
         }
+    }
 }
 
 }  // namespace game

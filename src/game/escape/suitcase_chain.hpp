@@ -10,7 +10,6 @@ namespace game {
 
 class Closet1Manager;
 
-std::vector<std::string_view> suitcaseChainObjectNames();
 void describeSuitcaseChain(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game
