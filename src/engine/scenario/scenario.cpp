@@ -1,11 +1,13 @@
 #include "engine/scenario/scenario.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/ads/local_ads.hpp"
@@ -195,214 +197,281 @@ void ScenarioRunner::dragTo(const std::string& name, const std::string& to) {
     step({{InputEvent::Kind::PointerUp, end, 0}, {InputEvent::Kind::FingerUp, end, 1}});
 }
 
-void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {
-    const std::string& cmd = w[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (w.size() != n) throw Failure{std::string("malformed line: expected '") + usage + "'"};
-    };
-    auto object = [&](const std::string& name) -> SceneObject& {
-        SceneObject* o = engine().scene()->find(name);
-        if (!o) throw Failure{"expected an object named " + name + ", found none in scene " + engine().scene()->name()};
-        return *o;
-    };
+// One row per command: the words it takes (0: it checks them itself), the usage shown when
+// the count is wrong, and what it does.
+struct ScenarioRunner::Command {
+    std::string_view name;
+    size_t words;
+    std::string_view usage;
+    void (*run)(ScenarioRunner& r, const Words& w, const std::string& line);
+};
 
-    if (cmd == "lang") {
-        need(2, "lang ja|en");
-        if (w[1] != "ja" && w[1] != "en") throw Failure{"malformed line: lang takes ja or en"};
-        language_ = w[1];
-        launcher_.platform().language = w[1];
-    } else if (cmd == "network") {
-        need(2, "network online|offline");
-        if (w[1] == "online") launcher_.platform().network = Reachability::ViaLocalNetwork;
-        else if (w[1] == "offline") launcher_.platform().network = Reachability::NotReachable;
-        else throw Failure{"malformed line: network takes online or offline"};
-    } else if (cmd == "ads") {
-        need(2, "ads fill|nofill|failshow");
-        if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes fill, nofill or failshow"};
-        services_.ads = w[1];
-        applyServices();
-    } else if (cmd == "ad") {
-        need(2, "ad finish|close");
-        if (w[1] != "finish" && w[1] != "close") throw Failure{"malformed line: ad takes finish or close"};
-        LocalAdService& ads = engine().localAds();
-        if (!ads.card()) throw Failure{"expected an advertisement card showing, found none"};
-        if (w[1] == "finish") ads.finishCard();
-        else ads.closeCard();
-        step();  // the card goes, its reward and events arrive
-    } else if (cmd == "consent" && w.size() == 2 && (w[1] == "accept" || w[1] == "decline")) {
-        LocalConsentService& consent = engine().localConsent();
-        if (!consent.formShowing()) throw Failure{"expected a consent form showing, found none"};
-        consent.answer(w[1] == "accept");
-        step();  // the form's dismissal arrives
-    } else if (cmd == "consent") {
-        need(2, "consent required|notrequired|denied|updateerror|formerror|accept|decline");
-        if (!consentModeFrom(w[1]))
-            throw Failure{"malformed line: consent takes required, notrequired, denied, updateerror, formerror, accept or decline"};
-        services_.consent = w[1];
-        applyServices();
-    } else if (cmd == "start") {
-        if (w.size() > 2) throw Failure{"malformed line: expected 'start [SCENE]'"};
-        if (launcher_.running()) launcher_.close();
-        launch(w.size() == 2 ? w[1] : std::string());
-    } else if (cmd == "restart" || cmd == "kill") {
-        need(1, cmd.c_str());
-        if (!started_) throw Failure{cmd + " before any start"};
-        if (cmd == "restart") launcher_.close();
-        else launcher_.kill();
-        launch(lastScene_);
-    } else if (cmd == "call") {
-        need(2, "call NAME");
-        Scene* scene = engine().scene();
-        const std::string& name = w[1];
-        const auto dot = name.find('.');
-        if (dot != std::string::npos) {
-            std::string why;
-            auto fn = scene->resolveHandler(name, why);
-            if (!fn) throw Failure{"expected handler " + name + ", found " + why};
-            fn();
+namespace {
+[[nodiscard]] std::string malformedUsage(std::string_view usage) { return "malformed line: expected '" + std::string(usage) + "'"; }
+}  // namespace
+
+SceneObject& ScenarioRunner::object(const std::string& name) {
+    SceneObject* o = engine().scene()->find(name);
+    if (!o) throw Failure{"expected an object named " + name + ", found none in scene " + engine().scene()->name()};
+    return *o;
+}
+
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
+    using R = ScenarioRunner;
+    static const std::vector<Command> list = {
+        {"lang", 2, "lang ja|en",
+         [](R& r, const Words& w, const std::string&) {
+             if (w[1] != "ja" && w[1] != "en") throw Failure{"malformed line: lang takes ja or en"};
+             r.language_ = w[1];
+             r.launcher_.platform().language = w[1];
+         }},
+        {"network", 2, "network online|offline",
+         [](R& r, const Words& w, const std::string&) {
+             if (w[1] == "online") r.launcher_.platform().network = Reachability::ViaLocalNetwork;
+             else if (w[1] == "offline") r.launcher_.platform().network = Reachability::NotReachable;
+             else throw Failure{"malformed line: network takes online or offline"};
+         }},
+        {"ads", 2, "ads fill|nofill|failshow",
+         [](R& r, const Words& w, const std::string&) {
+             if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes fill, nofill or failshow"};
+             r.services_.ads = w[1];
+             r.applyServices();
+         }},
+        {"ad", 2, "ad finish|close",
+         [](R& r, const Words& w, const std::string&) {
+             if (w[1] != "finish" && w[1] != "close") throw Failure{"malformed line: ad takes finish or close"};
+             LocalAdService& ads = r.engine().localAds();
+             if (!ads.card()) throw Failure{"expected an advertisement card showing, found none"};
+             if (w[1] == "finish") ads.finishCard();
+             else ads.closeCard();
+             r.step();  // the card goes, its reward and events arrive
+         }},
+        {"consent", 2, "consent required|notrequired|denied|updateerror|formerror|accept|decline",
+         [](R& r, const Words& w, const std::string&) {
+             if (w[1] == "accept" || w[1] == "decline") {
+                 LocalConsentService& consent = r.engine().localConsent();
+                 if (!consent.formShowing()) throw Failure{"expected a consent form showing, found none"};
+                 consent.answer(w[1] == "accept");
+                 r.step();  // the form's dismissal arrives
+                 return;
+             }
+             if (!consentModeFrom(w[1]))
+                 throw Failure{"malformed line: consent takes required, notrequired, denied, updateerror, formerror, accept or decline"};
+             r.services_.consent = w[1];
+             r.applyServices();
+         }},
+        {"start", 0, "start [SCENE]",
+         [](R& r, const Words& w, const std::string&) {
+             if (w.size() > 2) throw Failure{malformedUsage("start [SCENE]")};
+             if (r.launcher_.running()) r.launcher_.close();
+             r.launch(w.size() == 2 ? w[1] : std::string());
+         }},
+        {"restart", 1, "restart",
+         [](R& r, const Words&, const std::string&) {
+             if (!r.started_) throw Failure{"restart before any start"};
+             r.launcher_.close();
+             r.launch(r.lastScene_);
+         }},
+        {"kill", 1, "kill",
+         [](R& r, const Words&, const std::string&) {
+             if (!r.started_) throw Failure{"kill before any start"};
+             r.launcher_.kill();
+             r.launch(r.lastScene_);
+         }},
+        {"call", 2, "call NAME", [](R& r, const Words& w, const std::string&) { r.callHandler(w[1]); }},
+        {"press", 2, "press NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], true, w[1]); }},
+        {"tap", 2, "tap NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], false, ""); }},
+        {"drag", 0, "drag NAME to NAME2|X,Y",
+         [](R& r, const Words& w, const std::string&) {
+             if (w.size() != 4 || w[2] != "to") throw Failure{malformedUsage("drag NAME to NAME2|X,Y")};
+             r.dragTo(w[1], w[3]);
+         }},
+        {"wait", 2, "wait SECONDS",
+         [](R& r, const Words& w, const std::string&) {
+             double s = 0;
+             if (!parseBounded(w[1], kMaxWaitSeconds, false, s))
+                 throw Failure{"malformed line: wait takes a number of seconds from 0 to 3600, found '" + w[1] + "'"};
+             const long n = std::lround(s / kFrame);
+             for (long i = 0; i < n; ++i) r.step();
+         }},
+        {"frames", 2, "frames N",
+         [](R& r, const Words& w, const std::string&) {
+             double n = 0;
+             if (!parseBounded(w[1], static_cast<double>(kMaxFrames), true, n))
+                 throw Failure{"malformed line: frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", found '" +
+                               w[1] + "'"};
+             for (long i = 0; i < static_cast<long>(n); ++i) r.step();
+         }},
+        {"monkey", 3, "monkey SEED N",
+         [](R& r, const Words& w, const std::string&) {
+             double seed = 0;
+             double n = 0;
+             if (!parseBounded(w[1], 1e18, true, seed) || !parseBounded(w[2], 1e9, true, n))
+                 throw Failure{"malformed line: expected 'monkey SEED N' with whole numbers"};
+             r.monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
+         }},
+        {"key", 2, "key NAME", [](R& r, const Words& w, const std::string&) { r.step({InputEvent::keyDown(w[1])}); }},
+        {"screenshot", 2, "screenshot FILE",
+         [](R& r, const Words& w, const std::string&) {
+             std::filesystem::path out = r.screenshots_ ? *r.screenshots_ / w[1] : std::filesystem::path(w[1]);
+             std::string error;
+             if (!r.engine().screenshot(out, error)) throw Failure{"could not write screenshot " + out.string() + ": " + error};
+         }},
+        {"expect", 0, "expect WHAT ...",
+         [](R& r, const Words& w, const std::string& line) {
+             if (w.size() < 3) throw Failure{"malformed line: expect what?"};
+             for (const Command& check : checks())
+                 if (check.name == w[1]) {
+                     if (check.words && w.size() != check.words) throw Failure{malformedUsage(check.usage)};
+                     check.run(r, w, line);
+                     return;
+                 }
+             throw Failure{"malformed line: unknown check 'expect " + w[1] + "'"};
+         }},
+    };
+    return list;
+}
+
+// The checks of `expect`, in the same form: the words counted include "expect" and the check's name.
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
+    using R = ScenarioRunner;
+    static const auto shownOrHidden = [](R& r, const Words& w, const std::string&) {
+        const bool shown = r.object(w[2]).activeInHierarchy();
+        if (shown != (w[1] == "shown")) throw Failure{"expected " + w[2] + " " + w[1] + ", found it " + (shown ? "shown" : "hidden")};
+    };
+    static const auto activeOrNot = [](R& r, const Words& w, const std::string&) {
+        const bool active = r.object(w[2]).activeSelf();
+        if (active != (w[1] == "active")) throw Failure{"expected " + w[2] + " " + w[1] + ", found it " + (active ? "active" : "inactive")};
+    };
+    static const auto flagOrNot = [](R& r, const Words& w, const std::string&) {
+        const auto flags = ProgressStore::readFlagsOnDisk(r.engine().store().filePath());
+        const bool has = flags.count(w[2]) > 0;
+        if (has != (w[1] == "flag"))
+            throw Failure{"expected " + w[2] + (w[1] == "flag" ? " in " : " not in ") + "the save file, found it " + (has ? "there" : "missing")};
+    };
+    static const auto logOrNot = [](R& r, const Words& w, const std::string& line) {
+        const std::string text = r.restOf(line, 2);
+        auto it = std::find(r.log_.begin() + static_cast<long>(r.logCursor_), r.log_.end(), text);
+        if (w[1] == "log") {
+            if (it == r.log_.end()) {
+                const std::string last = r.logCursor_ < r.log_.size() ? r.log_.back() : std::string("nothing");
+                throw Failure{"expected log line \"" + text + "\", found none since the last match (last line: \"" + last + "\")"};
+            }
+            r.logCursor_ = static_cast<size_t>(it - r.log_.begin()) + 1;
+        } else if (it != r.log_.end()) {
+            throw Failure{"expected no log line \"" + text + "\", found one"};
+        }
+    };
+    static const auto cueOrNot = [](R& r, const Words& w, const std::string&) {
+        auto it = std::find(r.cues_.begin() + static_cast<long>(r.cueCursor_), r.cues_.end(), w[2]);
+        if (w[1] == "cue") {
+            if (it == r.cues_.end()) throw Failure{"expected cue " + w[2] + " to play, found it silent since the last match"};
+            r.cueCursor_ = static_cast<size_t>(it - r.cues_.begin()) + 1;
+        } else if (it != r.cues_.end()) {
+            throw Failure{"expected cue " + w[2] + " silent, found it played"};
+        }
+    };
+    static const std::vector<Command> list = {
+        {"scene", 3, "expect scene NAME",
+         [](R& r, const Words& w, const std::string&) {
+             if (r.engine().scene()->name() != w[2]) throw Failure{"expected scene " + w[2] + ", found " + r.engine().scene()->name()};
+         }},
+        {"shown", 3, "expect shown|hidden NAME", shownOrHidden},
+        {"hidden", 3, "expect shown|hidden NAME", shownOrHidden},
+        {"active", 3, "expect active|inactive NAME", activeOrNot},
+        {"inactive", 3, "expect active|inactive NAME", activeOrNot},
+        {"flag", 3, "expect flag|noflag KEY", flagOrNot},
+        {"noflag", 3, "expect flag|noflag KEY", flagOrNot},
+        {"log", 0, "expect log TEXT", logOrNot},
+        {"nolog", 0, "expect nolog TEXT", logOrNot},
+        {"cue", 3, "expect cue|nocue NAME", cueOrNot},
+        {"nocue", 3, "expect cue|nocue NAME", cueOrNot},
+        {"clip", 4, "expect clip OBJECT CLIP",
+         [](R& r, const Words& w, const std::string&) {
+             if (!r.object(w[2]).animator.isPlaying(w[3])) throw Failure{"expected clip " + w[3] + " playing on " + w[2] + ", found it not playing"};
+         }},
+        {"text", 0, "expect text NAME TEXT",
+         [](R& r, const Words& w, const std::string& line) {
+             const std::string text = r.restOf(line, 3);
+             SceneObject& o = r.object(w[2]);
+             if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
+             if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+         }},
+        {"lines", 0, "expect lines NAME LINE | LINE ...",
+         [](R& r, const Words& w, const std::string& line) {
+             SceneObject& o = r.object(w[2]);
+             if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
+             std::vector<std::string> want;
+             const std::string rest = r.restOf(line, 3);
+             for (size_t at = 0;;) {
+                 const auto bar = rest.find(" | ", at);
+                 want.push_back(rest.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+                 if (bar == std::string::npos) break;
+                 at = bar + 3;
+             }
+             const auto found = r.engine().renderer().layoutText(*o.text, o.canvasRect().w);
+             if (found != want) {
+                 auto joined = [](const std::vector<std::string>& v) {
+                     std::string s;
+                     for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
+                     return s;
+                 };
+                 throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
+             }
+         }},
+        {"value", 4, "expect value NAME NUMBER",
+         [](R& r, const Words& w, const std::string&) {
+             float want = 0;
+             try {
+                 want = std::stof(w[3]);
+             } catch (const std::exception&) {
+                 throw Failure{"malformed line: expect value takes a number"};
+             }
+             SceneObject& o = r.object(w[2]);
+             float found = 0;
+             if (o.slider) found = o.slider->value;
+             else if (o.toggle) found = o.toggle->isOn ? 1.0F : 0.0F;
+             else throw Failure{"expected " + w[2] + " to be a slider or toggle, found neither"};
+             if (std::fabs(found - want) > 1e-3F) {
+                 std::ostringstream s;
+                 s << "expected value " << want << " on " << w[2] << ", found " << found;
+                 throw Failure{s.str()};
+             }
+         }},
+    };
+    return list;
+}
+
+void ScenarioRunner::callHandler(const std::string& name) {
+    Scene* scene = engine().scene();
+    const auto dot = name.find('.');
+    if (dot != std::string::npos) {
+        std::string why;
+        auto fn = scene->resolveHandler(name, why);
+        if (!fn) throw Failure{"expected handler " + name + ", found " + why};
+        fn();
+        return;
+    }
+    std::vector<std::string> classes;
+    Behaviour* target = nullptr;
+    for (Behaviour* b : scene->allBehaviours()) {
+        if (!b->classInfo().handlers.count(name)) continue;
+        if (std::find(classes.begin(), classes.end(), b->classInfo().name) == classes.end()) classes.push_back(b->classInfo().name);
+        if (!target) target = b;
+    }
+    if (classes.empty()) throw Failure{"expected a handler " + name + " in scene " + scene->name() + ", found none"};
+    if (classes.size() > 1) throw Failure{name + " is a handler of " + classes[0] + " and " + classes[1] + ": write Class." + name};
+    target->classInfo().handlers.find(name)->second(*target);
+}
+
+void ScenarioRunner::execute(const Words& w, const std::string& line) {
+    for (const Command& c : commands())
+        if (c.name == w[0]) {
+            if (c.words && w.size() != c.words) throw Failure{malformedUsage(c.usage)};
+            c.run(*this, w, line);
             return;
         }
-        std::vector<std::string> classes;
-        Behaviour* target = nullptr;
-        for (Behaviour* b : scene->allBehaviours()) {
-            if (!b->classInfo().handlers.count(name)) continue;
-            if (std::find(classes.begin(), classes.end(), b->classInfo().name) == classes.end()) classes.push_back(b->classInfo().name);
-            if (!target) target = b;
-        }
-        if (classes.empty()) throw Failure{"expected a handler " + name + " in scene " + scene->name() + ", found none"};
-        if (classes.size() > 1) throw Failure{name + " is a handler of " + classes[0] + " and " + classes[1] + ": write Class." + name};
-        target->classInfo().handlers.find(name)->second(*target);
-    } else if (cmd == "press") {
-        need(2, "press NAME");
-        pressAt(w[1], true, w[1]);
-    } else if (cmd == "tap") {
-        need(2, "tap NAME");
-        pressAt(w[1], false, "");
-    } else if (cmd == "drag") {
-        if (w.size() != 4 || w[2] != "to") throw Failure{"malformed line: expected 'drag NAME to NAME2|X,Y'"};
-        dragTo(w[1], w[3]);
-    } else if (cmd == "wait") {
-        need(2, "wait SECONDS");
-        double s = 0;
-        if (!parseBounded(w[1], kMaxWaitSeconds, false, s))
-            throw Failure{"malformed line: wait takes a number of seconds from 0 to 3600, found '" + w[1] + "'"};
-        const long n = std::lround(s / kFrame);
-        for (long i = 0; i < n; ++i) step();
-    } else if (cmd == "frames") {
-        need(2, "frames N");
-        double n = 0;
-        if (!parseBounded(w[1], static_cast<double>(kMaxFrames), true, n))
-            throw Failure{"malformed line: frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", found '" +
-                          w[1] + "'"};
-        for (long i = 0; i < static_cast<long>(n); ++i) step();
-    } else if (cmd == "monkey") {
-        need(3, "monkey SEED N");
-        double seed = 0;
-        double n = 0;
-        if (!parseBounded(w[1], 1e18, true, seed) || !parseBounded(w[2], 1e9, true, n))
-            throw Failure{"malformed line: expected 'monkey SEED N' with whole numbers"};
-        monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
-    } else if (cmd == "key") {
-        need(2, "key NAME");
-        step({InputEvent::keyDown(w[1])});
-    } else if (cmd == "screenshot") {
-        need(2, "screenshot FILE");
-        std::filesystem::path out = screenshots_ ? *screenshots_ / w[1] : std::filesystem::path(w[1]);
-        std::string error;
-        if (!engine().screenshot(out, error)) throw Failure{"could not write screenshot " + out.string() + ": " + error};
-    } else if (cmd == "expect") {
-        if (w.size() < 3) throw Failure{"malformed line: expect what?"};
-        const std::string& what = w[1];
-        if (what == "scene") {
-            need(3, "expect scene NAME");
-            if (engine().scene()->name() != w[2]) throw Failure{"expected scene " + w[2] + ", found " + engine().scene()->name()};
-        } else if (what == "shown" || what == "hidden") {
-            need(3, "expect shown|hidden NAME");
-            const bool shown = object(w[2]).activeInHierarchy();
-            if (shown != (what == "shown")) throw Failure{"expected " + w[2] + " " + what + ", found it " + (shown ? "shown" : "hidden")};
-        } else if (what == "active" || what == "inactive") {
-            need(3, "expect active|inactive NAME");
-            const bool active = object(w[2]).activeSelf();
-            if (active != (what == "active")) throw Failure{"expected " + w[2] + " " + what + ", found it " + (active ? "active" : "inactive")};
-        } else if (what == "flag" || what == "noflag") {
-            need(3, "expect flag|noflag KEY");
-            const auto flags = ProgressStore::readFlagsOnDisk(engine().store().filePath());
-            const bool has = flags.count(w[2]) > 0;
-            if (has != (what == "flag"))
-                throw Failure{"expected " + w[2] + (what == "flag" ? " in " : " not in ") + "the save file, found it " + (has ? "there" : "missing")};
-        } else if (what == "log" || what == "nolog") {
-            const std::string text = restOf(line, 2);
-            auto it = std::find(log_.begin() + static_cast<long>(logCursor_), log_.end(), text);
-            if (what == "log") {
-                if (it == log_.end()) {
-                    const std::string last = logCursor_ < log_.size() ? log_.back() : std::string("nothing");
-                    throw Failure{"expected log line \"" + text + "\", found none since the last match (last line: \"" + last + "\")"};
-                }
-                logCursor_ = static_cast<size_t>(it - log_.begin()) + 1;
-            } else if (it != log_.end()) {
-                throw Failure{"expected no log line \"" + text + "\", found one"};
-            }
-        } else if (what == "cue" || what == "nocue") {
-            need(3, "expect cue|nocue NAME");
-            auto it = std::find(cues_.begin() + static_cast<long>(cueCursor_), cues_.end(), w[2]);
-            if (what == "cue") {
-                if (it == cues_.end()) throw Failure{"expected cue " + w[2] + " to play, found it silent since the last match"};
-                cueCursor_ = static_cast<size_t>(it - cues_.begin()) + 1;
-            } else if (it != cues_.end()) {
-                throw Failure{"expected cue " + w[2] + " silent, found it played"};
-            }
-        } else if (what == "clip") {
-            need(4, "expect clip OBJECT CLIP");
-            if (!object(w[2]).animator.isPlaying(w[3])) throw Failure{"expected clip " + w[3] + " playing on " + w[2] + ", found it not playing"};
-        } else if (what == "text") {
-            const std::string text = restOf(line, 3);
-            SceneObject& o = object(w[2]);
-            if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
-            if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
-        } else if (what == "lines") {
-            SceneObject& o = object(w[2]);
-            if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
-            std::vector<std::string> want;
-            const std::string rest = restOf(line, 3);
-            for (size_t at = 0;;) {
-                const auto bar = rest.find(" | ", at);
-                want.push_back(rest.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-                if (bar == std::string::npos) break;
-                at = bar + 3;
-            }
-            const auto found = engine().renderer().layoutText(*o.text, o.canvasRect().w);
-            if (found != want) {
-                auto joined = [](const std::vector<std::string>& v) {
-                    std::string s;
-                    for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
-                    return s;
-                };
-                throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
-            }
-        } else if (what == "value") {
-            need(4, "expect value NAME NUMBER");
-            float want = 0;
-            try {
-                want = std::stof(w[3]);
-            } catch (const std::exception&) {
-                throw Failure{"malformed line: expect value takes a number"};
-            }
-            SceneObject& o = object(w[2]);
-            float found = 0;
-            if (o.slider) found = o.slider->value;
-            else if (o.toggle) found = o.toggle->isOn ? 1.0F : 0.0F;
-            else throw Failure{"expected " + w[2] + " to be a slider or toggle, found neither"};
-            if (std::fabs(found - want) > 1e-3F) {
-                std::ostringstream s;
-                s << "expected value " << want << " on " << w[2] << ", found " << found;
-                throw Failure{s.str()};
-            }
-        } else {
-            throw Failure{"malformed line: unknown check 'expect " + what + "'"};
-        }
-    } else {
-        throw Failure{"malformed line: unknown command '" + cmd + "'"};
-    }
+    throw Failure{"malformed line: unknown command '" + w[0] + "'"};
 }
 
 int ScenarioRunner::run(std::ostream& err) {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Engine;
+class SceneObject;
 
 /// Starts and ends launches of the app for the runner.
 class Launcher {
@@ -52,8 +53,15 @@ private:
     struct Failure {
         std::string what;
     };
+    using Words = std::vector<std::string>;
+    struct Command;
+    /// The commands, and the checks of `expect`, as tables (scenario.cpp).
+    static const std::vector<Command>& commands();
+    static const std::vector<Command>& checks();
     int runLines(std::ostream& err);
-    void execute(const std::vector<std::string>& words, const std::string& line);
+    void execute(const Words& words, const std::string& line);
+    void callHandler(const std::string& name);
+    SceneObject& object(const std::string& name);
     void monkey(std::uint64_t seed, long actions);  // in monkey.cpp
     Engine& engine();
     void step(std::vector<InputEvent> events = {});

@@ -1,7 +1,6 @@
 #include "game/pieces/double_click_button.hpp"
 
 #include "engine/app/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace game {

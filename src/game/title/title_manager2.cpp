@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/app/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/interstitial_ads.hpp"
