@@ -174,6 +174,99 @@ private:
         }
     }
 
+    // One reader per key an object may hold, in the order they are read. Keys of the parts
+    // (button, body, ...) must hold an object; the reader gets the key's value.
+    struct ComponentReader {
+        const char* key;
+        bool part;
+        void (*read)(Loader& l, const json& v, SceneObject& o, const std::string& where);
+    };
+
+    static const std::vector<ComponentReader>& componentReaders() {
+        static const std::vector<ComponentReader> list = {
+            {"rect", false,
+             [](Loader& l, const json& r, SceneObject& o, const std::string& where) {
+                 if (r.is_array() && r.size() == 4 && std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number(); }))
+                     o.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+                 else
+                     l.problem(where, "\"rect\" must be [x, y, width, height]");
+             }},
+            {"active", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.setActive(l.boolean(v, where, "active", true)); }},
+            {"saved", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.saved = l.boolean(v, where, "saved", false); }},
+            {"depth", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.depth = l.number(v, where, "depth", 0); }},
+            {"rotation", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.rotation = l.number(v, where, "rotation", 0); }},
+            {"scale", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.scale = l.number(v, where, "scale", 1); }},
+            {"tag", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.tags.push_back(l.string(v, where, "tag")); }},
+            {"tags", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) {
+                 if (!v.is_array()) l.problem(where, "\"tags\" must be an array of strings");
+                 else
+                     for (const json& t : v) o.tags.push_back(l.string(t, where, "tags"));
+             }},
+            {"fill", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { o.image = Image{"", l.colour(v, where, "fill", {}), true}; }},
+            {"image", false, [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildImage(v, o, where); }},
+            {"text", false, [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildText(v, o, where); }},
+            {"button", true,
+             [](Loader& l, const json& b, SceneObject& o, const std::string& where) {
+                 l.allowOnly(b, where + " button", {"onClick", "interactable"});
+                 o.button.emplace();
+                 if (b.contains("interactable")) o.button->interactable = l.boolean(b["interactable"], where, "interactable", true);
+                 if (b.contains("onClick")) l.listeners(b["onClick"], where, "onClick", o, o.button->onClick);
+             }},
+            {"toggle", true,
+             [](Loader& l, const json& t, SceneObject& o, const std::string& where) {
+                 l.allowOnly(t, where + " toggle", {"isOn", "group", "onChange", "interactable"});
+                 o.toggle.emplace();
+                 if (t.contains("isOn")) o.toggle->isOn = l.boolean(t["isOn"], where, "isOn", false);
+                 if (t.contains("interactable")) o.toggle->interactable = l.boolean(t["interactable"], where, "interactable", true);
+                 if (t.contains("group")) o.toggle->group = l.string(t["group"], where, "group");
+                 if (t.contains("onChange")) l.listeners(t["onChange"], where, "onChange", o, o.toggle->onChange);
+             }},
+            {"slider", true,
+             [](Loader& l, const json& s, SceneObject& o, const std::string& where) {
+                 l.allowOnly(s, where + " slider", {"min", "max", "value", "interactable", "fill", "back"});
+                 o.slider.emplace();
+                 if (s.contains("min")) o.slider->min = l.number(s["min"], where, "min", 0);
+                 if (s.contains("max")) o.slider->max = l.number(s["max"], where, "max", 1);
+                 if (s.contains("value")) o.slider->value = l.number(s["value"], where, "value", 0);
+                 if (s.contains("interactable")) o.slider->interactable = l.boolean(s["interactable"], where, "interactable", false);
+                 if (s.contains("fill")) o.slider->fill = l.colour(s["fill"], where, "fill", o.slider->fill);
+                 if (s.contains("back")) o.slider->back = l.colour(s["back"], where, "back", o.slider->back);
+             }},
+            {"collider", true, [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildCollider(v, o, where); }},
+            {"body", true,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) {
+                 l.allowOnly(v, where + " body", {});
+                 o.body.emplace();
+             }},
+            {"line", true,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) {
+                 l.allowOnly(v, where + " line", {"width", "color"});
+                 o.line.emplace();
+                 if (v.contains("width")) o.line->width = l.number(v["width"], where, "width", 8);
+                 if (v.contains("color")) o.line->color = l.colour(v["color"], where, "color", o.line->color);
+             }},
+            {"sounds", false, [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildSounds(v, o, where); }},
+            {"clips", false, [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildClips(v, o, where); }},
+            {"behaviours", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) { l.buildBehaviours(v, o, where); }},
+            {"children", false,
+             [](Loader& l, const json& v, SceneObject& o, const std::string& where) {
+                 if (!v.is_array()) l.problem(where, "\"children\" must be an array");
+                 else
+                     for (const json& c : v) l.buildObject(c, o, where);
+             }},
+        };
+        return list;
+    }
+
     void buildObject(const json& j, SceneObject& parent, const std::string& parentPath) {
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
             problem(parentPath, "every object needs a \"name\" string");
@@ -181,85 +274,23 @@ private:
         }
         const std::string name = j["name"].get<std::string>();
         const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
-        allowOnly(j, where,
-                  {"name", "rect", "active", "saved", "depth", "rotation", "scale", "tag", "tags", "image", "fill", "text",
-                   "button", "toggle", "slider", "collider", "body", "line", "sounds", "clips", "behaviours", "children",
-                   "note"});
+        const auto& readers = componentReaders();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const bool known = it.key() == "name" || it.key() == "note" ||
+                               std::any_of(readers.begin(), readers.end(), [&it](const ComponentReader& r) { return it.key() == r.key; });
+            if (!known) problem(where, "unknown key \"" + it.key() + "\"");
+        }
         auto owned = std::make_unique<SceneObject>(name, scene_);
         SceneObject& o = parent.addChild(std::move(owned));
 
         // A rect left out fills the parent.
         o.rect = {0, 0, parent.rect.w > 0 ? parent.rect.w : kCanvasWidth, parent.rect.h > 0 ? parent.rect.h : kCanvasHeight};
-        if (j.contains("rect")) {
-            const json& r = j["rect"];
-            if (r.is_array() && r.size() == 4 && std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number(); }))
-                o.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-            else
-                problem(where, "\"rect\" must be [x, y, width, height]");
-        }
-        if (j.contains("active")) o.setActive(boolean(j["active"], where, "active", true));
-        if (j.contains("saved")) o.saved = boolean(j["saved"], where, "saved", false);
-        if (j.contains("depth")) o.depth = number(j["depth"], where, "depth", 0);
-        if (j.contains("rotation")) o.rotation = number(j["rotation"], where, "rotation", 0);
-        if (j.contains("scale")) o.scale = number(j["scale"], where, "scale", 1);
-        if (j.contains("tag")) o.tags.push_back(string(j["tag"], where, "tag"));
-        if (j.contains("tags")) {
-            if (!j["tags"].is_array()) problem(where, "\"tags\" must be an array of strings");
-            else
-                for (const json& t : j["tags"]) o.tags.push_back(string(t, where, "tags"));
-        }
         if (j.contains("fill") && j.contains("image")) problem(where, "use either \"fill\" or \"image\", not both");
-        for (const char* part : {"button", "toggle", "slider", "collider", "body", "line"})
-            if (j.contains(part) && !j[part].is_object()) problem(where, std::string("\"") + part + "\" must be an object");
-        if (j.contains("fill")) o.image = Image{"", colour(j["fill"], where, "fill", {}), true};
-        if (j.contains("image")) buildImage(j["image"], o, where);
-        if (j.contains("text")) buildText(j["text"], o, where);
-        if (j.contains("button")) {
-            const json& b = j["button"];
-            allowOnly(b, where + " button", {"onClick", "interactable"});
-            o.button.emplace();
-            if (b.contains("interactable")) o.button->interactable = boolean(b["interactable"], where, "interactable", true);
-            if (b.contains("onClick")) listeners(b["onClick"], where, "onClick", o, o.button->onClick);
-        }
-        if (j.contains("toggle")) {
-            const json& t = j["toggle"];
-            allowOnly(t, where + " toggle", {"isOn", "group", "onChange", "interactable"});
-            o.toggle.emplace();
-            if (t.contains("isOn")) o.toggle->isOn = boolean(t["isOn"], where, "isOn", false);
-            if (t.contains("interactable")) o.toggle->interactable = boolean(t["interactable"], where, "interactable", true);
-            if (t.contains("group")) o.toggle->group = string(t["group"], where, "group");
-            if (t.contains("onChange")) listeners(t["onChange"], where, "onChange", o, o.toggle->onChange);
-        }
-        if (j.contains("slider")) {
-            const json& s = j["slider"];
-            allowOnly(s, where + " slider", {"min", "max", "value", "interactable", "fill", "back"});
-            o.slider.emplace();
-            if (s.contains("min")) o.slider->min = number(s["min"], where, "min", 0);
-            if (s.contains("max")) o.slider->max = number(s["max"], where, "max", 1);
-            if (s.contains("value")) o.slider->value = number(s["value"], where, "value", 0);
-            if (s.contains("interactable")) o.slider->interactable = boolean(s["interactable"], where, "interactable", false);
-            if (s.contains("fill")) o.slider->fill = colour(s["fill"], where, "fill", o.slider->fill);
-            if (s.contains("back")) o.slider->back = colour(s["back"], where, "back", o.slider->back);
-        }
-        if (j.contains("collider")) buildCollider(j["collider"], o, where);
-        if (j.contains("body")) {
-            allowOnly(j["body"], where + " body", {});
-            o.body.emplace();
-        }
-        if (j.contains("line")) {
-            const json& l = j["line"];
-            allowOnly(l, where + " line", {"width", "color"});
-            o.line.emplace();
-            if (l.contains("width")) o.line->width = number(l["width"], where, "width", 8);
-            if (l.contains("color")) o.line->color = colour(l["color"], where, "color", o.line->color);
-        }
-        if (j.contains("sounds")) buildSounds(j["sounds"], o, where);
-        if (j.contains("clips")) buildClips(j["clips"], o, where);
-        if (j.contains("behaviours")) buildBehaviours(j["behaviours"], o, where);
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) problem(where, "\"children\" must be an array");
-            else
-                for (const json& c : j["children"]) buildObject(c, o, where);
+        for (const ComponentReader& r : readers) {
+            if (!j.contains(r.key)) continue;
+            const json& v = j[r.key];
+            if (r.part && !v.is_object()) problem(where, std::string("\"") + r.key + "\" must be an object");
+            r.read(*this, v, o, where);
         }
     }
 
