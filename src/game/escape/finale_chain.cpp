@@ -96,17 +96,13 @@ const std::vector<Rule>& dinnerBites() {
 
 constexpr std::array<std::string_view, 6> kDinnerFlags = {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock};
 
-const Steps& ending() {
-    static const Steps steps = resolve({clip("toyAnim", "toyAnim"), play(Cue::Cute),     show("toymini"),      hide("hmini"),
-                                          show("stars"),              show("thankyoumes"), show("dinnertomain"), hide("eatup"),
-                                          hide("eatupmini")});
-    return steps;
-}
+const Steps kEnding = resolve({clip("toyAnim", "toyAnim"), play(Cue::Cute), show("toymini"), hide("hmini"), show("stars"),
+                               show("thankyoumes"), show("dinnertomain"), hide("eatup"), hide("eatupmini")});
 
 void bite(Closet1Manager& m, const ResolvedRule& rule) {
     run(m, rule);
     const Progress p = m.progress();
-    if (std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&p](std::string_view f) { return p.has(f); })) runSteps(m, ending());
+    if (std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&p](std::string_view f) { return p.has(f); })) runSteps(m, kEnding);
 }
 
 const std::vector<Later>& finaleSequences() {
@@ -123,7 +119,6 @@ void describeFinaleChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, finaleRules());
     describeChoice(c, "Pushlastdoor1", lastDoor());
     for (const auto& rule : dinnerBites()) c.handler(std::string(rule.handler), [r = resolve(rule)](Closet1Manager& m) { bite(m, r); });
-    (void)ending();  // its objects are declared before the controller's fields are made
     describeLater(c, finaleSequences());
 }
 
