@@ -1,7 +1,8 @@
 #pragma once
-// The controller of the game scene: holds the scene's views, panels and
-// puzzle objects by name, plays the twenty cues, runs the start-up, the music
-// switch, the how-to and menu panels, and every navigation handler.
+// The controller of the game scene: holds every object the game's code
+// declares (object_names.hpp), resolved at load; plays the twenty cues, runs
+// the start-up, the music switch, the how-to and menu panels, and every
+// navigation handler.
 #include <array>
 #include <map>
 #include <string>
