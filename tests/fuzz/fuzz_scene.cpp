@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int quiet = engine::Log::addSink([](engine::LogLevel, const std::string&) {});
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const engine::SceneSources sources{WARDROBE_FIXTURE_DATA, &world->registry, &world->strings, &world->engine->files()};
+    const engine::SceneSources sources{WARDROBE_FIXTURE_DATA, &world->registry, &world->strings};
     try {
         auto scene = engine::loadSceneText(text, "fuzz.json", "Fuzz", *world->engine, sources);
     } catch (const engine::SceneError&) {
