@@ -45,6 +45,17 @@ const Item& item(std::string_view icon) {
     throw std::logic_error("no item with bar icon " + std::string(icon));
 }
 
+const std::vector<SpecialClose>& specialCloses() {
+    static const std::vector<SpecialClose> list = {
+        {"binoBig", "Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"innbroBig", "Innbroitemclose",
+         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"pinkcardBig", "Pinkcarditemclose",
+         {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
+    };
+    return list;
+}
+
 namespace {
 
 // Opening a close-up hides the dress close-ups and the ones listed here.
@@ -76,22 +87,6 @@ const std::vector<CloseupRule>& closeupRules() {
     return rules;
 }
 
-// The three closes that put back the crayon set when it has been placed.
-struct SpecialClose {
-    std::string_view handler;
-    std::vector<std::string_view> hides;  // besides the dress close-ups
-};
-
-const std::vector<SpecialClose>& specialCloses() {
-    static const std::vector<SpecialClose> list = {
-        {"Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"Innbroitemclose",
-         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"Pinkcarditemclose", {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
-    };
-    return list;
-}
-
 void hideDresses(Closet1Manager& m) {
     for (auto d : kDressCloseups) m.hide(d);
 }
@@ -117,7 +112,7 @@ void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
                         for (auto n : rule.alsoHides) m.hide(n);
         });
     }
-    c.handler("Pushitemclose", [](Closet1Manager& m) {
+    c.handler(std::string(kItemCloseHandler), [](Closet1Manager& m) {
         for (const auto& it : items()) m.hide(it.closeup);
         hideDresses(m);
         m.hide("pinkcardmask");
