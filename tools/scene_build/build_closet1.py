@@ -67,12 +67,20 @@ VIEWS = [
 # Drawn over the last-key view, as its child, so leaving that view takes it away too.
 CHILD_VIEWS = {"Roomlast": "Roomlastkey"}
 
-# The ring of walls: left and right arrows.
+
+
+@dataclass(frozen=True)
+class Arrows:
+    left: str
+    right: str
+
+
+# The ring of walls: the routes of its left and right arrows.
 ARROWS = {
-    "Room1": ("Pushtoroom4", "Pushtoroom2"),
-    "Room2": ("Pushtoroom1", "Pushtoroom3"),
-    "Room3": ("Pushtoroom2", "Pushtoroom4"),
-    "Room4": ("Pushtoroom3", "Pushtoroom1"),
+    "Room1": Arrows(left="Pushtoroom4", right="Pushtoroom2"),
+    "Room2": Arrows(left="Pushtoroom1", right="Pushtoroom3"),
+    "Room3": Arrows(left="Pushtoroom2", right="Pushtoroom4"),
+    "Room4": Arrows(left="Pushtoroom3", right="Pushtoroom1"),
 }
 
 # The way back out of each close view.
@@ -309,13 +317,13 @@ CONTROLS = {
     "st1": "Pushst1", "st2": "Pushst2", "st3": "Pushst3", "ic1": "Pushic1", "ic2": "Pushic2", "ic3": "Pushic3",
     "cock1": "Pushcock1",
 }
-# The colouring: crayons (pieces) and the five target areas.
-CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
-           "crayonpurp": "Crayonpurp", "crayongrn": "Crayongrn"}
-# Each colour also has a symbol, on its crayon and on every picture coloured with it, so the
-# puzzle can be solved without telling the colours apart.
-COLOUR_WORDS = ("red", "pink", "blue", "yel", "purp", "grn")
-COLOUR_TARGETS = ("cat", "sh", "ice", "tops", "pants")
+# The colouring, from the game's table: each crayon (a piece) is the object "crayon" + its colour's
+# stem; each target's area is its stem + "area", tagged for the game. Each colour also has a
+# symbol, on its crayon and on every picture coloured with it (target stem + colour stem), so
+# the puzzle can be solved without telling the colours apart.
+CRAYONS = {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]}
+COLOUR_WORDS = tuple(c["colour"] for c in TABLES["colouring"]["crayons"])
+COLOUR_TARGETS = tuple(t["stem"] for t in TABLES["colouring"]["targets"])
 
 
 def colour_symbol(name):
@@ -331,8 +339,7 @@ def colour_symbol(name):
             "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
 
 
-COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
-                "pantsarea": "PANTSCOLOR"}
+COLOUR_AREAS = {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]}
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # Objects that carry what is on their outside: the view's hotspots and locks go with them.
@@ -692,9 +699,8 @@ def view_object(view):
                              "image": {"picture": picture("art/locks/unlocked.svg"), "blocksPointer": False}})
             carried += [lock.lock_object, lock.marker]
     if view in ARROWS:
-        left, right = ARROWS[view]
-        children.append(button(view + "_left", ARROW_LEFT, left, "art/ui/arrow_left.svg"))
-        children.append(button(view + "_right", ARROW_RIGHT, right, "art/ui/arrow_right.svg"))
+        children.append(button(view + "_left", ARROW_LEFT, ARROWS[view].left, "art/ui/arrow_left.svg"))
+        children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
         children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
     if view == ENDING_VIEW:
@@ -1082,7 +1088,8 @@ def check_controls(scene):
     """The ways between views follow the game's routes: each arrow and way back calls a route
     leaving its view, and every route has a control somewhere in the scene."""
     routes = {r["handler"]: r for r in TABLES["routes"]}
-    for view, handlers in list(ARROWS.items()) + [(v, (h,)) for v, h in BACK.items()]:
+    ways = [(v, (a.left, a.right)) for v, a in ARROWS.items()] + [(v, (h,)) for v, h in BACK.items()]
+    for view, handlers in ways:
         for h in handlers:
             left = CHILD_VIEWS.get(view, view)  # a child view goes with its parent
             if h not in routes:
@@ -1098,9 +1105,13 @@ def check_controls(scene):
             walk(c)
     for o in scene["objects"]:
         walk(o)
-    for h in routes:
+    views = set(VIEWS) | set(CHILD_VIEWS)
+    for h, r in routes.items():
         if M + h not in called:
             problems.append("the game's route %s has no control in the scene" % h)
+        for v in r["shows"] + r["hides"]:
+            if v not in views:
+                problems.append("the game's route %s names %s, which is not a view of the scene" % (h, v))
 
 
 def main():

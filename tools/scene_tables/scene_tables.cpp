@@ -1,6 +1,6 @@
 // Writes the game's tables that the scene builder lays out objects for (locks,
-// items, cues, routes, overlays, placement sensors) as JSON, so the scene file is
-// built from the same tables the game runs on.
+// items, cues, routes, overlays, placement sensors, the colouring's crayons and
+// areas) as JSON, so the scene file is built from the tables the game runs on.
 //     scene_tables OUT.json
 #include <fstream>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/items.hpp"
 #include "game/escape/navigation.hpp"
+#include "game/pieces/crayons.hpp"
 #include "game/pieces/placement_puzzles.hpp"
 
 namespace {
@@ -80,6 +81,16 @@ Json puzzle() {
     return {{"pieceClass", Puzzle::pieceClass}, {"sensors", sensors}};
 }
 
+Json colouring() {
+    Json crayons = Json::array();
+    for (size_t c = 0; c < game::kCrayonClasses.size(); ++c)
+        crayons.push_back({{"className", game::kCrayonClasses[c]}, {"colour", game::kColourStems[c]}});
+    Json targets = Json::array();
+    for (size_t t = 0; t < game::kTargetTags.size(); ++t)
+        targets.push_back({{"stem", game::kTargetStems[t]}, {"tag", game::kTargetTags[t]}});
+    return {{"crayons", crayons}, {"targets", targets}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +106,8 @@ int main(int argc, char** argv) {
                          {"dressCloseups", names(game::kDressCloseups)},
                          {"routes", routes()},
                          {"transitions", transitions()},
-                         {"puzzles", {{"perfume", puzzle<game::PerfumePuzzle>()}, {"switches", puzzle<game::SwitchPuzzle>()}}}};
+                         {"puzzles", {{"perfume", puzzle<game::PerfumePuzzle>()}, {"switches", puzzle<game::SwitchPuzzle>()}}},
+                         {"colouring", colouring()}};
     std::ofstream out(argv[1]);
     out << tables.dump(1) << "\n";
     if (!out) {
