@@ -3,7 +3,8 @@
 the layout tables below and the hotspot rectangles drawn with each view's
 picture (hotspots/VIEW.json).
 
-The locks, items, cues, routes, overlays and placement sensors are the game's:
+The locks, items, cues, routes, overlays, hint pages, placement sensors and the
+colouring's crayons and areas are the game's:
 the build writes them to build/scene_tables.json (tools/scene_tables), and this
 script lays out objects for them. Here is only where things go and what they
 look like. Build first, then run it after changing a view, its hotspots, these
@@ -783,28 +784,30 @@ def card(name, inner, close_handler):
 
 
 def hint_panel():
-    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door.
+    """The game's hint pages in a row, each under its cover, and its secret pages for after the last door.
     Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
-    def footer(prefix, n, count, handler, y, h):
+    def footer(prefix, pages, i, y, h):
+        n, count = i + 1, len(pages)
         out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
                 "text": {"text": "%d / %d" % (n, count), "size": 52, "color": "#6b5040"}}]
-        if n > 1:
-            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], handler(n - 1), "art/ui/arrow_left.svg"))
+        if i > 0:
+            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], pages[i - 1]["handler"], "art/ui/arrow_left.svg"))
         if n < count:
-            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], handler(n + 1), "art/ui/arrow_right.svg"))
+            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], pages[i + 1]["handler"], "art/ui/arrow_right.svg"))
         return out
+    hint_pages, secret_pages = TABLES["hints"]["pages"], TABLES["hints"]["secretPages"]
     pages = []
-    for n in range(1, 17):
-        cover = button("cv%d" % n, [30, 10, 820, 400], "PushCv%d" % n, "art/ui/cover.svg",
-                       [label("cv%d_label" % n, [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
+    for i, p in enumerate(hint_pages):
+        n = i + 1
+        cover = button(p["cover"], [30, 10, 820, 400], p["coverHandler"], "art/ui/cover.svg",
+                       [label(p["cover"] + "_label", [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": "hint%d" % n, "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
-            label("hint%d_text" % n, [30, 10, 820, 400], "hint.%d" % n, 52),
-            cover] + footer("hint", n, 16, lambda k: "Pushtohint%d" % k, 470, 110)})
-    secret_handler = lambda k: "Pushtoschint2" if k == 2 else "Pushtosechint%d" % k
-    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 360], "active": n == 1, "saved": True, "children": [
-        label("sechint%d_text" % n, [30, 0, 820, 240], "sechint.%d" % n, 46)] + footer("sechint", n, 5, secret_handler, 250, 100)}
-        for n in range(1, 6)]
+        pages.append({"name": p["object"], "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
+            label(p["object"] + "_text", [30, 10, 820, 400], "hint.%d" % n, 52),
+            cover] + footer("hint", hint_pages, i, 470, 110)})
+    secrets = [{"name": p["object"], "rect": [0, 70, 880, 360], "active": i == 0, "saved": True, "children": [
+        label(p["object"] + "_text", [30, 0, 820, 240], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 250, 100)}
+        for i, p in enumerate(secret_pages)]
     card_children = [
         label("hint_title", [40, 44, 880, 84], "hint.title", 68),
         label("hint_top", [60, 126, 840, 92], "hint.top", 38),

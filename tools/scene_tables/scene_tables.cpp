@@ -1,6 +1,6 @@
 // Writes the game's tables that the scene builder lays out objects for (locks,
 // items, cues, routes, overlays, placement sensors, the colouring's crayons and
-// areas) as JSON, so the scene file is built from the tables the game runs on.
+// areas, the hint pages) as JSON, so the scene file is built from the tables the game runs on.
 //     scene_tables OUT.json
 #include <fstream>
 #include <iostream>
@@ -11,6 +11,7 @@
 
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
+#include "game/escape/hints.hpp"
 #include "game/escape/items.hpp"
 #include "game/escape/navigation.hpp"
 #include "game/pieces/crayons.hpp"
@@ -81,6 +82,16 @@ Json puzzle() {
     return {{"pieceClass", Puzzle::pieceClass}, {"sensors", sensors}};
 }
 
+Json hintPages(const std::vector<game::HintPage>& pages) {
+    Json out = Json::array();
+    for (const auto& p : pages) {
+        Json page = {{"object", p.object}, {"handler", p.handler}};
+        if (!p.cover.empty()) page.update({{"cover", p.cover}, {"coverHandler", p.coverHandler}});
+        out.push_back(page);
+    }
+    return out;
+}
+
 Json colouring() {
     Json crayons = Json::array();
     for (size_t c = 0; c < game::kCrayonClasses.size(); ++c)
@@ -107,7 +118,8 @@ int main(int argc, char** argv) {
                          {"routes", routes()},
                          {"transitions", transitions()},
                          {"puzzles", {{"perfume", puzzle<game::PerfumePuzzle>()}, {"switches", puzzle<game::SwitchPuzzle>()}}},
-                         {"colouring", colouring()}};
+                         {"colouring", colouring()},
+                         {"hints", {{"pages", hintPages(game::hintPages())}, {"secretPages", hintPages(game::secretHintPages())}}}};
     std::ofstream out(argv[1]);
     out << tables.dump(1) << "\n";
     if (!out) {
