@@ -8,15 +8,18 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 
+#include "engine/app/app_events.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/app/sdl_host.hpp"
 #include "engine/audio/sdl_mixer_audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/log_file.hpp"
+#include "engine/files/sdl_files.hpp"
 #include "engine/platform/desktop_platform.hpp"
-#include "engine/render/font_finder.hpp"
+#include "engine/render/game_font.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/scenario/scenario.hpp"
 #include "engine/scene/registry.hpp"
@@ -38,6 +41,9 @@ struct Options {
 };
 
 std::filesystem::path defaultDataDir() {
+#ifdef __ANDROID__
+    return {};  // the app package's assets are the data folder
+#endif
     // Next to the executable, or beside its folder (the build tree), else the working folder.
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path dir(base);
@@ -175,8 +181,11 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     engine::Registry registry;
     app.registerClasses(registry);
 
+    // Every game file through SDL's streams: a folder here, the app package on a phone.
+    auto files = std::make_shared<engine::SdlFiles>(config.dataDir.string());
+    config.files = files;
     std::string why;
-    const auto fonts = engine::findFonts(why);
+    auto fonts = engine::loadGameFonts(*files, why);
     if (!fonts) {
         std::cerr << app.name << ": " << why << "\n";
         return 1;
@@ -184,15 +193,21 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
 
     std::unique_ptr<engine::SdlHost> host;
     try {
-        host = std::make_unique<engine::SdlHost>(opt.headless, config.dataDir, *fonts);
+        host = std::make_unique<engine::SdlHost>(opt.headless, files, std::move(*fonts));
     } catch (const std::exception& e) {
         std::cerr << app.name << ": " << e.what() << "\n";
         return 1;
     }
 
     std::unique_ptr<engine::AudioBackend> audio;
-    if (opt.headless) audio = std::make_unique<engine::RecordingAudio>();
-    else audio = std::make_unique<engine::SdlMixerAudio>(config.dataDir / "sounds");
+    engine::SdlMixerAudio* mixer = nullptr;
+    if (opt.headless) {
+        audio = std::make_unique<engine::RecordingAudio>();
+    } else {
+        auto sdlAudio = std::make_unique<engine::SdlMixerAudio>(files);
+        mixer = sdlAudio.get();
+        audio = std::move(sdlAudio);
+    }
     engine::DesktopPlatform desktop;
 
     try {
@@ -210,6 +225,15 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
 
         engine::Engine game(config, registry, desktop, *audio, host->renderer());
         game.startScene(opt.scene.empty() ? app.defaultScene : opt.scene);
+        std::mutex frameLock;  // a phone's lifecycle events arrive on its own thread
+        engine::SdlAppEvents lifecycle(frameLock, {
+            [&game] { game.saveSnapshot(); },
+            [mixer] { if (mixer) mixer->pauseAll(); },
+            [mixer] { if (mixer) mixer->resumeAll(); },
+            [&host] { host->renderer().dropTextures(); },
+            [&host] { host->renderer().dropTextures(); },
+            [&game] { game.redraw(); },
+        });
         std::vector<engine::InputEvent> events;
         // One frame per display refresh at most, vsync or not (a frame that looks like the last
         // one is not drawn at all); headless, 60 per second of fixed length.
@@ -217,19 +241,24 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         double last = host->seconds();
         double next = last;
         long frames = 0;
-        while (!game.quitRequested()) {
+        while (!game.quitRequested() && !lifecycle.terminating()) {
             events.clear();
             host->poll(events);
+            lifecycle.apply();
             if (host->takeExposed()) game.redraw();
             const double now = host->seconds();
             float dt = opt.headless ? 1.0F / 60.0F : static_cast<float>(std::min(now - last, 0.1));
             last = now;
             ++frames;
-            game.frame(events, dt, opt.headless ? static_cast<double>(frames) / 60.0 : now);
+            {
+                const std::lock_guard lock(frameLock);
+                game.frame(events, dt, opt.headless ? static_cast<double>(frames) / 60.0 : now);
+            }
             next += period;
             if (next < host->seconds() - period) next = host->seconds();  // fell behind: do not race to catch up
             host->waitUntil(next);
         }
+        const std::lock_guard lock(frameLock);
         game.shutdown();  // the snapshot is on disk when this returns
         if (!opt.headless) {
             // Closing the window ends the game at once: the rest is only letting go of

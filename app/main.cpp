@@ -1,3 +1,5 @@
+#include <SDL.h>  // on a phone this makes main the SDL_main that SDL's activity calls
+
 #include "app_main.hpp"
 #include "game/register_game.hpp"
 

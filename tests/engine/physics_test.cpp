@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/registry.hpp"
 #include "fixture_behaviours.hpp"
 #include "test_world.hpp"
 
@@ -14,7 +15,53 @@ const char* kScene = R"({"objects": [
   {"name": "Piece", "rect": [100, 100, 80, 80], "collider": {"shape": "circle", "trigger": true},
    "behaviours": [{"class": "Sensor"}]}]})";
 
+// Logs each leave with both names.
+class LeaveLog : public engine::Behaviour {
+public:
+    static void describe(engine::ClassBuilder<LeaveLog>&) {}
+    void onTriggerExit(engine::SceneObject& other) override { engine::Log::info(object().name() + " left " + other.name()); }
+};
+
+// The goal in the middle of the tree, a nested area and areas on both sides: every one overlaps the goal.
+const char* kCrowd = R"({"objects": [
+  {"name": "A", "rect": [500, 900, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}]},
+  {"name": "B", "rect": [500, 900, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}],
+   "children": [{"name": "B1", "rect": [0, 0, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}]}]},
+  {"name": "Goal", "rect": [500, 900, 100, 100], "collider": {"trigger": true}},
+  {"name": "C", "rect": [500, 900, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}]},
+  {"name": "D", "rect": [500, 900, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}]},
+  {"name": "E", "rect": [500, 900, 100, 100], "collider": {"trigger": true}, "behaviours": [{"class": "LeaveLog"}]}]})";
+
 }  // namespace
+
+TEST(Physics, LeavesComeInTreeOrderOnEveryLaunch) {
+    TestWorld w;
+    w.registry.add<LeaveLog>("LeaveLog");
+    w.writeScene("T", kCrowd);
+    // Each pair once, ordered by its first area in the tree, then its second; the receiving
+    // side of a pair hears first. Launched again, the objects sit at other addresses.
+    const std::vector<std::string> tree = {"A", "B", "B1", "Goal", "C", "D", "E"};
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (size_t j = i + 1; j < tree.size(); ++j) {
+            if (tree[i] != "Goal") expected.push_back(tree[i] + " left " + tree[j]);
+            if (tree[j] != "Goal") expected.push_back(tree[j] + " left " + tree[i]);
+        }
+    for (int launch = 0; launch < 3; ++launch) {
+        w.start("T");
+        w.frames(1);
+        engine::LogCapture log;
+        // Everything leaves at once: every area moves away from every other.
+        float x = -4;
+        for (const char* name : {"A", "B", "Goal", "C", "D", "E"}) {
+            w.obj(name).setWorldPosition({x, 0, 0});
+            x += 1.5F;
+        }
+        w.obj("B1").rect.y = 400;
+        w.frames(1);
+        EXPECT_EQ(log.texts(), expected) << "launch " << launch;
+    }
+}
 
 TEST(Physics, TriggerStayAndExitFollowOverlapAndShownState) {
     TestWorld w;

@@ -78,3 +78,64 @@ TEST(SceneTree, SceneSwitchWaitsForTheEndOfTheFrame) {
     w.frames(1);
     EXPECT_EQ(w.scene().name(), "Other");
 }
+
+namespace {
+
+std::vector<std::string> gOrder;
+
+// Logs its hooks and updates; may hide another object from a hook or an update.
+class Step : public engine::Behaviour {
+public:
+    static void describe(engine::ClassBuilder<Step>&) {}
+    void update() override {
+        gOrder.push_back(object().name() + " update");
+        if (hideOnUpdate) hideOnUpdate->setActive(false);
+    }
+    void onEnable() override {
+        gOrder.push_back(object().name() + " enable");
+        if (hideOnEnable) hideOnEnable->setActive(false);
+    }
+    void onDisable() override { gOrder.push_back(object().name() + " disable"); }
+
+    engine::SceneObject* hideOnEnable = nullptr;
+    engine::SceneObject* hideOnUpdate = nullptr;
+};
+
+const char* kRow = R"({"objects": [{"name": "Room", "children": [
+  {"name": "Shelf", "behaviours": [{"class": "Step"}]},
+  {"name": "Lamp", "behaviours": [{"class": "Step"}]},
+  {"name": "Rug", "behaviours": [{"class": "Step"}]}]}]})";
+
+}  // namespace
+
+TEST(SceneTree, HooksAndUpdatesGoInTreeOrderDecidedAtEachTurn) {
+    TestWorld w;
+    w.registry.add<Step>("Step");
+    w.writeScene("T", kRow);
+    w.start("T");
+    w.frames(1);
+    auto& room = w.obj("Room");
+    auto& rug = w.obj("Rug");
+    Step& lamp = *w.obj("Lamp").behaviour<Step>();
+    using V = std::vector<std::string>;
+
+    gOrder.clear();
+    room.setActive(false);
+    room.setActive(true);
+    EXPECT_EQ(gOrder, (V{"Shelf disable", "Lamp disable", "Rug disable", "Shelf enable", "Lamp enable", "Rug enable"}))
+        << "siblings in file order";
+
+    room.setActive(false);
+    lamp.hideOnEnable = &rug;
+    gOrder.clear();
+    room.setActive(true);
+    EXPECT_EQ(gOrder, (V{"Shelf enable", "Lamp enable"})) << "the rug is hidden before its turn: it never hears it was shown";
+    EXPECT_FALSE(rug.behaviour<Step>()->enabledState);
+
+    lamp.hideOnEnable = nullptr;
+    rug.setActive(true);
+    lamp.hideOnUpdate = &rug;
+    gOrder.clear();
+    w.frames(1);
+    EXPECT_EQ(gOrder, (V{"Shelf update", "Lamp update", "Rug disable"})) << "hidden by an earlier update: skipped this frame";
+}

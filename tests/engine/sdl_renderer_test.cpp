@@ -102,3 +102,15 @@ TEST_F(SdlRendererTest, UnusedPicturesAreLetGoWithoutAnyFrameDrawn) {
     for (int i = 0; i < 600; ++i) r.advance(1.0F / 60.0F);  // headless: time passes, nothing is drawn
     EXPECT_EQ(r.cachedBytes(), 0U);
 }
+
+TEST_F(SdlRendererTest, AfterTheTexturesAreLostEachPictureIsMadeAgainWhenNextDrawn) {
+    prepare(300);
+    auto& r = make();
+    draw(300);
+    ASSERT_GT(r.cachedBytes(), 0U);
+    r.dropTextures();  // a render device reset, or memory short
+    EXPECT_EQ(r.cachedBytes(), 0U);
+    draw(300);
+    EXPECT_GT(r.cachedBytes(), 0U);
+    EXPECT_EQ(r.rasterised(), 0) << "made again from the prepared picture, not rasterised";
+}

@@ -68,3 +68,65 @@ TEST_F(SequenceTest, TweenEasesOutAndLandsOnTheTarget) {
     EXPECT_FLOAT_EQ(w.obj("bar").slider->value, 100.0F);
     EXPECT_EQ(w.scene().tweens().running(), 0U);
 }
+
+namespace {
+
+// Ticks forever; or stops every run of its own from inside one.
+class Ticker : public engine::Behaviour {
+public:
+    static void describe(engine::ClassBuilder<Ticker>& c) { c.sequence("tick", &Ticker::tick).sequence("quit", &Ticker::quit); }
+
+private:
+    engine::Task tick() {
+        for (;;) {
+            co_await engine::Wait{0.5F};
+            engine::Log::info(object().name() + " tick");
+        }
+    }
+    engine::Task quit() {
+        co_await engine::Wait{0.5F};
+        stopSequences();
+        engine::Log::info(object().name() + " quits");
+        co_await engine::Wait{0.5F};
+        engine::Log::info(object().name() + " still here");
+    }
+};
+
+struct OwnedSequences : ::testing::Test {
+    void SetUp() override {
+        w.registry.add<Ticker>("Ticker");
+        w.writeScene("T", R"({"objects": [{"name": "A", "behaviours": [{"class": "Ticker"}]},
+                                          {"name": "B", "behaviours": [{"class": "Ticker"}]}]})");
+        w.start("T");
+        w.frames(1);
+    }
+    Ticker& ticker(const char* name) { return *w.obj(name).behaviour<Ticker>(); }
+    TestWorld w;
+};
+
+}  // namespace
+
+TEST_F(OwnedSequences, ABehaviourStopsOnlyItsOwn) {
+    ticker("A").startSequence("tick");
+    ticker("B").startSequence("tick");
+    engine::LogCapture log;
+    w.frames(30);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"A tick", "B tick"}));
+    ticker("A").stopSequence("tick");
+    w.frames(60);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"A tick", "B tick", "B tick", "B tick"}));
+    auto& seq = w.scene().sequencer();
+    EXPECT_EQ(seq.running(&ticker("A")), 0U);
+    EXPECT_EQ(seq.running(&ticker("B"), "tick"), 1U);
+    EXPECT_THROW(ticker("A").stopSequence("tock"), std::logic_error) << "a misspelt name is a fault, not a silent no-op";
+}
+
+TEST_F(OwnedSequences, ASequenceThatStopsItsOwnerEndsAtItsNextWait) {
+    ticker("A").startSequence("tick");
+    ticker("A").startSequence("quit");
+    ticker("B").startSequence("tick");
+    engine::LogCapture log;
+    w.frames(90);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"A tick", "A quits", "B tick", "B tick", "B tick"}));
+    EXPECT_EQ(w.scene().sequencer().running(), 1U);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "game/pieces/crayons.hpp"
 #include "game/pieces/draggable.hpp"
 #include "game/pieces/placement_puzzles.hpp"
 #include "game/progress/flags.hpp"
@@ -94,6 +95,27 @@ TEST_F(PlacementTest, HeldPieceHoldsBackTheCompletion) {
     for (auto& f : game::PerfumePuzzle::inPosition) f = true;
     w.frames(2);
     EXPECT_TRUE(onDisk(game::flags::Gotsetperf));
+}
+
+TEST_F(PlacementTest, ARelaunchInTheSameProcessStartsTheClassWideStateAfresh) {
+    // Killed in the middle of a drag, with flags set all over: as the runner's kill leaves it.
+    drag(centre("perfBird"), centre("perfDaisy"), false);
+    ASSERT_TRUE(game::PerfumePuzzle::isDragging);
+    game::SwitchPuzzle::isDragging = true;
+    game::SwitchPuzzle::inPosition.fill(true);
+    game::CrayonFlags::redlocked = game::CrayonFlags::purplocked = true;
+    game::Crayon<game::Colour::Blue>::isDragging = true;
+
+    SetUp();  // the app launched again
+    EXPECT_FALSE(game::PerfumePuzzle::isDragging);
+    EXPECT_FALSE(game::SwitchPuzzle::isDragging);
+    for (bool f : game::SwitchPuzzle::inPosition) EXPECT_FALSE(f);
+    EXPECT_FALSE(game::CrayonFlags::redlocked || game::CrayonFlags::purplocked);
+    EXPECT_FALSE(game::Crayon<game::Colour::Blue>::isDragging);
+
+    const auto daisy = w.obj("perfDaisy").worldPosition();
+    drag(centre("perfBird"), centre("perfDaisy"));
+    EXPECT_EQ(w.obj("perfBird").worldPosition(), daisy) << "the first drag after the relaunch is taken";
 }
 
 TEST_F(PlacementTest, EachArrangementCompletesOnceWhileItsPanelStaysOpen) {

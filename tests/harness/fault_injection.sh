@@ -16,13 +16,13 @@ command -v fiu-run >/dev/null || { echo "fault injection: fiu-run is missing (sc
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cp "$here/play.scenario" "$work/play.scenario"
+bash "$here/play_scenario.sh" >"$work/play.scenario"
 "$app" --headless --scenario "$work/play.scenario" --save-dir "$work/golden" --data "$data" >/dev/null 2>&1 ||
     { echo "fault injection: the play-through fails without faults"; exit 1; }
 golden=$("$probe" "$work/golden" | sed -n 's/^flag //p')
 printf 'start Closet1\nframes 3\nrestart\nframes 3\n' >"$work/startup.scenario"
 # On the saved game: every handler the play-through presses, called again.
-{ echo "start Closet1"; grep '^press ' "$here/play.scenario" | sed 's/^press /call /'; echo restart; } \
+{ echo "start Closet1"; grep '^press ' "$work/play.scenario" | sed 's/^press /call /'; echo restart; } \
     >"$work/calls.scenario"
 
 runs=0 crashes=0 lost=0 aside=0 reported=0 unstarted=0 bad=0

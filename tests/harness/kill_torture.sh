@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cp "$here/play.scenario" "$work/play.scenario"
+bash "$here/play_scenario.sh" >"$work/play.scenario"
 start=$(date +%s%N)
 "$app" --headless --scenario "$work/play.scenario" --save-dir "$work/clean" --data "$data" >/dev/null 2>&1 ||
     { echo "kill torture: the play-through fails without kills"; exit 1; }

@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 each=$(( (total + runs - 1) / runs ))
 start=$(date +%s)
 here=$(cd "$(dirname "$0")" && pwd)
-"$app" --headless --scenario "$here/play.scenario" --save-dir "$work/played" --data "$data" >/dev/null 2>&1 ||
+bash "$here/play_scenario.sh" >"$work/play.scenario"
+"$app" --headless --scenario "$work/play.scenario" --save-dir "$work/played" --data "$data" >/dev/null 2>&1 ||
     { echo "monkey soak: the play-through fails"; exit 1; }
 for seed in $(seq 1 "$runs"); do
     printf 'start Closet1\nmonkey %d %d\n' "$seed" "$each" >"$work/$seed.scenario"

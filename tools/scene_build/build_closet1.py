@@ -733,11 +733,11 @@ LEAVE_AFTER_DINNER = ["MenuManager.PushbackBtn"]
 
 
 def ending_objects():
-    message = {"name": "thankyoumes", "rect": [90, 290, 900, 440], "active": False, "saved": True,
+    message = {"name": "thankyoumes", "rect": [90, 290, 900, 530], "active": False, "saved": True,
                "image": {"picture": picture("art/ui/panel.svg"), "blocksPointer": True},
                "children": [label("thankyoumes_title", [40, 40, 820, 110], "ending.title", 72),
                             label("thankyoumes_text", [40, 150, 820, 190], "ending.text", 44)]}
-    leave = button("dinnertomain", [340, 610, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
+    leave = button("dinnertomain", [340, 660, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
                    [label("dinnertomain_label", [0, 0, 400, 110], "ending.leave", 48)])
     leave["button"]["onClick"] = list(LEAVE_AFTER_DINNER)
     leave["active"] = False

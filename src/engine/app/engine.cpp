@@ -6,6 +6,7 @@
 #include "engine/ads/local_ads.hpp"
 #include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include "engine/render/frame_fingerprint.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene_drawer.hpp"
@@ -21,15 +22,15 @@ namespace engine {
 
 Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer)
     : config_(std::move(config)), registry_(registry), platform_(platform), audio_(audio), renderer_(renderer) {
-    settings_.load(config_.dataDir / "settings.json", config_.saveDir / "settings.json");
+    registry_.resetClassWideState();  // a launch starts from what a new process has
+    if (!config_.files) config_.files = std::make_shared<FolderFiles>(config_.dataDir);
+    settings_.load(files(), "settings.json", config_.saveDir / "settings.json");
     // The command line, then the player's choice in the menu, then the device.
     language_ = config_.language;
     if (language_.empty()) language_ = settings_.get("language");
     if (language_.empty()) language_ = platform_.systemLanguage();
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
-    const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
-    std::error_code ec;
-    if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
+    if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
     makeServices();
     const Vec2 out = renderer_.outputSize();
@@ -82,32 +83,27 @@ void Engine::makeServices() {
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
 
 std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const {
-    SceneSources sources{config_.dataDir, &registry_, &strings};
-    auto scene = loadSceneFile(config_.dataDir / "scenes" / (name + ".json"), name, const_cast<Engine&>(*this), sources);
+    SceneSources sources{config_.dataDir, &registry_, &strings, config_.files.get()};
+    auto scene = loadSceneFile("scenes/" + name + ".json", name, const_cast<Engine&>(*this), sources);
     scene->camera.view = view_;
     return scene;
 }
 
 std::vector<std::string> Engine::validateScenes() const {
     std::vector<std::string> problems;
-    std::error_code ec;
-    const auto dir = config_.dataDir / "scenes";
-    if (!std::filesystem::is_directory(dir, ec)) return {dir.string() + ": no scenes folder"};
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const auto files = this->files().list("scenes", ".json");
+    if (files.empty()) return {this->files().describe("scenes") + ": no scene files (or the game files cannot be listed)"};
     // Every language's texts: a key missing from one strings file is a problem too.
     std::vector<std::map<std::string, std::string>> tables{strings_};
     for (const char* lang : {"ja", "en"}) {
-        const auto file = config_.dataDir / "strings" / (std::string(lang) + ".json");
-        if (lang != language_ && std::filesystem::exists(file, ec)) tables.push_back(readStringTable(file));
+        const std::string file = "strings/" + std::string(lang) + ".json";
+        if (lang != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
     }
     std::set<std::string> seen;
     for (const auto& table : tables)
         for (const auto& f : files) {
             try {
-                (void)makeScene(f.stem().string(), table);
+                (void)makeScene(f.substr(0, f.size() - 5), table);
             } catch (const SceneError& e) {
                 for (const auto& p : e.problems())
                     if (seen.insert(p).second) problems.push_back(p);
@@ -265,8 +261,7 @@ void Engine::chooseLanguage(const std::string& language) {
     settings_.set("language", chosen);
     if (chosen == language_ || !scene_) return;
     language_ = chosen;
-    const auto stringsFile = config_.dataDir / "strings" / (language_ + ".json");
-    if (std::filesystem::exists(stringsFile, ec)) strings_ = readStringTable(stringsFile);
+    if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
     Log::info("Language " + language_);
     saveSnapshot();
     loadScene(scene_->name());

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class GameFiles;
 class Registry;
 class Renderer;
 class Scene;
@@ -33,6 +34,8 @@ class AdOverlay;
 
 struct EngineConfig {
     std::filesystem::path dataDir = "data";
+    /// Where the game files are read from; left empty, the folder `dataDir`.
+    std::shared_ptr<const GameFiles> files;
     std::filesystem::path saveDir;   // the per-user data folder
     std::string language;            // "ja" / "en"; empty: the device's
     /// When frames are drawn. A window draws a frame only when it would look different from the
@@ -59,6 +62,7 @@ public:
     [[nodiscard]] const std::string& language() const noexcept { return language_; }
     [[nodiscard]] const std::map<std::string, std::string>& strings() const noexcept { return strings_; }
     [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }
+    [[nodiscard]] const GameFiles& files() const noexcept { return *config_.files; }
     [[nodiscard]] PointerRouter& pointer() noexcept { return router_; }
     [[nodiscard]] Renderer& renderer() noexcept { return renderer_; }
     /// The advertising and consent services (local, in-process) and what they show.

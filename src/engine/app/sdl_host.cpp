@@ -14,8 +14,7 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const FontFiles& fonts)
-    : headless_(headless) {
+SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts) : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -54,7 +53,7 @@ SdlHost::SdlHost(bool headless, const std::filesystem::path& dataDir, const Font
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, dataDir, fonts);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
     startTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -112,7 +111,8 @@ void SdlHost::poll(std::vector<InputEvent>& out) {
                 if (e.key.repeat) break;
                 // Full screen is the window's business; the key still goes on to the game.
                 if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-                out.push_back(InputEvent::keyDown(SDL_GetKeyName(e.key.keysym.sym)));
+                // A phone's back key is the way back, as Escape is on a keyboard.
+                out.push_back(InputEvent::keyDown(e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.hpp"
-#include "engine/render/font_finder.hpp"
+#include "engine/render/game_font.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -16,12 +16,13 @@ struct SDL_Surface;
 
 namespace engine {
 
+class GameFiles;
 class SdlRenderer;
 
 class SdlHost {
 public:
     /// Throws std::runtime_error with a one-line reason (no display, no font...).
-    SdlHost(bool headless, const std::filesystem::path& dataDir, const FontFiles& fonts);
+    SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 
 namespace engine {
 
-SdlMixerAudio::SdlMixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {
+SdlMixerAudio::SdlMixerAudio(std::shared_ptr<const GameFiles> files) : files_(std::move(files)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::error(std::string("No sound: cannot open the audio device: ") + SDL_GetError());
         return;
@@ -28,9 +29,13 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    const auto path = dir_ / (clip + ".wav");
-    Mix_Chunk* c = Mix_LoadWAV(path.string().c_str());
-    if (!c) Log::error("Cannot load sound " + path.string() + ": " + Mix_GetError());
+    const std::string name = "sounds/" + clip + ".wav";
+    std::string bytes, why;
+    Mix_Chunk* c = nullptr;
+    if (!files_->read(name, bytes, why)) why = "cannot read the file: " + why;
+    // The chunk is decoded whole: the bytes may go once it is made.
+    else if (!(c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1))) why = Mix_GetError();
+    if (!c) Log::error("Cannot load sound " + files_->describe(name) + ": " + why);
     chunks_[clip] = c;
     return c;
 }
@@ -54,6 +59,14 @@ int SdlMixerAudio::startMusic(const std::string& clip, float volume) {
         channelOf_[handle] = channel;
     }
     return handle;
+}
+
+void SdlMixerAudio::pauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlMixerAudio::resumeAll() {
+    if (open_) Mix_Resume(-1);
 }
 
 void SdlMixerAudio::stopMusic(int handle) {

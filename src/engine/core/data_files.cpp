@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,7 +14,16 @@ std::map<std::string, std::string> readStringTable(const std::filesystem::path& 
     if (!in) throw DataError(file.string() + ": cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    return parseStringTable(ss.str(), file.string());
+}
+
+std::map<std::string, std::string> readStringTable(const GameFiles& files, const std::string& path) {
+    std::string text, why;
+    if (!files.read(path, text, why)) throw DataError(files.describe(path) + ": cannot open the file (" + why + ")");
+    return parseStringTable(text, files.describe(path));
+}
+
+std::map<std::string, std::string> parseStringTable(const std::string& text, const std::string& label) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -27,23 +37,27 @@ std::map<std::string, std::string> readStringTable(const std::filesystem::path& 
                 ++col;
             }
         }
-        throw DataError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error");
+        throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": syntax error");
     } catch (const nlohmann::json::exception&) {
         // Valid syntax the reader cannot hold, such as a number like 1e999.
-        throw DataError(file.string() + ": holds a value that cannot be read (a number out of range?)");
+        throw DataError(label + ": holds a value that cannot be read (a number out of range?)");
     }
-    if (!doc.is_object()) throw DataError(file.string() + ": must hold a JSON object of strings");
+    if (!doc.is_object()) throw DataError(label + ": must hold a JSON object of strings");
     std::map<std::string, std::string> out;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!it.value().is_string()) throw DataError(file.string() + ": \"" + it.key() + "\" must be a string");
+        if (!it.value().is_string()) throw DataError(label + ": \"" + it.key() + "\" must be a string");
         out[it.key()] = it.value().get<std::string>();
     }
     return out;
 }
 
 void Settings::load(const std::filesystem::path& defaults, const std::filesystem::path& user) {
+    load(FolderFiles(defaults.parent_path()), defaults.filename().string(), user);
+}
+
+void Settings::load(const GameFiles& files, const std::string& defaults, const std::filesystem::path& user) {
+    if (files.exists(defaults)) values_ = readStringTable(files, defaults);
     std::error_code ec;
-    if (std::filesystem::exists(defaults, ec)) values_ = readStringTable(defaults);
     if (!std::filesystem::exists(user, ec)) return;
     // The player's own file may be anything: a broken one must not stop the game.
     std::map<std::string, std::string> mine;

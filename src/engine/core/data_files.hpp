@@ -13,8 +13,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class GameFiles;
+
 /// A flat object of string values, e.g. {"web": "https://..."}; throws DataError.
 std::map<std::string, std::string> readStringTable(const std::filesystem::path& file);
+/// The same from a game file.
+std::map<std::string, std::string> readStringTable(const GameFiles& files, const std::string& path);
+/// The same from text; `label` names the file in messages.
+std::map<std::string, std::string> parseStringTable(const std::string& text, const std::string& label);
 
 /// Settings: data/settings.json, then the user's settings.json over it (same keys).
 /// A broken defaults file throws DataError; a broken user file is logged as an
@@ -22,6 +28,8 @@ std::map<std::string, std::string> readStringTable(const std::filesystem::path& 
 class Settings {
 public:
     void load(const std::filesystem::path& defaults, const std::filesystem::path& user);
+    /// The defaults from the game files, the user's file from the save folder.
+    void load(const GameFiles& files, const std::string& defaults, const std::filesystem::path& user);
     /// The value, or "" when the key is not set.
     [[nodiscard]] std::string get(const std::string& key) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }

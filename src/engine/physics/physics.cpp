@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/scene.hpp"
@@ -46,7 +47,8 @@ bool overlaps(const Shape& a, const Shape& b) {
 
 void Physics::step(Scene& scene, float dt) {
     std::vector<SceneObject*> areas;
-    for (SceneObject* o : scene.allObjects()) {
+    const std::vector<SceneObject*> tree = scene.allObjects();
+    for (SceneObject* o : tree) {
         if (!o->activeInHierarchy()) continue;
         if (o->body) {
             if (o->body->pendingMove) {
@@ -61,7 +63,7 @@ void Physics::step(Scene& scene, float dt) {
         if (o->collider) areas.push_back(o);
     }
 
-    std::set<std::pair<SceneObject*, SceneObject*>> now;
+    std::vector<std::pair<SceneObject*, SceneObject*>> now;  // in tree order, as found
     std::vector<Shape> shapes;
     shapes.reserve(areas.size());
     for (SceneObject* o : areas) shapes.push_back(shapeOf(*o));
@@ -81,15 +83,26 @@ void Physics::step(Scene& scene, float dt) {
             if (!overlaps(shapes[i], shapes[j])) continue;
             // A completion call may hide objects during the step; they stop hearing at once.
             if (!a->activeInHierarchy() || !b->activeInHierarchy()) continue;
-            now.insert({a, b});
+            now.emplace_back(a, b);
             deliver(a, b, true);
             deliver(b, a, true);
         }
     }
-    for (const auto& pair : touching_) {
-        if (now.count(pair)) continue;
-        deliver(pair.first, pair.second, false);
-        deliver(pair.second, pair.first, false);
+    // Leaves in tree order too, by where the two areas stand in the tree now (never by address).
+    const std::set<std::pair<SceneObject*, SceneObject*>> still(now.begin(), now.end());
+    std::vector<std::pair<SceneObject*, SceneObject*>> gone;
+    for (const auto& pair : touching_)
+        if (!still.count(pair)) gone.push_back(pair);
+    if (!gone.empty()) {
+        std::unordered_map<const SceneObject*, size_t> index;
+        for (size_t i = 0; i < tree.size(); ++i) index.emplace(tree[i], i);
+        std::vector<std::pair<size_t, size_t>> left;
+        for (const auto& [a, b] : gone) left.emplace_back(index.at(a), index.at(b));
+        std::sort(left.begin(), left.end());
+        for (const auto& [a, b] : left) {
+            deliver(tree[a], tree[b], false);
+            deliver(tree[b], tree[a], false);
+        }
     }
     touching_ = std::move(now);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The 2D physics step of a scene: moves bodies, then reports trigger overlaps
 // (stay every step, exit once when a pair stops overlapping or one side is
-// hidden), and answers circle-overlap queries in a stable (tree) order.
+// hidden), and answers circle-overlap queries. Every report and answer comes
+// in tree order (see Scene): all stays of a step first, then all exits.
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     [[nodiscard]] std::vector<SceneObject*> overlapCircle(const Scene& scene, Vec2 worldCentre, float worldRadius) const;
 
 private:
-    std::set<std::pair<SceneObject*, SceneObject*>> touching_;
+    std::vector<std::pair<SceneObject*, SceneObject*>> touching_;  // overlapping at the last step, first in tree order first
 };
 
 }  // namespace engine

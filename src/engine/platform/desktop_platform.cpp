@@ -2,10 +2,8 @@
 
 #include <SDL.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.hpp"
+#include "engine/platform/route_probe.hpp"
 
 namespace engine {
 
@@ -29,18 +27,8 @@ Reachability DesktopPlatform::reachability() const {
 }
 
 Reachability DesktopPlatform::readRoutes() {
-    // Linux desktops: a default route (destination 00000000) that is up.
-    std::ifstream routes("/proc/net/route");
-    if (!routes) return Reachability::ViaLocalNetwork;  // other systems: assume online
-    std::string line;
-    std::getline(routes, line);
-    while (std::getline(routes, line)) {
-        std::istringstream in(line);
-        std::string iface, dest;
-        in >> iface >> dest;
-        if (dest == "00000000" && iface != "lo") return Reachability::ViaLocalNetwork;
-    }
-    return Reachability::NotReachable;
+    // Unknown (no sockets here) counts as online, as an unreadable answer always has.
+    return probeRouteOut() == RouteOut::No ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
 }
 
 bool DesktopPlatform::openUrl(const std::string& url) {

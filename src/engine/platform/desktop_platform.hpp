@@ -6,7 +6,7 @@
 namespace engine {
 
 /// The real device through SDL: preferred locale, the system browser, and
-/// reachability read from the routing table (a default route means online),
+/// reachability from the system's routing (a route out means online), asked
 /// at most once a second: the game asks every frame.
 class DesktopPlatform final : public Platform {
 public:

@@ -10,10 +10,10 @@
 
 namespace engine {
 
-FontFaces::FontFaces(FontFiles files) : files_(std::move(files)) {
+FontFaces::FontFaces(GameFonts fonts) : data_(std::move(fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start text drawing: ") + TTF_GetError());
-    if (!face(true, 32)) throw std::runtime_error("cannot open the font " + files_.japanese.string() + ": " + TTF_GetError());
-    if (!face(false, 32)) throw std::runtime_error("cannot open the font " + files_.latin.string() + ": " + TTF_GetError());
+    if (!face(true, 32)) throw std::runtime_error("cannot open the font " + data_.japanese.name + ": " + TTF_GetError());
+    if (!face(false, 32)) throw std::runtime_error("cannot open the font " + data_.latin.name + ": " + TTF_GetError());
 }
 
 FontFaces::~FontFaces() {
@@ -24,7 +24,9 @@ TTF_Font* FontFaces::face(bool japanese, int px) {
     px = std::max(px, 4);
     const auto key = std::make_pair(japanese, px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((japanese ? files_.japanese : files_.latin).string().c_str(), px);
+    // From memory: the fonts may sit inside an app package. The bytes outlive every font made of them.
+    const std::string& bytes = (japanese ? data_.japanese : data_.latin).bytes;
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
     if (f) fonts_[key] = f;
     return f;
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/font_finder.hpp"
+#include "engine/render/game_font.hpp"
 #include "engine/scene/components.hpp"
 
 typedef struct _TTF_Font TTF_Font;
@@ -19,8 +19,10 @@ namespace engine {
 
 class FontFaces {
 public:
-    /// Throws std::runtime_error naming the font file that cannot be opened.
-    explicit FontFaces(FontFiles files);
+    /// Throws std::runtime_error naming the font that cannot be opened.
+    explicit FontFaces(GameFonts fonts);
+    /// The faces read from their files.
+    explicit FontFaces(const FontFiles& files) : FontFaces(readFonts(files)) {}
     ~FontFaces();
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;
@@ -39,7 +41,7 @@ private:
     /// The line cut into runs, each with the face that draws it.
     std::vector<std::pair<std::string, TTF_Font*>> runs(std::string_view line, int px, bool japanese);
 
-    FontFiles files_;
+    GameFonts data_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
 };
 

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+
+bool toPixels(SDL_Surface* surface, Pixels& out, std::string& error);
+
+}  // namespace
+
 bool rasterisePicture(const std::filesystem::path& file, int width, Pixels& out, std::string& error) {
     SDL_Surface* surface = nullptr;
     if (file.extension() == ".svg") {
@@ -17,6 +23,21 @@ bool rasterisePicture(const std::filesystem::path& file, int width, Pixels& out,
     } else {
         surface = IMG_Load(file.string().c_str());
     }
+    return toPixels(surface, out, error);
+}
+
+bool rasterisePicture(const std::string& bytes, bool svg, int width, Pixels& out, std::string& error) {
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+        surface = svg ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    return toPixels(surface, out, error);
+}
+
+namespace {
+
+bool toPixels(SDL_Surface* surface, Pixels& out, std::string& error) {
     if (!surface) {
         error = IMG_GetError();
         return false;
@@ -36,5 +57,7 @@ bool rasterisePicture(const std::filesystem::path& file, int width, Pixels& out,
     SDL_FreeSurface(argb);
     return true;
 }
+
+}  // namespace
 
 }  // namespace engine

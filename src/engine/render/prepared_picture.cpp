@@ -38,11 +38,13 @@ std::uint64_t contentHash(std::string_view bytes) noexcept {
     return h;
 }
 
+std::string preparedName(const std::string& picture, int width) { return "prepared/" + picture + "." + std::to_string(width) + ".pix"; }
+
 std::filesystem::path preparedPath(const std::filesystem::path& dataDir, const std::string& picture, int width) {
-    return dataDir / "prepared" / (picture + "." + std::to_string(width) + ".pix");
+    return dataDir / preparedName(picture, width);
 }
 
-std::filesystem::path preparedIndexPath(const std::filesystem::path& dataDir) { return dataDir / "prepared" / "index.txt"; }
+std::filesystem::path preparedIndexPath(const std::filesystem::path& dataDir) { return dataDir / kPreparedIndex; }
 
 // A line: source hash (hex), 1 or 0 for opaque, the widths joined by commas, the picture.
 std::string formatPreparedIndex(const std::map<std::string, PreparedEntry>& entries) {

@@ -33,6 +33,8 @@ struct PreparedHeader {
 
 /// Where the prepared form of a data-relative picture at one width lives.
 [[nodiscard]] std::filesystem::path preparedPath(const std::filesystem::path& dataDir, const std::string& picture, int width);
+/// The same as a game file name.
+[[nodiscard]] std::string preparedName(const std::string& picture, int width);
 
 /// What is prepared of one picture: the widths it is drawn at in the scenes, for one source.
 struct PreparedEntry {
@@ -42,6 +44,7 @@ struct PreparedEntry {
 };
 /// The index of everything prepared under DATA/prepared, one line per picture.
 [[nodiscard]] std::filesystem::path preparedIndexPath(const std::filesystem::path& dataDir);
+inline constexpr const char* kPreparedIndex = "prepared/index.txt";
 [[nodiscard]] std::string formatPreparedIndex(const std::map<std::string, PreparedEntry>& entries);
 /// Lines that do not read are skipped: a picture missing here is rasterised, never shown wrong.
 [[nodiscard]] std::map<std::string, PreparedEntry> parsePreparedIndex(std::string_view text);

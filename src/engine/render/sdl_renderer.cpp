@@ -5,10 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include "engine/render/picture_raster.hpp"
 #include "engine/render/png_writer.hpp"
 #include "engine/render/text_layout.hpp"
@@ -45,15 +45,6 @@ void quad(SDL_Renderer* r, const SDL_FPoint p[4], Color color) {
     SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
 
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::string{};
-}
-
 /// A width to rasterise at for one drawn at `w`: rounded up to a quarter of its octave, so a
 /// picture growing in a clip is rasterised a few times, not on every frame.
 int rasterWidth(int w) {
@@ -65,10 +56,19 @@ int rasterWidth(int w) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, FontFiles fonts)
-    : renderer_(renderer), dataDir_(std::move(dataDir)), faces_(std::move(fonts)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts)
+    : SdlRenderer(renderer, std::make_shared<FolderFiles>(dataDir), readFonts(fonts)) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts)
+    : renderer_(renderer), files_(std::move(files)), faces_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (auto& [name, entry] : parsePreparedIndex(readAll(preparedIndexPath(dataDir_)))) prepared_[name].entry = std::move(entry);
+    for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
+}
+
+std::string SdlRenderer::readAll(const std::string& name) const {
+    std::string bytes, why;
+    if (!files_->read(name, bytes, why)) return {};
+    return bytes;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -119,7 +119,7 @@ const SdlRenderer::Prepared& SdlRenderer::prepared(const std::string& name) {
     Prepared& p = it->second;
     if (!p.checked) {
         p.checked = true;
-        p.usable = p.entry.sourceHash == contentHash(readAll(dataDir_ / name));
+        p.usable = p.entry.sourceHash == contentHash(readAll(name));
     }
     return p;
 }
@@ -143,7 +143,7 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
 }
 
 SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int width, std::uint64_t sourceHash) {
-    const std::string bytes = readAll(preparedPath(dataDir_, name, width));
+    const std::string bytes = readAll(preparedName(name, width));
     PreparedHeader h;
     if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
     // Decoded straight into the texture's memory.
@@ -200,11 +200,11 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
             }
     if (load)
         if (Cached* c = loadPrepared(name, load, prep.entry.sourceHash)) return c;
-    const auto path = dataDir_ / name;
+    const bool svg = name.ends_with(".svg");
     Pixels px;
-    std::string error;
-    if (!rasterisePicture(path, path.extension() == ".svg" ? rasterWidth(width) : 0, px, error)) {
-        if (!reported_[name]) Log::error("Cannot draw picture " + path.string() + ": " + error);
+    std::string error, bytes;
+    if (!files_->read(name, bytes, error) || !rasterisePicture(bytes, svg, svg ? rasterWidth(width) : 0, px, error)) {
+        if (!reported_[name]) Log::error("Cannot draw picture " + files_->describe(name) + ": " + error);
         reported_[name] = true;
         return nullptr;
     }
@@ -335,6 +335,19 @@ void SdlRenderer::sweep(bool overBudget) {
             ++it;
         }
     }
+}
+
+void SdlRenderer::dropTextures() {
+    for (auto& [_, list] : pictures_)
+        for (auto& c : list) SDL_DestroyTexture(c.texture);
+    for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    pictures_.clear();
+    texts_.clear();
+    bytes_ = 0;
+    // A render device reset loses the kept layer's texture too.
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerKept_ = false;
 }
 
 bool SdlRenderer::beginLayer(std::uint64_t key) {

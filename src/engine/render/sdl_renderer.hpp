@@ -7,10 +7,12 @@
 // Pictures and texts unused for a few seconds of game time are let go.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/font_faces.hpp"
+#include "engine/render/game_font.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -19,10 +21,15 @@ struct SDL_Texture;
 
 namespace engine {
 
+class GameFiles;
+
 class SdlRenderer final : public Renderer {
 public:
-    /// Does not own `renderer`. Throws std::runtime_error when a font cannot be opened.
-    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, FontFiles fonts);
+    /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when a
+    /// font cannot be opened.
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts);
+    /// Pictures from a data folder, the fonts from their files.
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -41,6 +48,10 @@ public:
     void advance(float seconds) override;
     bool beginLayer(std::uint64_t key) override;
     void endLayer() override;
+
+    /// Lets go of every picture and text kept (their textures are lost after a render device
+    /// reset, or memory is short); each is made again when next drawn.
+    void dropTextures();
 
     [[nodiscard]] size_t cachedBytes() const noexcept { return bytes_; }
     /// Rasterisations of SVGs so far (prepared pictures do not count).
@@ -68,8 +79,10 @@ private:
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
+    std::string readAll(const std::string& name) const;
+
     SDL_Renderer* renderer_;
-    std::filesystem::path dataDir_;
+    std::shared_ptr<const GameFiles> files_;
     FontFaces faces_;
     std::map<std::string, std::vector<Cached>> pictures_;  // by picture, one per width rasterised
     std::map<std::string, Prepared> prepared_;  // from DATA/prepared/index.txt

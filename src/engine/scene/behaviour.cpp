@@ -20,7 +20,14 @@ void Behaviour::startSequence(std::string_view name) {
     auto it = info_->sequences.find(name);
     if (it == info_->sequences.end())
         throw std::logic_error(info_->name + " has no sequence named " + std::string(name));
-    scene().sequencer().start(it->second(*this));
+    scene().sequencer().start(it->second(*this), this, std::string(name));
 }
+
+void Behaviour::stopSequence(std::string_view name) {
+    if (!info_->sequences.count(name)) throw std::logic_error(info_->name + " has no sequence named " + std::string(name));
+    scene().sequencer().stop(this, name);
+}
+
+void Behaviour::stopSequences() { scene().sequencer().stop(this); }
 
 }  // namespace engine

@@ -45,8 +45,13 @@ public:
     /// The pointer's screen position through the main camera, at the given depth.
     [[nodiscard]] Vec3 pointerInWorld(float depth) const;
 
-    /// Starts one more run of the sequence registered under `name`.
+    /// Starts one more run of the sequence registered under `name`; the run belongs to this
+    /// behaviour and ends with the scene at the latest.
     void startSequence(std::string_view name);
+    /// Ends this behaviour's runs of the sequence `name` (others' runs go on).
+    void stopSequence(std::string_view name);
+    /// Ends every sequence this behaviour started.
+    void stopSequences();
 
     // Set by the loader.
     void attach(SceneObject& object, const ClassInfo& info) noexcept {

@@ -187,8 +187,19 @@ public:
         return out;
     }
 
+    /// State held by classes instead of instances (one flag shared by every piece of a
+    /// puzzle). It lives as long as the app would, so every launch puts it back as a new
+    /// process has it: `reset` runs at each engine start, and a relaunch in the same
+    /// process (the scenario runner's restart and kill) leaves nothing behind.
+    void classWideState(std::function<void()> reset) { classWideResets_.push_back(std::move(reset)); }
+    /// Runs every reset, in the order registered.
+    void resetClassWideState() const {
+        for (const auto& reset : classWideResets_) reset();
+    }
+
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+    std::vector<std::function<void()>> classWideResets_;
 };
 
 }  // namespace engine

@@ -94,14 +94,7 @@ std::function<void()> Scene::resolveHandler(std::string_view binding, std::strin
 
 void Scene::activate() {
     activated_ = true;
-    for (SceneObject* o : allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& b : o->behaviours())
-            if (!b->enabledState) {
-                b->enabledState = true;
-                b->onEnable();
-            }
-    }
+    root_->syncHooks();
 }
 
 void Scene::runStarts() {
@@ -113,7 +106,7 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    // Collected first: an update may show or hide objects; those changes count from the next frame.
+    // The list is taken first; whether each one runs is decided at its turn (the order rule).
     for (Behaviour* b : allBehaviours())
         if (b->started && b->object().activeInHierarchy()) b->update();
 }

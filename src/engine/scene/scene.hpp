@@ -1,6 +1,18 @@
 #pragma once
 // A loaded scene: the object tree, its behaviours, camera, timed sequences
 // and tweens. The engine drives it through the frame phases below.
+//
+// The order rule, for every walk the scene makes over its behaviours (starts,
+// updates, animation, hooks fired by setActive, physics notifications):
+// - tree order: a parent before its children, children in file order, the
+//   behaviours of one object in file order; a pair of areas is ordered by its
+//   first area, then its second;
+// - whether a behaviour is called is decided at its turn, from the state at
+//   that moment: one hidden by an earlier call in the same walk is skipped,
+//   one shown meanwhile is called if it has started; behaviours added during a
+//   walk wait for the next one;
+// - a hook that shows or hides an object runs that change's hooks at once,
+//   inside its own setActive, before the walk that called it goes on.
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "engine/scene/scene_loader.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "engine/files/game_files.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
@@ -153,10 +153,8 @@ private:
                                src_.dataDir.string() + ", without .. or a leading /)");
             return;
         }
-        const auto path = src_.dataDir / picture;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) problem(where, "picture \"" + picture + "\" not found in " + src_.dataDir.string());
-        const auto ext = path.extension().string();
+        if (!src_.files->exists(picture)) problem(where, "picture \"" + picture + "\" not found in " + src_.dataDir.string());
+        const auto ext = std::filesystem::path(picture).extension().string();
         if (ext != ".svg" && ext != ".png") problem(where, "picture \"" + picture + "\" must be .svg or .png");
     }
 
@@ -356,9 +354,7 @@ private:
     }
 
     bool soundExists(const std::string& clip) const {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(src_.dataDir / "sounds" / (clip + ".wav"), ec) ||
-               std::filesystem::is_regular_file(src_.dataDir / "sounds" / (clip + ".ogg"), ec);
+        return src_.files->exists("sounds/" + clip + ".wav") || src_.files->exists("sounds/" + clip + ".ogg");
     }
 
     void buildClips(const json& j, SceneObject& o, const std::string& where) {
@@ -696,13 +692,10 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
     return scene;
 }
 
-std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const std::string& name, Engine& engine,
-                                     const SceneSources& sources) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError({file.string() + ": cannot open the scene file"});
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadSceneText(ss.str(), file.string(), name, engine, sources);
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, Engine& engine, const SceneSources& sources) {
+    std::string text, why;
+    if (!sources.files->read(path, text, why)) throw SceneError({sources.files->describe(path) + ": cannot open the scene file"});
+    return loadSceneText(text, sources.files->describe(path), name, engine, sources);
 }
 
 }  // namespace engine

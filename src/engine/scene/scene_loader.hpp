@@ -12,6 +12,7 @@
 namespace engine {
 
 class Engine;
+class GameFiles;
 class Registry;
 class Scene;
 
@@ -26,14 +27,14 @@ private:
 };
 
 struct SceneSources {
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir;  // names the data folder in messages
     const Registry* registry = nullptr;
     const std::map<std::string, std::string>* strings = nullptr;  // text keys of the current language
+    const GameFiles* files = nullptr;  // the scene files, pictures and sounds
 };
 
-/// Loads the scene from `file`; `name` becomes the scene's name.
-std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const std::string& name, Engine& engine,
-                                     const SceneSources& sources);
+/// Loads the scene from the game file `path` (e.g. "scenes/Closet1.json"); `name` becomes the scene's name.
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, Engine& engine, const SceneSources& sources);
 
 /// Loads from text (tests); `label` stands for the file name in messages.
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, const std::string& name,

@@ -54,29 +54,28 @@ bool SceneObject::activeInHierarchy() const noexcept {
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
-    const bool wasShown = activeInHierarchy();
     active_ = active;
-    if (scene_->activated() && activeInHierarchy() != wasShown) notifyHierarchyChange(wasShown);
+    if (scene_->activated()) syncHooks();
 }
 
-void SceneObject::notifyHierarchyChange(bool wasShown) {
-    // Walk this subtree: every object whose own flag is set changed state with us.
+void SceneObject::syncHooks() {
+    // Tree order over this subtree. Each behaviour is brought in step with its object's shown
+    // state at its turn; a hook that shows or hides something has that change's hooks run at
+    // once, and this walk then skips whoever is already in step.
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        // Below the changed object, children hidden by their own flag did not change.
-        if (o != this && !o->active_) continue;
-        for (auto& b : o->behaviours_) {
-            if (wasShown && b->enabledState) {
-                b->enabledState = false;
-                b->onDisable();
-            } else if (!wasShown && !b->enabledState) {
-                b->enabledState = true;
-                b->onEnable();
-            }
+        // Copy the list: a hook must not see behaviours added meanwhile.
+        std::vector<Behaviour*> hooks;
+        for (const auto& b : o->behaviours_) hooks.push_back(b.get());
+        for (Behaviour* b : hooks) {
+            if (b->enabledState == o->activeInHierarchy()) continue;
+            b->enabledState = !b->enabledState;
+            if (b->enabledState) b->onEnable();
+            else b->onDisable();
         }
-        for (auto& c : o->children_) stack.push_back(c.get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
 }
 

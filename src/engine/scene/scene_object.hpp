@@ -33,8 +33,11 @@ public:
     [[nodiscard]] bool activeSelf() const noexcept { return active_; }
     [[nodiscard]] bool activeInHierarchy() const noexcept;
     /// Changes the own flag; behaviours below whose shown-in-hierarchy state
-    /// changes get onEnable / onDisable at once.
+    /// changes get onEnable / onDisable at once, in tree order (see Scene).
     void setActive(bool active);
+    /// Brings every behaviour of this subtree in step with its shown state, in tree order,
+    /// calling onEnable / onDisable where they differ.
+    void syncHooks();
 
     std::vector<std::string> tags;
     [[nodiscard]] bool hasTag(std::string_view tag) const;
@@ -79,7 +82,6 @@ public:
     [[nodiscard]] bool isPiece() const noexcept { return collider && !behaviours_.empty() && !button && !toggle; }
 
 private:
-    void notifyHierarchyChange(bool wasShown);
 
     std::string name_;
     Scene* scene_;

@@ -118,8 +118,13 @@ FileResult renameNoReplace(const fs::path& from, const fs::path& to) {
         return FileResult::failure(
             e, "renaming " + from.string() + " to " + to.string() + " failed: " + errnoText(e));
     };
+#if defined(__ANDROID__) && __ANDROID_API__ < 30
+    // No renameat2 before Android 11 (the call may even be refused by the app sandbox): checked rename.
+    const int e = ENOSYS;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     const int e = errno;
+#endif
     if (e != EINVAL && e != ENOSYS) return failed(e);
     // The file system cannot refuse to replace; nothing else writes here, so
     // check first and rename.
@@ -137,7 +142,9 @@ FileResult linkReplacing(const fs::path& from, const fs::path& to, std::string_v
     if (::link(from.c_str(), tmp.c_str()) != 0) {
         const int e = errno;
         if (e == ENOENT) return {};  // nothing there to keep
-        if (e == EPERM || e == EXDEV || e == ENOTSUP || e == EMLINK || e == ENOSYS) return writeFileDurably(to, fallbackBytes);
+        // EACCES: a phone's security policy may refuse hard links where files may be written.
+        if (e == EPERM || e == EACCES || e == EXDEV || e == ENOTSUP || e == EMLINK || e == ENOSYS)
+            return writeFileDurably(to, fallbackBytes);
         return stepFailed("linking", tmp, e);
     }
     if (::rename(tmp.c_str(), to.c_str()) != 0) {

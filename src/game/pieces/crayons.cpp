@@ -146,6 +146,12 @@ void registerCrayons(engine::Registry& registry) {
     registry.add<Crayon<Colour::Yel>>(std::string(kCrayonClasses[3]));
     registry.add<Crayon<Colour::Purp>>(std::string(kCrayonClasses[4]));
     registry.add<Crayon<Colour::Grn>>(std::string(kCrayonClasses[5]));
+    registry.classWideState([] {
+        CrayonFlags::redlocked = CrayonFlags::redlocked2 = CrayonFlags::pinklocked = false;
+        CrayonFlags::bluelocked = CrayonFlags::purplocked = false;
+        Crayon<Colour::Red>::isDragging = Crayon<Colour::Pink>::isDragging = Crayon<Colour::Blue>::isDragging = false;
+        Crayon<Colour::Yel>::isDragging = Crayon<Colour::Purp>::isDragging = Crayon<Colour::Grn>::isDragging = false;
+    });
 }
 
 }  // namespace game

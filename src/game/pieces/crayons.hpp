@@ -25,7 +25,8 @@ inline constexpr std::array<std::string_view, 6> kColourStems = {"red", "pink", 
 inline constexpr std::array<std::string_view, 5> kTargetStems = {"cat", "sh", "ice", "tops", "pants"};
 inline constexpr std::array<std::string_view, 5> kTargetTags = {"CATCOLOR", "SHCOLOR", "ICECOLOR", "TOPSCOLOR", "PANTSCOLOR"};
 
-/// The correct-colour flags, shared by all crayons and living as long as the app.
+/// The correct-colour flags, shared by all crayons and living as long as the app
+/// (registered as class-wide state with the dragging flags: each launch starts them afresh).
 struct CrayonFlags {
     static inline bool redlocked = false;   // the ice cream is red
     static inline bool redlocked2 = false;  // the top is red

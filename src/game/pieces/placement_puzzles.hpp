@@ -1,7 +1,8 @@
 #pragma once
 // The two drag-and-drop placement puzzles: the perfume bottles in their
 // cabinet and the switches of the electric panel. Each puzzle's state is
-// class-wide (shared by all its pieces and sensors, living as long as the app).
+// class-wide (shared by all its pieces and sensors, living as long as the app;
+// registered as class-wide state, so each launch starts it afresh).
 #include <array>
 #include <string_view>
 

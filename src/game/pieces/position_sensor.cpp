@@ -48,6 +48,14 @@ void registerPlacementPuzzles(engine::Registry& registry) {
     registry.add<Draggable2>(std::string(SwitchPuzzle::pieceClass));
     registerSensors<PerfumePuzzle>(registry, std::make_index_sequence<PerfumePuzzle::sensors.size()>{});
     registerSensors<SwitchPuzzle>(registry, std::make_index_sequence<SwitchPuzzle::sensors.size()>{});
+    registry.classWideState([] {
+        PerfumePuzzle::isDragging = false;
+        PerfumePuzzle::inPosition = {};
+    });
+    registry.classWideState([] {
+        SwitchPuzzle::isDragging = false;
+        SwitchPuzzle::inPosition = {};
+    });
 }
 
 }  // namespace game
