@@ -20,7 +20,7 @@ const std::vector<DialLock>& dialLocks() {
         {"SU", "suitlock", "suitlockBig", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, 5, {2, 3, 2, 4}, "", Cue::Elev,
          {"unlock6", "opensuit"}, {"suitlock"}, Gotsuitlock},
         {"IN", "innlock", "innlockBig", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, 5, {4, 4, 1, 3, 0}, "", Cue::Click,
-         {"unlock7"}, {"innlock"}, Gotinnlock, true, true},
+         {"unlock7"}, {"innlock"}, Gotinnlock, /*unlockCueBeforeHiding=*/true, /*pressCueBeforeTurn=*/true},
         {"NE", "necklock", "necklockBig", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, 9, {2, 0, 1, 1, 2, 0, 1, 0, 1},
          Gotneckgem, Cue::Click, {"unlock8"}, {"necklock", "necklace2_item"}, Gotnecklock},
         {"CR", "cralock", "cralockBig", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, 4, {2, 8, 6, 3}, Gotseebench, Cue::Elev,
