@@ -6,6 +6,7 @@
 #include "engine/app/engine.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/registry.hpp"
@@ -20,6 +21,7 @@ struct World {
     engine::ScriptedPlatform platform;
     engine::RecordingAudio audio;
     engine::NullRenderer renderer;
+    engine::FolderFiles files{WARDROBE_FIXTURE_DATA};
     std::map<std::string, std::string> strings{{"hello", "Hello"}};
     std::unique_ptr<engine::Engine> engine;
     World() {
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int quiet = engine::Log::addSink([](engine::LogLevel, const std::string&) {});
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const engine::SceneSources sources{WARDROBE_FIXTURE_DATA, &world->registry, &world->strings};
+    const engine::SceneSources sources{WARDROBE_FIXTURE_DATA, &world->registry, &world->strings, &world->files};
     try {
         auto scene = engine::loadSceneText(text, "fuzz.json", "Fuzz", *world->engine, sources);
     } catch (const engine::SceneError&) {

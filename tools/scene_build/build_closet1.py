@@ -1,20 +1,52 @@
 #!/usr/bin/env python3
-"""Writes data/scenes/Closet1.json, the game scene, from the tables below and
-the hotspot rectangles drawn with each view's picture (hotspots/VIEW.json).
+"""Writes data/scenes/Closet1.json, the game scene, from the game's own tables,
+the layout tables below and the hotspot rectangles drawn with each view's
+picture (hotspots/VIEW.json).
 
-Run it after changing a view, its hotspots or these tables:
-    python3 tools/scene_build/build_closet1.py
-The output is committed; the build does not run this script.
+The locks, items, cues, routes, overlays, hint pages, placement sensors and the
+colouring's crayons and areas are the game's:
+the build writes them to build/scene_tables.json (tools/scene_tables), and this
+script lays out objects for them. Here is only where things go and what they
+look like. Build first, then run it after changing a view, its hotspots, these
+tables or the game's:
+    cmake --build build && python3 tools/scene_build/build_closet1.py
+The output is committed; a test runs this script with --check and fails when the
+committed file is not what it writes. --tables FILE reads the tables elsewhere.
 """
+import functools
 import json
 import os
 import sys
+from dataclasses import dataclass, field
+
+from scene_file import finish
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
 DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
 HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirname(__file__), "hotspots"))
 M = "Closet1Manager."
+
+
+def tables_path():
+    args = sys.argv[1:]
+    if "--tables" in args and args.index("--tables") + 1 < len(args):
+        return args[args.index("--tables") + 1]
+    return os.environ.get("WARDROBE_SCENE_TABLES", os.path.join(ROOT, "build", "scene_tables.json"))
+
+
+def load_tables():
+    path = tables_path()
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except OSError as e:
+        sys.exit("build_closet1: cannot read the game's tables %s (%s): build the game first" % (path, e.strerror))
+    except ValueError as e:
+        sys.exit("build_closet1: the game's tables %s are not valid JSON: %s" % (path, e))
+
+
+TABLES = load_tables()
 
 # Every view, in drawing order (later ones on top); the first wall is shown at start.
 # The inn's hall comes first, under everything: the way back from it to the
@@ -36,12 +68,20 @@ VIEWS = [
 # Drawn over the last-key view, as its child, so leaving that view takes it away too.
 CHILD_VIEWS = {"Roomlast": "Roomlastkey"}
 
-# The ring of walls: left and right arrows.
+
+
+@dataclass(frozen=True)
+class Arrows:
+    left: str
+    right: str
+
+
+# The ring of walls: the routes of its left and right arrows.
 ARROWS = {
-    "Room1": ("Pushtoroom4", "Pushtoroom2"),
-    "Room2": ("Pushtoroom1", "Pushtoroom3"),
-    "Room3": ("Pushtoroom2", "Pushtoroom4"),
-    "Room4": ("Pushtoroom3", "Pushtoroom1"),
+    "Room1": Arrows(left="Pushtoroom4", right="Pushtoroom2"),
+    "Room2": Arrows(left="Pushtoroom1", right="Pushtoroom3"),
+    "Room3": Arrows(left="Pushtoroom2", right="Pushtoroom4"),
+    "Room4": Arrows(left="Pushtoroom3", right="Pushtoroom1"),
 }
 
 # The way back out of each close view.
@@ -67,78 +107,175 @@ BACK = {
 
 # Hotspots that are objects the chains name: (view, handler) -> name.
 NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
+EXTRA_HOTSPOT_NAMES = {("Roomcrayon", "Pushsetcrayon"): "setcrayon"}
 # Named hotspots that a handler shows later.
 HIDDEN_HOTSPOTS = {"tocrack"}
 
-# Objects of the puzzle chains that the views already put back; they get their
-# pictures with their chains. (name, view, shown at start)
-CHAIN_OBJECTS = [
-    ("matchmask", "Roompocket1", False, "art/clues/wa_clue.svg", [262, 900, 556, 310]),
-]
+@dataclass(frozen=True)
+class ChainObject:
+    """An object of a puzzle chain that the views already put back; it gets its picture with its chain."""
+    name: str
+    view: str
+    shown: bool
+    picture: str
+    rect: list
 
-OVERLAYS = [("nightAnim", "overlay_night", "forestAnim"), ("desAnim", "overlay_desert", "forestAnim"),
-            ("innAnim", "overlay_inn", "forestAnim"), ("forestAnim", "overlay_forest", "forestAnim"),
-            ("dinnerAnim", "overlay_dinner", "dinnerAnim")]
 
-CUES = ["Locked", "Click", "Item", "Unlock", "Door", "Slide", "Water", "Paper", "Cabi", "Bite1", "Cute", "Cloth", "Gulp",
-        "Soft", "Coin", "Match", "Pur", "Elev", "Wheel", "Pop"]
+CHAIN_OBJECTS = [ChainObject("matchmask", "Roompocket1", shown=False, picture="art/clues/wa_clue.svg", rect=[262, 900, 556, 310])]
 
-# The item bar, in its order: (stem of the names, picture, select handler, close-up handler).
-ITEMS = [
-    ("match", "Matchitem"), ("steamer", "Steameritem"), ("water", "Wateritem"), ("wsteamer", "WSteameritem"),
-    ("crab", "Crabitem"), ("driver", "Driveritem"), ("tap", "Tapitem"), ("coin", "Coinitem"), ("star", "Staritem"),
-    ("pic1", "Pic1item"), ("camera", "Cameraitem"), ("pic2", "Pic2item"), ("necklace", "Necklaceitem"), ("gem", "Gemitem"),
-    ("necklace2", "Necklace2item"), ("bino", "Binoitem"), ("innbro", "Innbroitem"), ("crayon", "Crayonitem"),
-    ("pinkcard", "Pinkcarditem"), ("glovekey", "Glovekeyitem"), ("glove", "Gloveitem"), ("ballpin", "Ballpinitem"),
-    ("lastkey", "Lastkeyitem"), ("spikey", "Spikeyitem"), ("coin3", "Coin3item"), ("lastphoto", "Lastphotoitem"),
-]
-# The three close-ups whose close puts back the crayon set.
-SPECIAL_CLOSE = {"bino": "Binoitemclose", "innbro": "Innbroitemclose", "pinkcard": "Pinkcarditemclose"}
-# The dresses' close-ups: (object, pictures shown inside: (name, picture, shown)).
-DRESSES = [
-    ("pnkBig", [("pink1", "art/clues/pink1.svg", True), ("pink2", "art/clues/pink2.svg", False)]),
-    ("purpBig", [("purp1", "art/clues/purp1.svg", True), ("purp2", "art/clues/purp2.svg", False)]),
-    ("blkBig", [("blk", "art/clues/blk.svg", True)]),
-    ("grnBig", [("grn", "art/clues/grn.svg", True)]),
-    ("flwBig", [("flw", "art/clues/flw.svg", True)]),
-]
+# The transitions' overlays: picture of each overlay the game's transitions play a clip on.
+OVERLAY_ART = {"nightAnim": "overlay_night", "desAnim": "overlay_desert", "innAnim": "overlay_inn",
+               "forestAnim": "overlay_forest", "dinnerAnim": "overlay_dinner"}
+
+# The item bar's pictures are art/items/STEM.svg, STEM being the bar icon's name without "_item".
+ITEM_ICON_SUFFIX = "_item"
+
+
+@dataclass(frozen=True)
+class Item:
+    stem: str
+    toggle: str
+    icon: str
+    closeup: str
+    select: str
+    open: str
+
+
+@functools.cache
+def items():
+    out = []
+    for i in TABLES["items"]:
+        if not i["icon"].endswith(ITEM_ICON_SUFFIX):
+            problems.append("item icon %s does not end in %s: no picture for it" % (i["icon"], ITEM_ICON_SUFFIX))
+            continue
+        out.append(Item(stem=i["icon"][:-len(ITEM_ICON_SUFFIX)], **i))
+    return out
+
+
+# The close button of each item close-up: the game's special closes, the common one for the rest.
+SPECIAL_CLOSE = {c["closeup"]: c["handler"] for c in TABLES["specialCloses"]}
+
+
+@dataclass(frozen=True)
+class Picture:
+    name: str
+    picture: str
+    shown: bool
+
+
+# The pictures shown inside the dresses' close-ups (the close-ups are the game's).
+DRESS_PICTURES = {
+    "pnkBig": [Picture("pink1", "art/clues/pink1.svg", True), Picture("pink2", "art/clues/pink2.svg", False)],
+    "purpBig": [Picture("purp1", "art/clues/purp1.svg", True), Picture("purp2", "art/clues/purp2.svg", False)],
+    "blkBig": [Picture("blk", "art/clues/blk.svg", True)],
+    "grnBig": [Picture("grn", "art/clues/grn.svg", True)],
+    "flwBig": [Picture("flw", "art/clues/flw.svg", True)],
+}
 
 # Items used on another item's close-up: the water on the steamer.
 USE_ON_CLOSEUP = {"steamer": "Pushsetwater", "necklace": "Pushnecksq"}
-# Steaming a dress: (steam clip object, handler) on the pink and purple dresses' close-ups.
-STEAMING = {"pnkBig": ("pinkAnim", "Pushpinkbig1"), "purpBig": ("purpAnim", "Pushpurpbig1")}
-# Close-ups of the chains: (object, picture, close handler).
-CHAIN_CLOSEUPS = [("letterBig", "art/closeups/letter.svg", "Pushletterclose"),
-                  ("emblemBig", "art/closeups/emblem.svg", "Pushemblemclose"),
-                  ("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose"),
-                  ("lightBig", "art/closeups/light.svg", "Pushlightupclose"),
-                  ("underBig", "art/closeups/under.svg", "Pushconstclose"),
-                  ("closerAnim", "art/closeups/closer.svg", "Pushcloser1close"),
-                  ("benchBig", "art/closeups/bench.svg", "Pushbenchclose"),
-                  ("catbroBig", "art/closeups/catbro.svg", "Pushcatbroclose")]
 
-# The dial locks: (id, view, lock object, rect of the lock in the view, panel, opened marker, open / close
-# handlers, dial handler prefix, dials, pictures, picture stem, extra objects shown on opening).
-LOCKS = [
-    ("PE", "Roomperf", "perflock", [700, 760, 300, 200], "perflockBig", "unlock3", "Pushperflock", "Pushperflockclose", "Pushpe", 5, 4, "pe"),
-    ("SO", "Roomsocklock", "socklock", [640, 800, 300, 200], "socklockBig", "unlock1", "Pushsocklock", "Pushsocklockclose", "PushSO", 5, 2, "so"),
-    ("WA", "Roomwater", "waterlock", [700, 900, 300, 200], "waterlockBig", "unlock2", "Pushwaterlock", "Pushwaterlockclose", "Pushwa", 3, 12, "wa"),
-    ("PA", "Roommarble", "palmlock", [390, 1060, 300, 200], "palmlockBig", "unlock5", "Pushpalmlock", "Pushpalmlockclose", "PushPA", 5, 4, "pa"),
-    ("SU", "Roomsuitcase", "suitlock", [390, 840, 300, 150], "suitlockBig", "unlock6", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, "su"),
-    ("IN", "Roomentrance", "innlock", [610, 820, 300, 200], "innlockBig", "unlock7", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, "in"),
-    ("NE", "Roomvase", "necklock", [320, 1130, 220, 150], "necklockBig", "unlock8", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, "ne"),
-    ("CR", "Roomvase", "cralock", [545, 1130, 220, 150], "cralockBig", "unlock9", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, "cr"),
-    ("PI", "Roomtennis", "pinlock", [700, 1220, 300, 200], "pinlockBig", "unlock12", "Pushpinlock", "Pushpinlockclose", "Pushp", 4, 7, "pi"),
-]
-# Objects a lock shows on opening besides its marker, placed in the lock's view.
-LOCK_EXTRAS = {}
 
-# Clue pictures lying in the views: (name, view, picture, rect).
+@dataclass(frozen=True)
+class Steaming:
+    """Steaming a dress: the steam clip's object and the handler pressing the dress calls."""
+    clip_object: str
+    handler: str
+
+
+STEAMING = {"pnkBig": Steaming("pinkAnim", "Pushpinkbig1"), "purpBig": Steaming("purpAnim", "Pushpurpbig1")}
+
+
+@dataclass(frozen=True)
+class ChainCloseup:
+    name: str
+    picture: str
+    close: str
+
+
+CHAIN_CLOSEUPS = [ChainCloseup("letterBig", "art/closeups/letter.svg", "Pushletterclose"),
+                  ChainCloseup("emblemBig", "art/closeups/emblem.svg", "Pushemblemclose"),
+                  ChainCloseup("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose"),
+                  ChainCloseup("lightBig", "art/closeups/light.svg", "Pushlightupclose"),
+                  ChainCloseup("underBig", "art/closeups/under.svg", "Pushconstclose"),
+                  ChainCloseup("closerAnim", "art/closeups/closer.svg", "Pushcloser1close"),
+                  ChainCloseup("benchBig", "art/closeups/bench.svg", "Pushbenchclose"),
+                  ChainCloseup("catbroBig", "art/closeups/catbro.svg", "Pushcatbroclose")]
+
+
+@dataclass(frozen=True)
+class LockPlace:
+    view: str
+    rect: list
+
+
+# Where each of the game's dial locks sits: its view and its rect there. Everything else about a
+# lock (objects, handlers, dials, pictures) is the game's table; its pictures are
+# art/locks/ID_N.svg with the id in lower case.
+LOCK_PLACES = {
+    "PE": LockPlace("Roomperf", [700, 760, 300, 200]),
+    "SO": LockPlace("Roomsocklock", [640, 800, 300, 200]),
+    "WA": LockPlace("Roomwater", [700, 900, 300, 200]),
+    "PA": LockPlace("Roommarble", [390, 1060, 300, 200]),
+    "SU": LockPlace("Roomsuitcase", [390, 840, 300, 150]),
+    "IN": LockPlace("Roomentrance", [610, 820, 300, 200]),
+    "NE": LockPlace("Roomvase", [320, 1130, 220, 150]),
+    "CR": LockPlace("Roomvase", [545, 1130, 220, 150]),
+    "PI": LockPlace("Roomtennis", [700, 1220, 300, 200]),
+}
+
+
+@dataclass(frozen=True)
+class Lock:
+    id: str
+    view: str
+    rect: list
+    lock_object: str
+    panel: str
+    marker: str
+    open_handler: str
+    close_handler: str
+    dial_handlers: list
+    pictures: int
+    images_field: str
+    pictures_field: str
+
+    @property
+    def stem(self):
+        return self.id.lower()
+
+
+@functools.cache
+def locks():
+    out = []
+    for t in TABLES["locks"]:
+        place = LOCK_PLACES.get(t["id"])
+        if not place:
+            problems.append("the game's lock %s has no place in LOCK_PLACES" % t["id"])
+            continue
+        out.append(Lock(id=t["id"], view=place.view, rect=place.rect, lock_object=t["lockObject"], panel=t["panel"],
+                        marker=t["shownOnOpen"][0], open_handler=t["openHandler"], close_handler=t["closeHandler"],
+                        dial_handlers=t["dialHandlers"], pictures=t["pictures"], images_field=t["imagesField"],
+                        pictures_field=t["picturesField"]))
+    for lid in sorted(set(LOCK_PLACES) - {t["id"] for t in TABLES["locks"]}):
+        problems.append("LOCK_PLACES places %s, which is not one of the game's locks" % lid)
+    return out
+
+
+@dataclass(frozen=True)
+class Clue:
+    """A clue picture lying in a view."""
+    name: str
+    view: str
+    picture: str
+    rect: list
+
+
 CLUES = [
-    ("sockclue", "Roomhand", "art/clues/so_clue.svg", [140, 1010, 800, 400]),
-    ("palmclue", "Roompalms", "art/clues/pa_clue.svg", [90, 990, 900, 420]),
-    ("stampclue", "Roomhotelsticker", "art/clues/su_clue.svg", [140, 1120, 800, 300]),
-    ("flowerclue", "Roomforest", "art/clues/in_clue.svg", [90, 1020, 900, 400]),
+    Clue("sockclue", "Roomhand", "art/clues/so_clue.svg", [140, 1010, 800, 400]),
+    Clue("palmclue", "Roompalms", "art/clues/pa_clue.svg", [90, 990, 900, 420]),
+    Clue("stampclue", "Roomhotelsticker", "art/clues/su_clue.svg", [140, 1120, 800, 300]),
+    Clue("flowerclue", "Roomforest", "art/clues/in_clue.svg", [90, 1020, 900, 400]),
 ]
 
 # Objects of the puzzle chains drawn over the views (objects/VIEW.json, made with
@@ -181,13 +318,13 @@ CONTROLS = {
     "st1": "Pushst1", "st2": "Pushst2", "st3": "Pushst3", "ic1": "Pushic1", "ic2": "Pushic2", "ic3": "Pushic3",
     "cock1": "Pushcock1",
 }
-# The colouring: crayons (pieces) and the five target areas.
-CRAYONS = {"crayonred": "Crayonred", "crayonpink": "Crayonpink", "crayonblue": "Crayonblue", "crayonyel": "Crayonyel",
-           "crayonpurp": "Crayonpurp", "crayongrn": "Crayongrn"}
-# Each colour also has a symbol, on its crayon and on every picture coloured with it, so the
-# puzzle can be solved without telling the colours apart.
-COLOUR_WORDS = ("red", "pink", "blue", "yel", "purp", "grn")
-COLOUR_TARGETS = ("cat", "sh", "ice", "tops", "pants")
+# The colouring, from the game's table: each crayon (a piece) is the object "crayon" + its colour's
+# stem; each target's area is its stem + "area", tagged for the game. Each colour also has a
+# symbol, on its crayon and on every picture coloured with it (target stem + colour stem), so
+# the puzzle can be solved without telling the colours apart.
+CRAYONS = {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]}
+COLOUR_WORDS = tuple(c["colour"] for c in TABLES["colouring"]["crayons"])
+COLOUR_TARGETS = tuple(t["stem"] for t in TABLES["colouring"]["targets"])
 
 
 def colour_symbol(name):
@@ -203,64 +340,129 @@ def colour_symbol(name):
             "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
 
 
-COLOUR_AREAS = {"catarea": "CATCOLOR", "sharea": "SHCOLOR", "icearea": "ICECOLOR", "topsarea": "TOPSCOLOR",
-                "pantsarea": "PANTSCOLOR"}
+COLOUR_AREAS = {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]}
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
-# The closed suitcase carries what is on its outside: hotspots and the lock go with it when it opens.
-ON_CLOSED_SUITCASE = "suitcase1"
+# Objects that carry what is on their outside: the view's hotspots and locks go with them.
+# The closed suitcase: they go with it when it opens.
+CARRIERS = {"Roomsuitcase": "suitcase1"}
 # Pictures that stop presses to what lies beneath them.
 BLOCKERS = {"metal", "suitcase1"}
 # Objects placed under another object than their picture's file says: name -> new parent (shown with it).
 REPARENT = {"driver": "catbody2"}
 # Objects shown from the start whatever their file says.
 SHOWN = {"driver"}
-PERFUME_PIECES = {"perfBird": ("Birdcont", "Birdposi"), "perfDaisy": ("Daisycont", "Daisyposi"),
-                  "perfMartini": ("Martinicont", "Martiniposi"), "perfPalm": ("Palmcont", "Palmposi"),
-                  "perfRose": ("Rosecont", "Roseposi"), "perfStar": ("Starcont", "Starposi")}
-PERFUME_PLACES = {"pos" + k[4:]: v[1] for k, v in PERFUME_PIECES.items()}
-SWITCH_PIECES = {"sw1": "Swt1Cont", "sw2": "Swt2Cont", "sw3": "Swt3Cont", "sw4": "Swt4Cont"}
-SWITCH_PLACES = {"sock1": "ELEC1", "sock2": "ELEC2", "sock3": "ELEC3", "sock4": "ELEC4"}
+
+
+@dataclass(frozen=True)
+class Piece:
+    """A dragged piece of one of the game's placement puzzles: its sensor (a class of the
+    game's puzzle table) and the place object where it belongs, tagged with the sensor's tag."""
+    puzzle: str
+    sensor: str
+    home: str
+
+
+PIECES = {
+    "perfBird": Piece("perfume", "Birdcont", home="posBird"), "perfDaisy": Piece("perfume", "Daisycont", home="posDaisy"),
+    "perfMartini": Piece("perfume", "Martinicont", home="posMartini"), "perfPalm": Piece("perfume", "Palmcont", home="posPalm"),
+    "perfRose": Piece("perfume", "Rosecont", home="posRose"), "perfStar": Piece("perfume", "Starcont", home="posStar"),
+    # the switches' numbers do not match their sockets'
+    "sw1": Piece("switches", "Swt1Cont", home="sock3"), "sw2": Piece("switches", "Swt2Cont", home="sock2"),
+    "sw3": Piece("switches", "Swt3Cont", home="sock4"), "sw4": Piece("switches", "Swt4Cont", home="sock1"),
+}
+
+
+@functools.cache
+def placement():
+    """Each piece's behaviour classes, and each place's tag, from the game's puzzle tables."""
+    pieces, places = {}, {}
+    for puzzle_name, puzzle in TABLES["puzzles"].items():
+        for sensor in puzzle["sensors"]:
+            mine = [(n, p) for n, p in PIECES.items() if p.puzzle == puzzle_name and p.sensor == sensor["className"]]
+            if len(mine) != 1:
+                problems.append("the game's sensor %s has %d pieces in PIECES, not one" % (sensor["className"], len(mine)))
+                continue
+            name, piece = mine[0]
+            pieces[name] = (puzzle["pieceClass"], sensor["className"])
+            places[piece.home] = sensor["tag"]
+    for name in sorted(set(PIECES) - set(pieces)):
+        problems.append("piece %s names sensor %s, which the game's %s puzzle does not have" % (
+            name, PIECES[name].sensor, PIECES[name].puzzle))
+    return pieces, places
+
+
 # The switches start in the sockets, each in a wrong one (they can only trade places).
 SWITCH_START = {"sw1": "sock1", "sw2": "sock4", "sw3": "sock2", "sw4": "sock3"}
-# Clips: object -> (clip, length, alpha keys, children shown at a time).
+
+
+@dataclass(frozen=True)
+class Clip:
+    """A clip fading in its object's picture, showing children of the object at given times."""
+    clip: str
+    length: float
+    alpha: list
+    shows: list = field(default_factory=list)  # (child, time)
+
+
 CLIPS = {
-    "crabAnim": ("crabAnim", 0.8, [[0, 0], [0.8, 1]], [("getcrab", 0.8)]),
-    "embAnim": ("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]], []),
-    "fugutaAnim": ("fugutaAnim", 0.8, [[0, 0], [0.8, 1]], [("coin", 0.8), ("getcoin", 0.8)]),
-    "picAnim": ("picAnim", 1.0, [[0, 0], [1, 1]], [("getpic1", 1.0)]),
-    "liftAnim": ("liftAnim", 1.0, [[0, 0], [1, 1]], [("cameramini", 1.0), ("getcamera", 1.0)]),
-    "candleAnim": ("candleAnim", 0.8, [[0, 0], [0.8, 1]], [("getgem", 0.8), ("getgem2", 0.8)]),
-    "fallAnim": ("fallAnim", 0.8, [[0, 0], [0.4, 1], [0.8, 0]], []),
-    "keymaskAnim": ("keymaskAnim", 1.0, [[0, 0], [1, 1]], []),
-    "toyAnim": ("toyAnim", 1.2, [[0, 0], [0.6, 1]], []),
+    "crabAnim": Clip("crabAnim", 0.8, [[0, 0], [0.8, 1]], [("getcrab", 0.8)]),
+    "embAnim": Clip("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]]),
+    "fugutaAnim": Clip("fugutaAnim", 0.8, [[0, 0], [0.8, 1]], [("coin", 0.8), ("getcoin", 0.8)]),
+    "picAnim": Clip("picAnim", 1.0, [[0, 0], [1, 1]], [("getpic1", 1.0)]),
+    "liftAnim": Clip("liftAnim", 1.0, [[0, 0], [1, 1]], [("cameramini", 1.0), ("getcamera", 1.0)]),
+    "candleAnim": Clip("candleAnim", 0.8, [[0, 0], [0.8, 1]], [("getgem", 0.8), ("getgem2", 0.8)]),
+    "fallAnim": Clip("fallAnim", 0.8, [[0, 0], [0.4, 1], [0.8, 0]]),
+    "keymaskAnim": Clip("keymaskAnim", 1.0, [[0, 0], [1, 1]]),
+    "toyAnim": Clip("toyAnim", 1.2, [[0, 0], [0.6, 1]]),
 }
-# Clips that move parts of their object, which stays as the file shows it: object -> (clip, length, tracks).
+
+
+@dataclass(frozen=True)
+class PartClip:
+    """A clip moving parts of its object, which stays as the file shows it."""
+    clip: str
+    length: float
+    tracks: list
+
+
 PART_CLIPS = {
     # the ball flies from the launcher to the target's centre and drops to the floor
-    "tennisAnim": ("tennisAnim", 1.0, [
+    "tennisAnim": PartClip("tennisAnim", 1.0, [
         {"target": "ballpin_in", "property": "shown", "keys": [[0, True]]},
         {"target": "tennisball", "property": "y", "keys": [[0, 1180], [0.35, 560], [1.0, 1470]]},
         {"target": "tennisball", "property": "x", "keys": [[0, 505], [0.35, 520], [1.0, 780]]}]),
     # the spikey shoots off towards the first wall
-    "tennisAnim2": ("tennisAnim2", 0.8, [
+    "tennisAnim2": PartClip("tennisAnim2", 0.8, [
         {"target": "spikeyball", "property": "alpha", "keys": [[0, 1], [0.8, 1]]},
         {"target": "spikeyball", "property": "y", "keys": [[0, 1170], [0.3, 900], [0.8, 1000]]},
         {"target": "spikeyball", "property": "x", "keys": [[0, 500], [0.8, -240]]}]),
 }
 # Pictures that stay see-through until their object's clip shows them.
 SEE_THROUGH = {"spikeyball"}
-# Visible parts that move as a hint: object -> (clip, length, looping, property, keys).
+
+
+@dataclass(frozen=True)
+class Move:
+    """A visible part that moves as a hint."""
+    clip: str
+    length: float
+    loop: bool
+    property: str
+    keys: list
+
+
 MOVES = {
-    "earAnim": ("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
-    "tailAnim": ("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
-    "pawAnim": ("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
-    "pukuAnim": ("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
-    "heartAnim": ("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
+    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
+    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    "pukuAnim": Move("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
+    "heartAnim": Move("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
     # the coin drops into the slot
-    "insertAnim": ("insertAnim", 0.5, False, "y", [[0, 990], [0.5, 1070]]),
+    "insertAnim": Move("insertAnim", 0.5, False, "y", [[0, 990], [0.5, 1070]]),
 }
 # Controls over things drawn in the views themselves: view -> {handler: rect}.
+# They are named hs_VIEW_HANDLER, unless EXTRA_HOTSPOT_NAMES names them (a chain shows or hides it).
 EXTRA_HOTSPOTS = {
     "Roomgown": {"Pushpink1": [556, 400, 94, 640], "Pushpurp1": [650, 400, 98, 640], "Pushblk1": [748, 400, 88, 660],
                  "Pushgrn1": [836, 400, 90, 640], "Pushflw1": [926, 400, 100, 640]},
@@ -294,8 +496,18 @@ def kite():
 
 TOYS = {"Roompalms": kite}
 
-# Pictures laid in views by the scene itself: view -> [(name, rect, picture, control)].
-LOOSE_OBJECTS = {"Roomcrayon": [("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
+
+
+@dataclass(frozen=True)
+class LooseObject:
+    """A picture laid in a view by the scene itself, pressed to call its control."""
+    name: str
+    rect: list
+    picture: str
+    control: str
+
+
+LOOSE_OBJECTS = {"Roomcrayon": [LooseObject("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
 
 ARROW_LEFT = [10, 810, 120, 180]
 ARROW_RIGHT = [950, 810, 120, 180]
@@ -382,6 +594,7 @@ def placed_objects(where):
     with open(path, encoding="utf-8") as f:
         entries = json.load(f)
     made, roots = {}, []
+    pieces, places = placement()
     for e in entries:
         name = e["name"]
         o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
@@ -389,9 +602,8 @@ def placed_objects(where):
             o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
         if name in CONTROLS:
             o["button"] = {"onClick": [M + CONTROLS[name]]}
-        if name in PERFUME_PIECES or name in SWITCH_PIECES:
-            sensor = PERFUME_PIECES[name][0] if name in PERFUME_PIECES else SWITCH_PIECES[name]
-            piece = "Draggable" if name in PERFUME_PIECES else "Draggable2"
+        if name in pieces:
+            piece, sensor = pieces[name]
             o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
             o["sounds"] = ["Soft"]
             o["behaviours"] = [{"class": piece}, {"class": sensor}]
@@ -404,30 +616,30 @@ def placed_objects(where):
             o["tag"] = COLOUR_AREAS[name]
             o["collider"] = {"trigger": True}
             o.pop("saved")
-        if name in PERFUME_PLACES or name in SWITCH_PLACES:
-            o["tag"] = PERFUME_PLACES.get(name) or SWITCH_PLACES[name]
+        if name in places:
+            o["tag"] = places[name]
             o["collider"] = {"size": [60, 60], "trigger": True}
             o.pop("saved")
         if name in PART_CLIPS:
-            clip, length, tracks = PART_CLIPS[name]
-            o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+            c = PART_CLIPS[name]
+            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": c.tracks}]
         if name in SEE_THROUGH and "image" in o:
             o["image"]["color"] = "#ffffff00"
         if name in MOVES:
-            clip, length, loop, prop, keys = MOVES[name]
-            o["clips"] = [{"name": clip, "length": length, "loop": loop, "tracks": [{"property": prop, "keys": keys}]}]
+            m = MOVES[name]
+            o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
         if name in BLOCKERS and "image" in o:
             o["image"]["blocksPointer"] = True
         if name in SHOWN:
             o["active"] = True
         if name in CLIPS:
-            clip, length, alpha, shows = CLIPS[name]
+            c = CLIPS[name]
             o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
             if "image" in o:
                 o["image"]["color"] = "#ffffff00"
-            tracks = [{"property": "alpha", "keys": alpha}]
-            tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in shows]
-            o["clips"] = [{"name": clip, "length": length, "tracks": tracks}]
+            tracks = [{"property": "alpha", "keys": c.alpha}]
+            tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in c.shows]
+            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": tracks}]
         symbol = colour_symbol(name)
         if symbol:
             o.setdefault("children", []).append(symbol)
@@ -445,8 +657,8 @@ def placed_objects(where):
             p.setdefault("children", []).append(c)
 
     # A clip's revealed children live below the object that carries the clip, hidden until it shows them.
-    for carrier, (_clip, _len, _alpha, shows) in CLIPS.items():
-        for child, _t in shows:
+    for carrier, c in CLIPS.items():
+        for child, _t in c.shows:
             move_under(child, carrier)
             if child in made:
                 made[child]["active"] = False
@@ -464,37 +676,32 @@ def placed_objects(where):
 def view_object(view):
     children = placed_objects(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
-        name = "setcrayon" if handler == "Pushsetcrayon" else "hs_%s_%s" % (view, handler)
+        name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
     if view in TOYS:
         children.extend(TOYS[view]())
-    for name, rect, art, handler in LOOSE_OBJECTS.get(view, []):
-        children.append(dict(button(name, rect, handler, art), saved=True))
+    for loose in LOOSE_OBJECTS.get(view, []):
+        children.append(dict(button(loose.name, loose.rect, loose.control, loose.picture), saved=True))
     for handler, rect in hotspots_of(view).items():
         children.append(hotspot(view, handler, keep_clear(rect, nav_rects(view))))
-    for entry in CHAIN_OBJECTS:
-        name, where, shown = entry[:3]
-        if where == view:
-            o = {"name": name, "rect": entry[4] if len(entry) > 4 else [0, 0, 1, 1], "active": shown, "saved": True}
-            if len(entry) > 3:
-                o["image"] = {"picture": picture(entry[3]), "blocksPointer": False}
-            children.append(o)
-    for name, where, art, rect in CLUES:
-        if where == view:
-            children.append({"name": name, "rect": rect, "image": {"picture": picture(art), "blocksPointer": False}})
-    for lock in LOCKS:
-        lid, where, obj, rect, _panel, marker, open_h = lock[:7]
-        if where == view:
-            children.append(button(obj, rect, open_h, "art/locks/%s_lock.svg" % lock[11]))
-            children[-1]["saved"] = True
-            children.append({"name": marker, "rect": rect, "active": False, "saved": True,
+    for c in CHAIN_OBJECTS:
+        if c.view == view:
+            children.append({"name": c.name, "rect": c.rect, "active": c.shown, "saved": True,
+                             "image": {"picture": picture(c.picture), "blocksPointer": False}})
+    for c in CLUES:
+        if c.view == view:
+            children.append({"name": c.name, "rect": c.rect, "image": {"picture": picture(c.picture), "blocksPointer": False}})
+    carried = []  # what a carrier of this view takes along
+    for lock in locks():
+        if lock.view == view:
+            children.append(dict(button(lock.lock_object, lock.rect, lock.open_handler, "art/locks/%s_lock.svg" % lock.stem),
+                                 saved=True))
+            children.append({"name": lock.marker, "rect": lock.rect, "active": False, "saved": True,
                              "image": {"picture": picture("art/locks/unlocked.svg"), "blocksPointer": False}})
-            for extra, erect in LOCK_EXTRAS.get(lid, []):
-                children.append({"name": extra, "rect": erect, "active": False, "saved": True})
+            carried += [lock.lock_object, lock.marker]
     if view in ARROWS:
-        left, right = ARROWS[view]
-        children.append(button(view + "_left", ARROW_LEFT, left, "art/ui/arrow_left.svg"))
-        children.append(button(view + "_right", ARROW_RIGHT, right, "art/ui/arrow_right.svg"))
+        children.append(button(view + "_left", ARROW_LEFT, ARROWS[view].left, "art/ui/arrow_left.svg"))
+        children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
         children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
     if view == ENDING_VIEW:
@@ -502,10 +709,10 @@ def view_object(view):
     for child, parent in CHILD_VIEWS.items():
         if parent == view:
             children.append(view_object(child))
-    if view == "Roomsuitcase":
-        lid = next((c for c in children if c["name"] == ON_CLOSED_SUITCASE), None)
+    if view in CARRIERS:
+        lid = next((c for c in children if c["name"] == CARRIERS[view]), None)
         if lid:
-            outside = [c for c in children if c["name"].startswith("hs_") or c["name"] in ("suitlock", "unlock6")]
+            outside = [c for c in children if c["name"].startswith("hs_") or c["name"] in carried]
             for c in outside:
                 children.remove(c)
                 c["rect"] = [c["rect"][0] - lid["rect"][0], c["rect"][1] - lid["rect"][1], c["rect"][2], c["rect"][3]]
@@ -526,11 +733,11 @@ LEAVE_AFTER_DINNER = ["MenuManager.PushbackBtn"]
 
 
 def ending_objects():
-    message = {"name": "thankyoumes", "rect": [90, 290, 900, 440], "active": False, "saved": True,
+    message = {"name": "thankyoumes", "rect": [90, 290, 900, 530], "active": False, "saved": True,
                "image": {"picture": picture("art/ui/panel.svg"), "blocksPointer": True},
                "children": [label("thankyoumes_title", [40, 40, 820, 110], "ending.title", 72),
                             label("thankyoumes_text", [40, 150, 820, 190], "ending.text", 44)]}
-    leave = button("dinnertomain", [340, 610, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
+    leave = button("dinnertomain", [340, 660, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
                    [label("dinnertomain_label", [0, 0, 400, 110], "ending.leave", 48)])
     leave["button"]["onClick"] = list(LEAVE_AFTER_DINNER)
     leave["active"] = False
@@ -577,28 +784,30 @@ def card(name, inner, close_handler):
 
 
 def hint_panel():
-    """Sixteen hint pages in a row, each under its cover, and five secret pages for after the last door.
+    """The game's hint pages in a row, each under its cover, and its secret pages for after the last door.
     Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
-    def footer(prefix, n, count, handler, y, h):
+    def footer(prefix, pages, i, y, h):
+        n, count = i + 1, len(pages)
         out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
                 "text": {"text": "%d / %d" % (n, count), "size": 52, "color": "#6b5040"}}]
-        if n > 1:
-            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], handler(n - 1), "art/ui/arrow_left.svg"))
+        if i > 0:
+            out.append(button("%s%d_prev" % (prefix, n), [40, y, 150, h], pages[i - 1]["handler"], "art/ui/arrow_left.svg"))
         if n < count:
-            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], handler(n + 1), "art/ui/arrow_right.svg"))
+            out.append(button("%s%d_next" % (prefix, n), [690, y, 150, h], pages[i + 1]["handler"], "art/ui/arrow_right.svg"))
         return out
+    hint_pages, secret_pages = TABLES["hints"]["pages"], TABLES["hints"]["secretPages"]
     pages = []
-    for n in range(1, 17):
-        cover = button("cv%d" % n, [30, 10, 820, 400], "PushCv%d" % n, "art/ui/cover.svg",
-                       [label("cv%d_label" % n, [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
+    for i, p in enumerate(hint_pages):
+        n = i + 1
+        cover = button(p["cover"], [30, 10, 820, 400], p["coverHandler"], "art/ui/cover.svg",
+                       [label(p["cover"] + "_label", [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": "hint%d" % n, "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
-            label("hint%d_text" % n, [30, 10, 820, 400], "hint.%d" % n, 52),
-            cover] + footer("hint", n, 16, lambda k: "Pushtohint%d" % k, 470, 110)})
-    secret_handler = lambda k: "Pushtoschint2" if k == 2 else "Pushtosechint%d" % k
-    secrets = [{"name": "sechint%d" % n, "rect": [0, 70, 880, 360], "active": n == 1, "saved": True, "children": [
-        label("sechint%d_text" % n, [30, 0, 820, 240], "sechint.%d" % n, 46)] + footer("sechint", n, 5, secret_handler, 250, 100)}
-        for n in range(1, 6)]
+        pages.append({"name": p["object"], "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
+            label(p["object"] + "_text", [30, 10, 820, 400], "hint.%d" % n, 52),
+            cover] + footer("hint", hint_pages, i, 470, 110)})
+    secrets = [{"name": p["object"], "rect": [0, 70, 880, 360], "active": i == 0, "saved": True, "children": [
+        label(p["object"] + "_text", [30, 0, 820, 240], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 250, 100)}
+        for i, p in enumerate(secret_pages)]
     card_children = [
         label("hint_title", [40, 44, 880, 84], "hint.title", 68),
         label("hint_top", [60, 126, 840, 92], "hint.top", 38),
@@ -637,21 +846,21 @@ def advertising():
 
 def item_bar():
     slots = []
-    for stem, select in ITEMS:
-        icon = {"name": stem + "_item", "rect": [8, 8, 100, 100], "active": False, "saved": True,
-                "image": picture("art/items/%s.svg" % stem),
-                "button": {"onClick": [M + select]},
-                "behaviours": [{"class": "DoubleClickButton", "fields": {"OnDoubleClick": [M + select + "D"]}}]}
-        mark = {"name": stem + "_mark", "rect": [-6, -6, 128, 128], "active": False,
+    for it in items():
+        icon = {"name": it.icon, "rect": [8, 8, 100, 100], "active": False, "saved": True,
+                "image": picture("art/items/%s.svg" % it.stem),
+                "button": {"onClick": [M + it.select]},
+                "behaviours": [{"class": "DoubleClickButton", "fields": {"OnDoubleClick": [M + it.open]}}]}
+        mark = {"name": it.stem + "_mark", "rect": [-6, -6, 128, 128], "active": False,
                 "image": {"picture": picture("art/ui/slot_selected.svg"), "blocksPointer": False}}
-        slots.append({"name": stem + "toggle", "rect": [-2000, 10, 116, 116], "image": picture("art/ui/slot.svg"),
+        slots.append({"name": it.toggle, "rect": [-2000, 10, 116, 116], "image": picture("art/ui/slot.svg"),
                       "toggle": {"group": "items", "interactable": False}, "children": [mark, icon]})
     prev = button("bar_prev", [12, 12, 80, 116], "PreviousPage", "art/ui/arrow_left.svg")
     nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
     for b in (prev, nxt):
         b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
     return {"name": "itembar", "rect": ITEM_BAR, "image": picture("art/ui/bar.svg"),
-            "behaviours": [{"class": "ItemBar", "fields": {"slots": [stem + "toggle" for stem, _ in ITEMS],
+            "behaviours": [{"class": "ItemBar", "fields": {"slots": [it.toggle for it in items()],
                                                            "prev": "bar_prev", "next": "bar_next"}}],
             "children": [prev, nxt] + slots}
 
@@ -670,34 +879,47 @@ def item_name(stem):
     return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
 
 
+def brochure_pages():
+    """The brochure's two pages, and the pink card's message laid over the second."""
+    page = [150, 140, 600, 600]
+    return [dict(button("innbro1", page, "Pushinnbro1", "art/closeups/innbro1.svg"), saved=True),
+            dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
+            {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
+             "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
+
+
+# Item close-ups showing more than the item's picture: close-up -> its content.
+CLOSEUP_CONTENT = {"innbroBig": brochure_pages}
+
+
 def closeups():
     # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
     out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
-    for stem, _ in ITEMS:
-        inner = [{"name": stem + "Big_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture("art/items/%s.svg" % stem), "blocksPointer": False}}]
-        if stem in USE_ON_CLOSEUP:
-            inner[0]["button"] = {"onClick": [M + USE_ON_CLOSEUP[stem]]}
-        if stem == "innbro":
-            # The brochure's two pages, and the pink card's message laid over the second.
-            page = [150, 140, 600, 600]
-            inner = [dict(button("innbro1", page, "Pushinnbro1", "art/closeups/innbro1.svg"), saved=True),
-                     dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
-                     {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
-                      "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
-        out.append(card(stem + "Big", inner + item_name(stem), SPECIAL_CLOSE.get(stem, "Pushitemclose")))
-    for name, pictures in DRESSES:
-        inner = [{"name": n, "rect": [170, 60, 560, 800], "active": shown, "saved": True,
-                  "image": {"picture": picture(art), "blocksPointer": False}} for n, art, shown in pictures]
+    for it in items():
+        if it.closeup in CLOSEUP_CONTENT:
+            inner = CLOSEUP_CONTENT[it.closeup]()
+        else:
+            inner = [{"name": it.closeup + "_picture", "rect": [150, 140, 600, 600],
+                      "image": {"picture": picture("art/items/%s.svg" % it.stem), "blocksPointer": False}}]
+            if it.stem in USE_ON_CLOSEUP:
+                inner[0]["button"] = {"onClick": [M + USE_ON_CLOSEUP[it.stem]]}
+        out.append(card(it.closeup, inner + item_name(it.stem), SPECIAL_CLOSE.get(it.closeup, TABLES["itemCloseHandler"])))
+    for name in TABLES["dressCloseups"]:
+        if name not in DRESS_PICTURES:
+            problems.append("the game's dress close-up %s has no pictures in DRESS_PICTURES" % name)
+        inner = [{"name": p.name, "rect": [170, 60, 560, 800], "active": p.shown, "saved": True,
+                  "image": {"picture": picture(p.picture), "blocksPointer": False}} for p in DRESS_PICTURES.get(name, [])]
         if name in STEAMING:
-            anim, handler = STEAMING[name]
-            inner.append(button(name + "_steam", [170, 60, 560, 800], handler))
-            inner.append({"name": anim, "rect": [200, 200, 500, 500],
+            steam = STEAMING[name]
+            inner.append(button(name + "_steam", [170, 60, 560, 800], steam.handler))
+            inner.append({"name": steam.clip_object, "rect": [200, 200, 500, 500],
                           "image": {"picture": picture("art/closeups/steam.svg"), "color": "#ffffff00", "blocksPointer": False},
-                          "clips": [{"name": anim, "length": 1.2, "tracks": [{"property": "alpha", "keys": [[0, 0], [0.4, 0.9], [1.2, 0]]}]}]})
-        out.append(card(name, inner, "Pushitemclose"))
-    for name, art, close in CHAIN_CLOSEUPS:
-        inner = [{"name": name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(art), "blocksPointer": False}}]
-        out.append(card(name, inner, close))
+                          "clips": [{"name": steam.clip_object, "length": 1.2,
+                                     "tracks": [{"property": "alpha", "keys": [[0, 0], [0.4, 0.9], [1.2, 0]]}]}]})
+        out.append(card(name, inner, TABLES["itemCloseHandler"]))
+    for c in CHAIN_CLOSEUPS:
+        inner = [{"name": c.name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(c.picture), "blocksPointer": False}}]
+        out.append(card(c.name, inner, c.close))
     out.append(card("elelockBig", placed_objects("elelockBig"), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
@@ -712,8 +934,8 @@ def lock_panels():
     px, py, pw, ph = LOCK_PLATE
     fx, fy, fw, fh = px + PLATE_FACE[0] * pw, py + PLATE_FACE[1] * ph, PLATE_FACE[2] * pw, PLATE_FACE[3] * ph
     gap, pad = 12, 24
-    for lock in LOCKS:
-        lid, _view, _obj, _rect, panel_name, _marker, _open, close_h, prefix, dials, pictures, stem = lock
+    for lock in locks():
+        dials = len(lock.dial_handlers)
         rows = [dials] if dials <= 5 else [5, dials - 5]
         size = int(min(160, (fw - 2 * pad - (max(rows) - 1) * gap) / max(rows)))
         top = fy + (fh - (len(rows) * size + (len(rows) - 1) * 20)) / 2
@@ -724,20 +946,24 @@ def lock_panels():
             x0 = fx + (fw - width) / 2
             for i in range(count):
                 n += 1
-                inner.append(button("%s_dial%d" % (stem, n), [round(x0 + i * (size + gap)), round(top + r * (size + 20)), size, size],
-                                    "%s%d" % (prefix, n), "art/locks/%s_0.svg" % stem))
-        inner.insert(0, {"name": panel_name + "_plate", "rect": LOCK_PLATE,
+                inner.append(button(dial_name(lock, n), [round(x0 + i * (size + gap)), round(top + r * (size + 20)), size, size],
+                                    lock.dial_handlers[n - 1], "art/locks/%s_0.svg" % lock.stem))
+        inner.insert(0, {"name": lock.panel + "_plate", "rect": LOCK_PLATE,
                          "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}})
-        out.append(card(panel_name, inner, close_h))
+        out.append(card(lock.panel, inner, lock.close_handler))
     return {"name": "LockPanels", "children": out}
 
 
+def dial_name(lock, n):
+    return "%s_dial%d" % (lock.stem, n)
+
+
 def lock_fields():
+    """The controller's fields naming each lock's dial objects and pictures."""
     fields = {}
-    for lock in LOCKS:
-        lid, stem, dials, pictures = lock[0], lock[11], lock[9], lock[10]
-        fields[lid + "Lock"] = ["%s_dial%d" % (stem, n) for n in range(1, dials + 1)]
-        fields[lid + "Lockpicture"] = [picture("art/locks/%s_%d.svg" % (stem, i)) for i in range(pictures)]
+    for lock in locks():
+        fields[lock.images_field] = [dial_name(lock, n) for n in range(1, len(lock.dial_handlers) + 1)]
+        fields[lock.pictures_field] = [picture("art/locks/%s_%d.svg" % (lock.stem, i)) for i in range(lock.pictures)]
     return fields
 
 
@@ -747,9 +973,14 @@ def build():
     objects.append(views)
 
     overlays = []
-    for name, art, clip in OVERLAYS:
-        overlays.append({"name": name, "active": False, "image": picture("art/views/%s.svg" % art), "clips": [
-            {"name": clip, "length": 1, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
+    for t in TABLES["transitions"]:
+        if t["overlay"] in (o["name"] for o in overlays):
+            continue
+        if t["overlay"] not in OVERLAY_ART:
+            problems.append("the game's transition overlay %s has no picture in OVERLAY_ART" % t["overlay"])
+        overlays.append({"name": t["overlay"], "active": False, "image": picture("art/views/%s.svg" % OVERLAY_ART.get(t["overlay"])),
+                         "clips": [{"name": t["clip"], "length": 1,
+                                    "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
     objects.append(closeups())
     objects.append(lock_panels())
     objects.append(item_bar())
@@ -845,23 +1076,51 @@ def build():
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append(advertising())
-    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": CUES,
+    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}
 
 
+def leaves(route, view):
+    """Whether a route takes the player out of a view: it hides it, or shows a view drawn over it."""
+    above = VIEWS[VIEWS.index(view) + 1:] if view in VIEWS else []
+    return view in route["hides"] or any(v in above for v in route["shows"])
+
+
+def check_controls(scene):
+    """The ways between views follow the game's routes: each arrow and way back calls a route
+    leaving its view, and every route has a control somewhere in the scene."""
+    routes = {r["handler"]: r for r in TABLES["routes"]}
+    ways = [(v, (a.left, a.right)) for v, a in ARROWS.items()] + [(v, (h,)) for v, h in BACK.items()]
+    for view, handlers in ways:
+        for h in handlers:
+            left = CHILD_VIEWS.get(view, view)  # a child view goes with its parent
+            if h not in routes:
+                problems.append("the way out of %s calls %s, which is not one of the game's routes" % (view, h))
+            elif not leaves(routes[h], left):
+                problems.append("the way out of %s calls %s, which neither hides it nor shows a view over it" % (view, h))
+    called = set()
+
+    def walk(o):
+        for b in o.get("button", {}).get("onClick", []):
+            called.add(b)
+        for c in o.get("children", []):
+            walk(c)
+    for o in scene["objects"]:
+        walk(o)
+    views = set(VIEWS) | set(CHILD_VIEWS)
+    for h, r in routes.items():
+        if M + h not in called:
+            problems.append("the game's route %s has no control in the scene" % h)
+        for v in r["shows"] + r["hides"]:
+            if v not in views:
+                problems.append("the game's route %s names %s, which is not a view of the scene" % (h, v))
+
+
 def main():
     scene = build()
-    if problems:
-        for p in problems:
-            print("build_closet1: " + p, file=sys.stderr)
-        return 1
-    out = os.path.join(DATA, "scenes", "Closet1.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    print("wrote " + os.path.relpath(out, ROOT))
-    return 0
+    check_controls(scene)
+    return finish("build_closet1", scene, os.path.join(DATA, "scenes", "Closet1.json"), ROOT, problems)
 
 
 if __name__ == "__main__":

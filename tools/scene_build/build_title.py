@@ -3,11 +3,13 @@
 
 Run it after changing the layout below:
     python3 tools/scene_build/build_title.py
-The output is committed; the build does not run this script.
+The output is committed; the build does not run this script, but a test runs it
+with --check and fails when the committed file is not what this script writes.
 """
-import json
 import os
 import sys
+
+from scene_file import finish
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
@@ -102,16 +104,7 @@ def build():
 
 def main():
     scene = build()
-    if problems:
-        for p in problems:
-            print("build_title: " + p, file=sys.stderr)
-        return 1
-    out = os.path.join(DATA, "scenes", "TitleScene.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    print("wrote " + os.path.relpath(out, ROOT))
-    return 0
+    return finish("build_title", scene, os.path.join(DATA, "scenes", "TitleScene.json"), ROOT, problems)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ const std::vector<DialLock>& dialLocks() {
         {"SU", "suitlock", "suitlockBig", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, 5, {2, 3, 2, 4}, "", Cue::Elev,
          {"unlock6", "opensuit"}, {"suitlock"}, Gotsuitlock},
         {"IN", "innlock", "innlockBig", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, 5, {4, 4, 1, 3, 0}, "", Cue::Click,
-         {"unlock7"}, {"innlock"}, Gotinnlock},
+         {"unlock7"}, {"innlock"}, Gotinnlock, /*unlockCueBeforeHiding=*/true, /*pressCueBeforeTurn=*/true},
         {"NE", "necklock", "necklockBig", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, 9, {2, 0, 1, 1, 2, 0, 1, 0, 1},
          Gotneckgem, Cue::Click, {"unlock8"}, {"necklock", "necklace2_item"}, Gotnecklock},
         {"CR", "cralock", "cralockBig", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, 4, {2, 8, 6, 3}, Gotseebench, Cue::Elev,
@@ -52,32 +52,34 @@ void turnDial(Closet1Manager& m, const DialLock& lock, const LockObjects& object
     for (size_t d = 0; d < lock.combination.size(); ++d)
         if (s.positions[d] != lock.combination[d]) return;
 
-    // The inn's lock plays its cue before the lock object goes; the picture is the same.
     for (auto n : objects.shownOnOpen) m.show(n);
-    if (lock.id == "IN") m.play(Cue::Unlock);
+    if (lock.unlockCueBeforeHiding) m.play(Cue::Unlock);
     for (auto n : objects.hiddenOnOpen) m.hide(n);
-    if (lock.id != "IN") m.play(Cue::Unlock);
+    if (!lock.unlockCueBeforeHiding) m.play(Cue::Unlock);
     m.progress().set(lock.flag);
 }
 
 }  // namespace
 
+std::string dialHandler(const DialLock& lock, int n) { return std::string(lock.dialPrefix) + std::to_string(n); }
+std::string imagesField(const DialLock& lock) { return std::string(lock.id) + "Lock"; }
+std::string picturesField(const DialLock& lock) { return std::string(lock.id) + "Lockpicture"; }
+
 void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
     for (const auto& lock : dialLocks()) {
         const std::string id(lock.id);
         c.namedObjects(
-            id + "Lock", [id](Closet1Manager& m, const std::vector<engine::SceneObject*>& v) { m.lockState(id).images = v; },
+            imagesField(lock), [id](Closet1Manager& m, const std::vector<engine::SceneObject*>& v) { m.lockState(id).images = v; },
             static_cast<size_t>(lock.dials));
         c.namedPictures(
-            id + "Lockpicture", [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
+            picturesField(lock), [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
             static_cast<size_t>(lock.pictures));
         const LockObjects objects{ObjectId(lock.panel), declareObjects(lock.shownOnOpen), declareObjects(lock.hiddenOnOpen)};
         c.handler(std::string(lock.openHandler), [objects](Closet1Manager& m) { m.show(objects.panel); });
         c.handler(std::string(lock.closeHandler), [objects](Closet1Manager& m) { m.hide(objects.panel); });
         for (int n = 1; n <= lock.dials; ++n) {
-            // The inn's first dial sounds after turning, its others before; every other lock after.
-            const bool cueFirst = lock.id == "IN" && n > 1;
-            c.handler(std::string(lock.dialPrefix) + std::to_string(n), [&lock, objects, n, cueFirst](Closet1Manager& m) {
+            const bool cueFirst = lock.pressCueBeforeTurn && n > 1;
+            c.handler(dialHandler(lock, n), [&lock, objects, n, cueFirst](Closet1Manager& m) {
                 if (cueFirst) m.play(lock.press);
                 turnDial(m, lock, objects, n - 1);
                 if (!cueFirst) m.play(lock.press);

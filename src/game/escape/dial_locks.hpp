@@ -33,9 +33,19 @@ struct DialLock {
     std::vector<std::string_view> shownOnOpen;   // the opened marker first
     std::vector<std::string_view> hiddenOnOpen;  // the lock object first
     std::string_view flag;
+    // The inn's lock keeps its own order: its cue before the lock object goes,
+    // and from the second dial on the press sounds before the dial turns.
+    bool unlockCueBeforeHiding = false;
+    bool pressCueBeforeTurn = false;  // for every dial but the first
 };
 
 const std::vector<DialLock>& dialLocks();
+
+/// The handler of dial n (1 for the first), and the controller's fields that
+/// take the lock's dial images and pictures: the scene builder reads these too.
+std::string dialHandler(const DialLock& lock, int n);
+std::string imagesField(const DialLock& lock);
+std::string picturesField(const DialLock& lock);
 
 /// What the controller keeps of one lock: the wired dial images and pictures,
 /// and the positions it creates itself.

@@ -1,6 +1,7 @@
 #pragma once
 // The hint panel: sixteen pages in a row, each under a cover the player
 // removes, and five secret pages that open after the last door.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace game {
 
 class Closet1Manager;
 
+struct HintPage {
+    std::string object;   // shown by its handler, which hides its two neighbours
+    std::string handler;  // turns to it
+    std::string cover;    // the cover over it, hidden by coverHandler; empty for the secret pages
+    std::string coverHandler;
+};
+
+/// The sixteen pages in order, and the five secret ones.
+const std::vector<HintPage>& hintPages();
+const std::vector<HintPage>& secretHintPages();
 void describeHints(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

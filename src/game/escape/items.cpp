@@ -50,6 +50,17 @@ HeldItem held(std::string_view icon) {
     return {ObjectId(it.toggle), ObjectId(it.icon)};
 }
 
+const std::vector<SpecialClose>& specialCloses() {
+    static const std::vector<SpecialClose> list = {
+        {"binoBig", "Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"innbroBig", "Innbroitemclose",
+         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {"pinkcardBig", "Pinkcarditemclose",
+         {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
+    };
+    return list;
+}
+
 namespace {
 
 // Opening a close-up hides the dress close-ups and the ones listed here.
@@ -81,22 +92,6 @@ const std::vector<CloseupRule>& closeupRules() {
     return rules;
 }
 
-// The three closes that put back the crayon set when it has been placed.
-struct SpecialClose {
-    std::string_view handler;
-    std::vector<std::string_view> hides;  // besides the dress close-ups
-};
-
-const std::vector<SpecialClose>& specialCloses() {
-    static const std::vector<SpecialClose> list = {
-        {"Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"Innbroitemclose",
-         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"Pinkcarditemclose", {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
-    };
-    return list;
-}
-
 const ObjectId pinkcardmask{"pinkcardmask"}, crayons{"crayons"}, points{"points"};
 
 void hideAll(Closet1Manager& m, const std::vector<ObjectId>& objects) {
@@ -124,7 +119,7 @@ void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
             hideAll(m, alsoHides);
         });
     }
-    c.handler("Pushitemclose", [closeups, dresses](Closet1Manager& m) {
+    c.handler(std::string(kItemCloseHandler), [closeups, dresses](Closet1Manager& m) {
         hideAll(m, closeups);
         hideAll(m, dresses);
         m.hide(pinkcardmask);

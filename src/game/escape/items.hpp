@@ -30,6 +30,17 @@ struct HeldItem {
 /// Declares the slot and icon of the item with bar icon `icon`.
 HeldItem held(std::string_view icon);
 
+/// The close button of every item close-up but the special ones below.
+inline constexpr std::string_view kItemCloseHandler = "Pushitemclose";
+
+/// The three close-ups whose close puts back the crayon set when it has been placed.
+struct SpecialClose {
+    std::string_view closeup;  // the close-up whose close button calls it
+    std::string_view handler;
+    std::vector<std::string_view> hides;  // besides the dress close-ups
+};
+const std::vector<SpecialClose>& specialCloses();
+
 /// The close-ups of the closet's five dresses, which close with the items' close-ups.
 inline constexpr std::string_view kDressCloseups[] = {"pnkBig", "purpBig", "blkBig", "grnBig", "flwBig"};
 

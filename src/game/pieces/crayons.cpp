@@ -13,11 +13,7 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 6> kColourWords = {"Red", "Pink", "Blue", "Yel", "Purp", "Grn"};
-constexpr std::array<std::string_view, 6> kColourStems = {"red", "pink", "blue", "yel", "purp", "grn"};
 constexpr std::array<std::string_view, 5> kTargetWords = {"cat", "shroom", "ice", "tops", "pants"};
-constexpr std::array<std::string_view, 5> kTargetStems = {"cat", "sh", "ice", "tops", "pants"};
-// Tested in this order against each area the drop touches.
-constexpr std::array<std::string_view, 5> kTargetTags = {"CATCOLOR", "SHCOLOR", "ICECOLOR", "TOPSCOLOR", "PANTSCOLOR"};
 
 std::string pictureName(Colour c, Target t) {
     return std::string(kTargetStems[static_cast<size_t>(t)]) + std::string(kColourStems[static_cast<size_t>(c)]);
@@ -144,12 +140,12 @@ template class Crayon<Colour::Grn>;
 
 void registerCrayons(engine::Registry& registry) {
     registry.add<ColorManager>("ColorManager");
-    registry.add<Crayon<Colour::Red>>("Crayonred");
-    registry.add<Crayon<Colour::Pink>>("Crayonpink");
-    registry.add<Crayon<Colour::Blue>>("Crayonblue");
-    registry.add<Crayon<Colour::Yel>>("Crayonyel");
-    registry.add<Crayon<Colour::Purp>>("Crayonpurp");
-    registry.add<Crayon<Colour::Grn>>("Crayongrn");
+    registry.add<Crayon<Colour::Red>>(std::string(kCrayonClasses[0]));
+    registry.add<Crayon<Colour::Pink>>(std::string(kCrayonClasses[1]));
+    registry.add<Crayon<Colour::Blue>>(std::string(kCrayonClasses[2]));
+    registry.add<Crayon<Colour::Yel>>(std::string(kCrayonClasses[3]));
+    registry.add<Crayon<Colour::Purp>>(std::string(kCrayonClasses[4]));
+    registry.add<Crayon<Colour::Grn>>(std::string(kCrayonClasses[5]));
     registry.classWideState([] {
         CrayonFlags::redlocked = CrayonFlags::redlocked2 = CrayonFlags::pinklocked = false;
         CrayonFlags::bluelocked = CrayonFlags::purplocked = false;

@@ -16,6 +16,15 @@ namespace game {
 enum class Colour { Red, Pink, Blue, Yel, Purp, Grn };
 enum class Target { Cat, Shroom, Ice, Tops, Pants };
 
+// By colour: the crayon's behaviour class, and the stem ending each picture coloured with it.
+inline constexpr std::array<std::string_view, 6> kCrayonClasses = {"Crayonred",  "Crayonpink", "Crayonblue",
+                                                                   "Crayonyel",  "Crayonpurp", "Crayongrn"};
+inline constexpr std::array<std::string_view, 6> kColourStems = {"red", "pink", "blue", "yel", "purp", "grn"};
+// By target: the stem starting its pictures (stem + colour stem), and the tag of its area,
+// tested in this order against each area a drop touches.
+inline constexpr std::array<std::string_view, 5> kTargetStems = {"cat", "sh", "ice", "tops", "pants"};
+inline constexpr std::array<std::string_view, 5> kTargetTags = {"CATCOLOR", "SHCOLOR", "ICECOLOR", "TOPSCOLOR", "PANTSCOLOR"};
+
 /// The correct-colour flags, shared by all crayons and living as long as the app
 /// (registered as class-wide state with the dragging flags: each launch starts them afresh).
 struct CrayonFlags {

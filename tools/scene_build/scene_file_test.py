@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""The scene file writer reads back as the same scene, and the stale check names what differs."""
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scene_file import differences, dumps  # noqa: E402
+
+SCENE = {"camera": {"orthoSize": 5}, "objects": [
+    {"name": "Views", "children": [
+        {"name": "Room1", "image": "art/views/Room1.svg", "children": [
+            {"name": "perflock", "rect": [700, 760, 300, 200], "button": {"onClick": ["Closet1Manager.Pushperflock"]}}]},
+        {"name": "Room2", "active": False}]},
+    {"name": "Controller", "sounds": ["Locked", "Click"], "behaviours": [
+        {"class": "Closet1Manager", "fields": {"PELock": ["pe_dial%d" % n for n in range(1, 40)], "PENote": "x"}}]}]}
+
+
+class SceneFileTest(unittest.TestCase):
+    def test_written_file_reads_back_one_object_a_line(self):
+        text = dumps(SCENE)
+        self.assertEqual(json.loads(text), SCENE)
+        lines = text.splitlines()
+        self.assertTrue(any(line.strip().startswith('{"name": "perflock"') for line in lines))
+        # the long field list goes on its own line rather than the controller's
+        self.assertTrue(any(line.strip().startswith('"PELock"') for line in lines))
+
+    def test_differences_are_named_by_object(self):
+        cases = [
+            (lambda s: s["objects"][0]["children"][0]["children"][0]["rect"].__setitem__(0, 710),
+             "[0 Views].children[0 Room1].children[0 perflock].rect[0]: committed 700, rebuilt 710"),
+            (lambda s: s["objects"][1]["sounds"].reverse(), "[1 Controller].sounds[0]: committed \"Locked\", rebuilt \"Click\""),
+            (lambda s: s["objects"][0]["children"].pop(), "[0 Views].children: 2 entries committed, 1 rebuilt; only committed: Room2"),
+            (lambda s: s["objects"][0]["children"][1].pop("active"), "[1 Room2].active: only in the committed file"),
+        ]
+        for change, expected in cases:
+            rebuilt = json.loads(json.dumps(SCENE))
+            change(rebuilt)
+            found = differences(SCENE, rebuilt, "")
+            self.assertTrue(any(expected in d for d in found), (expected, found))
+        self.assertEqual(differences(SCENE, json.loads(dumps(SCENE))), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
