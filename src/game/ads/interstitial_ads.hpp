@@ -8,7 +8,7 @@
 #include "engine/ads/ad_client.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
-#include "game/ads/ad_request.hpp"
+#include "game/ads/full_screen_cycle.hpp"
 
 namespace game {
 
@@ -22,15 +22,17 @@ public:
     /// Shows the loaded advertisement, or logs that none is loaded; returns at once.
     void ShowInterstitial();
 
-    engine::AdHandle interstitialAd = engine::kNoAd;
+    /// The advertisement held, loaded or loading.
+    [[nodiscard]] engine::AdHandle interstitialAd() const noexcept { return cycle_.held(); }
     std::string adUnitId;
 
 private:
     void LoadInterstitialAd();
-    void OnInterstitialAdLoaded(engine::AdHandle ad, const std::optional<engine::ServiceError>& error);
-    void RegisterEventHandlers(engine::AdHandle ad);
 
-    Lifeline life_;
+    FullScreenCycle cycle_{engine::FullScreenFormat::Interstitial,
+                           {"Failed to load interstitial ad :", "Interstitial ad loaded", "Interstitial ad full screen content opened.",
+                            "Interstitial ad full screen content closed.",
+                            "Interstitial ad failed to open full screen content with error : ", "Interstitial ad not loaded"}};
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/ads/ad_request.hpp"
+#include "game/ads/full_screen_cycle.hpp"
 
 namespace game {
 
@@ -22,17 +23,20 @@ public:
     void ShowReward();
     void LoadRewardedAd();
 
-    engine::AdHandle rewardedAd = engine::kNoAd;
+    /// The advertisement held, loaded or loading.
+    [[nodiscard]] engine::AdHandle rewardedAd() const noexcept { return cycle_.held(); }
     engine::SceneObject* hintPanel = nullptr;
     engine::SceneObject* hinttop = nullptr;
     std::string adUnitId;
 
 private:
     void GetReward(const engine::AdReward& reward);
-    void OnRewardedAdLoaded(engine::AdHandle ad, const std::optional<engine::ServiceError>& error);
-    void RegisterEventHandlers(engine::AdHandle ad);
 
-    Lifeline life_;
+    FullScreenCycle cycle_{engine::FullScreenFormat::Rewarded,
+                           {"Failed to load reward ad : ", "Reward ad loaded", "Rewarded ad full screen content opened.",
+                            "Rewarded ad full screen content closed.",
+                            "Rewarded ad failed to open full screen content with error : ", "Rewarded ad not loaded"}};
+    Lifeline life_;  // the reward's callback ends with the placement
 };
 
 }  // namespace game
