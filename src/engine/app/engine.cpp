@@ -129,12 +129,23 @@ void Engine::switchScene(const std::string& name) {
     scene_->activate();
 }
 
-void Engine::saveSnapshot() {
-    if (!scene_) return;
+std::vector<std::pair<std::string, bool>> Engine::savedObjects() const {
     std::vector<std::pair<std::string, bool>> shown;
+    if (!scene_) return shown;
     for (SceneObject* o : scene_->allObjects())
         if (o->saved) shown.emplace_back(o->name(), o->activeSelf());
+    return shown;
+}
+
+void Engine::saveSnapshot() {
+    const auto shown = savedObjects();
     if (!shown.empty()) store_->saveSnapshot(shown);
+}
+
+void Engine::setFlagWithSnapshot(std::string_view key) {
+    const auto shown = savedObjects();
+    if (shown.empty()) store_->setFlag(key);
+    else store_->setFlagWithSnapshot(key, shown);
 }
 
 void Engine::handleEvent(const InputEvent& e) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/ad_client.hpp"
@@ -82,6 +83,8 @@ public:
 
     /// Saves which marked objects are shown; does nothing for scenes without marked objects.
     void saveSnapshot();
+    /// Sets a progress flag with the snapshot of the scene as it is now, in one durable write.
+    void setFlagWithSnapshot(std::string_view key);
 
     /// One frame of `dt` seconds. `realtime`: seconds since the app started.
     void frame(const std::vector<InputEvent>& events, float dt, double realtime);
@@ -114,6 +117,8 @@ private:
     void paint(Renderer& r);
     void drawIfChanged();
     void makeServices();
+    /// The own shown flag of every object the scene marks as saved.
+    [[nodiscard]] std::vector<std::pair<std::string, bool>> savedObjects() const;
 
     EngineConfig config_;
     const Registry& registry_;

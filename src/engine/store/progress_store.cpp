@@ -264,11 +264,28 @@ void ProgressStore::writeAll() {
 
 bool ProgressStore::hasKey(std::string_view key) const { return flags_.find(key) != flags_.end(); }
 
-void ProgressStore::setFlag(std::string_view key) {
+void ProgressStore::putFlag(std::string_view key) {
     if (const auto it = flags_.find(key); it != flags_.end())
         it->second = true;
     else
         flags_.emplace(std::string(key), true);
+}
+
+void ProgressStore::putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName) {
+    std::map<std::string, bool> next;
+    for (const auto& [name, shown] : shownByName) next.insert_or_assign(name, shown);
+    snapshot_ = std::move(next);
+    snapshotSaved_ = true;
+}
+
+void ProgressStore::setFlag(std::string_view key) {
+    putFlag(key);
+    writeAll();
+}
+
+void ProgressStore::setFlagWithSnapshot(std::string_view key, const std::vector<std::pair<std::string, bool>>& shownByName) {
+    putSnapshot(shownByName);
+    putFlag(key);
     writeAll();
 }
 
@@ -328,10 +345,7 @@ void ProgressStore::deleteSaveFile() {
 }
 
 void ProgressStore::saveSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName) {
-    std::map<std::string, bool> next;
-    for (const auto& [name, shown] : shownByName) next.insert_or_assign(name, shown);
-    snapshot_ = std::move(next);
-    snapshotSaved_ = true;
+    putSnapshot(shownByName);
     writeAll();
 }
 

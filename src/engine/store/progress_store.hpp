@@ -25,6 +25,9 @@ public:
     [[nodiscard]] bool hasKey(std::string_view key) const;
     /// Sets key = true; on disk when this returns (or the failure is logged).
     void setFlag(std::string_view key);
+    /// Sets key = true and replaces the snapshot, in one write: the scene on disk
+    /// always goes with the step that changed it.
+    void setFlagWithSnapshot(std::string_view key, const std::vector<std::pair<std::string, bool>>& shownByName);
     /// The stored bool, or fallback if the key is not there.
     [[nodiscard]] bool readFlag(std::string_view key, bool fallback) const;
     /// Removes the file: all keys and the snapshot are gone.
@@ -56,6 +59,8 @@ private:
     [[nodiscard]] bool ensureFolder(std::string& error) const;
     [[nodiscard]] bool moveAside(const std::filesystem::path& file, std::string& target, std::string& error);
     void take(SaveContents contents, std::string bytes);
+    void putFlag(std::string_view key);
+    void putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName);
 
     std::filesystem::path dir_;
     std::filesystem::path file_;

@@ -114,10 +114,7 @@ engine::SceneObject& Closet1Manager::obj(ObjectId id) const {
 void Closet1Manager::show(ObjectId id) const { obj(id).setActive(true); }
 void Closet1Manager::hide(ObjectId id) const { obj(id).setActive(false); }
 engine::Animator& Closet1Manager::clip(ObjectId id) const { return obj(id).animator; }
-Progress Closet1Manager::progress() const {
-    engine::Engine* e = &engine();
-    return Progress(e->store(), [e] { e->saveSnapshot(); });
-}
+Progress Closet1Manager::progress() const { return Progress::keepingScene(engine()); }
 
 void Closet1Manager::start() {
     BGMisoff = false;

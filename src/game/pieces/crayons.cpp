@@ -76,8 +76,7 @@ void ColorManager::Crayonallset() {
     for (const char* n : {"bino_item", "pinkcard_item", "innbro_item", "getpinkcard"}) obj(n).setActive(false);
     engine::Log::info("allcoloraset");
     startSequence("coroutineCrayon");
-    engine::Engine* e = &engine();
-    Progress(e->store(), [e] { e->saveSnapshot(); }).set(flags::Gotsetallcrayons);
+    Progress::keepingScene(engine()).set(flags::Gotsetallcrayons);
 }
 
 engine::Task ColorManager::coroutineCrayon() {

@@ -136,6 +136,19 @@ TEST_F(ProgressStore, FlagsAndSnapshotPersistAcrossInstances) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(ProgressStore, AFlagAndItsSnapshotGoInOneWrite) {
+    {
+        Store store(root_);
+        store.setFlag("Gotmatch");
+        store.setFlagWithSnapshot("Gotsock", {{"Room2", true}, {"sock", false}});
+        // The previous copy is the save before this one write: the flag without its snapshot never stood alone.
+        EXPECT_EQ(Store::readFlagsOnDisk(root_ / "SaveFile.previous"), (Flags{{"Gotmatch", true}}));
+    }
+    Store again(root_);
+    EXPECT_TRUE(again.readFlag("Gotsock", false));
+    EXPECT_EQ(again.snapshot(), (Flags{{"Room2", true}, {"sock", false}}));
+}
+
 TEST_F(ProgressStore, StoredFalseReadsAsFalseAndCountsAsAKey) {
     writeBytes(root_ / "SaveFile", R"({"format":1,"flags":{"Off":false},"snapshot":{}})");
     Store store(root_);
