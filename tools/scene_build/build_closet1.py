@@ -579,9 +579,14 @@ def button(name, rect, handler, image=None, children=None):
     return o
 
 
+BADGE, BADGE_INSET = 80, 4
+
+
 def hotspot(view, handler, rect):
     name = NAMED_HOTSPOTS.get((view, handler), "hs_%s_%s" % (view, handler))
-    badge = {"name": name + "_badge", "rect": [rect[2] - 70, -10, 80, 80],
+    # In the hotspot's top right corner, inside it: a tap on the magnifier opens what it marks.
+    size = min(BADGE, rect[2] - 2 * BADGE_INSET, rect[3] - 2 * BADGE_INSET)
+    badge = {"name": name + "_badge", "rect": [rect[2] - size - BADGE_INSET, BADGE_INSET, size, size],
              "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}}
     o = button(name, rect, handler, children=[badge])
     if name in HIDDEN_HOTSPOTS:
