@@ -229,6 +229,37 @@ TEST(SceneCheck, ATapOnAThingDrawnOverAControlStaysWithTheThing) {
     }
 }
 
+TEST(SceneCheck, WhatLiesInsideAnOpenDoorIsNotTheDoor) {
+    // An open door's picture shows the shelves behind it: a tap on them must not close it.
+    struct Inside {
+        const char* view;
+        const char* door;   // shown open
+        engine::Vec2 at;    // on something drawn inside
+        const char* what;
+    };
+    const Inside cases[] = {
+        {"Roomcabinet", "cabidoor2", {675, 797}, "the box on the shelf"},
+        {"Roomcabinet", "cabidoor2", {410, 790}, "the folded cloths"},
+        {"Roomwater", "wcabi2", {345, 1300}, "the pink jar"},
+        {"Roomsocklock", "sockdoor2", {330, 660}, "the empty inside"},
+    };
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    for (const auto& [view, door, at, what] : cases) {
+        showOnly(scene, view);
+        SceneObject& open = *scene.find(door);
+        open.setActive(true);
+        EXPECT_FALSE(reaches(scene, at, open)) << view << ": a tap on " << what << " closes " << door;
+        bool closable = false;  // from its leaf it still closes
+        for (SceneObject* o : subtree(open))
+            if (o->button && reaches(scene, o->canvasRect().centre(), *o) && (o == &open || o->name() == std::string(door) + "_hit"))
+                closable = true;
+        EXPECT_TRUE(closable) << view << ": " << door << " can still be closed";
+        open.setActive(false);
+    }
+}
+
 TEST(SceneCheck, ADishsLastPieceIsReachedOnlyOnceTheRestOfItIsEaten) {
     // The piece whose handler writes the dish's flag lies under the others, out of every tap's reach.
     struct Dish {
