@@ -12,6 +12,7 @@
 #include "engine/render/font_faces.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/escape/dial_locks.hpp"
 #include "game/presentation/localize_text.hpp"
 #include "game_world.hpp"
 
@@ -227,6 +228,38 @@ TEST(SceneCheck, ATapOnAThingDrawnOverAControlStaysWithTheThing) {
             for (SceneObject* p : turnedOn) p->setActive(false);
         }
     }
+}
+
+TEST(SceneCheck, LocksMarkersKeyholesAndCluesStandClearOfEachOther) {
+    // A lock hanging over another lock's plate, a keyhole or its clue leaves the player guessing
+    // which drawer it keeps shut. Every lock and its opened marker, with the keyhole and the clue
+    // pictures lying in the views, each as it shows at some time.
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    struct Mark {
+        SceneObject* object;
+        std::string lock;  // a lock and its own marker take the same place, one after the other
+    };
+    std::vector<Mark> marks;
+    for (const auto& lock : game::dialLocks()) {
+        marks.push_back({scene.find(lock.lockObject), std::string(lock.id)});
+        marks.push_back({scene.find(lock.shownOnOpen.front()), std::string(lock.id)});
+    }
+    for (const char* other : {"setglovekey", "unlock11", "sockclue", "palmclue", "stampclue", "flowerclue", "matchmask"})
+        marks.push_back({scene.find(other), other});
+    auto viewOf = [](SceneObject* o) {
+        while (o->parent() && o->parent()->name() != "Views") o = o->parent();
+        return o;
+    };
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (size_t j = i + 1; j < marks.size(); ++j) {
+            const auto& [a, lockA] = marks[i];
+            const auto& [b, lockB] = marks[j];
+            if (lockA == lockB || viewOf(a) != viewOf(b)) continue;
+            if (gap(a->canvasRect(), b->canvasRect()) < 0)
+                ADD_FAILURE() << viewOf(a)->name() << ": " << a->name() << " and " << b->name() << " overlap";
+        }
 }
 
 TEST(SceneCheck, WhatLiesInsideAnOpenDoorIsNotTheDoor) {
