@@ -67,6 +67,7 @@ TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
     w.start("Closet1");
     w.frames(1);
     EXPECT_TRUE(w.obj("openPanel").activeSelf());
+    EXPECT_FALSE(w.obj("Opentext2").activeInHierarchy()) << "the second caption waits for the second picture";
     auto& handlers = w.obj("Opening").behaviours().front()->classInfo().handlers;
     auto& opening = *w.obj("Opening").behaviours().front();
     handlers.find("PushopenBtn")->second(opening);
@@ -85,6 +86,7 @@ TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
     handlers.find("PushopenBtn2")->second(opening);
     EXPECT_TRUE(w.obj("open3").animator.isPlaying("palmcircle"));
     EXPECT_FALSE(w.obj("Opentext").activeSelf());
+    EXPECT_FALSE(second.activeInHierarchy()) << "the third picture goes without a caption, as before";
     w.frames(119);
     EXPECT_TRUE(w.obj("openPanel").activeSelf());
     w.frames(1);

@@ -1084,21 +1084,22 @@ def build():
     tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
                  "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
     caption = [90, 1180, 900, 300]
-    # The second picture brings its own caption, laid over the first one's (which stays until the next tap).
-    caption2 = {"name": "Opentext2", "rect": [caption[0] - story[0], caption[1] - story[1], caption[2], caption[3]],
+    # The second picture brings its own caption, shown over the first one's at the first tap; at the
+    # second tap it goes with the first one, which carries it.
+    caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
                 "image": {"color": "#1b2340", "blocksPointer": False},
                 "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
     objects.append({"name": "openPanel", "active": False, "children": [
         {"name": "openBack", "fill": "#1b2340"},
         {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
-        {"name": "Opentext", "rect": caption, "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
-         "behaviours": [{"class": "OpenText"}]},
         {"name": "open2", "rect": story, "active": False,
          "image": {"picture": picture("art/opening/open2.svg"), "blocksPointer": False},
-         "behaviours": [{"class": "Fadein"}], "children": [caption2]},
+         "behaviours": [{"class": "Fadein"}]},
         {"name": "open3", "rect": story, "active": False,
          "image": {"picture": picture("art/opening/open3.svg"), "blocksPointer": False},
          "clips": [{"name": "palmcircle", "length": 2, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]},
+        {"name": "Opentext", "rect": caption, "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
+         "behaviours": [{"class": "OpenText"}], "children": [caption2]},
         {"name": "openBtn", "rect": [0, 0, 1080, 1920], "button": {"onClick": ["OpenBtn.PushopenBtn", "Fadein.startFading"]},
          "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
         {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
