@@ -33,6 +33,11 @@ TEST_F(DialLocksTest, EveryLockOpensOnItsCombinationOnceItsPrerequisiteExists) {
             for (int i = 0; i < lock.pictures; ++i) call(std::string(lock.dialPrefix) + "1");
         }
         EXPECT_TRUE(opened(lock));
+        // The panel, still up and turnable, shows the lock has given way.
+        const auto shut = game::panelShutLook(lock), open = game::panelOpenLook(lock);
+        EXPECT_FALSE(active(shut.c_str()));
+        EXPECT_TRUE(active(open.c_str()));
+        EXPECT_TRUE(w.obj(open).animator.isPlaying(game::kOpenClip)) << "the shackle springs";
         for (auto n : lock.shownOnOpen) EXPECT_TRUE(active(std::string(n).c_str())) << n;
         for (auto n : lock.hiddenOnOpen) EXPECT_FALSE(active(std::string(n).c_str())) << n;
         EXPECT_TRUE(onDisk(lock.flag));
@@ -77,4 +82,24 @@ TEST_F(DialLocksTest, DialCuesFollowTheLocksTable) {
     EXPECT_TRUE(active("perflockBig"));
     call("Pushperflockclose");
     EXPECT_FALSE(active("perflockBig"));
+}
+
+TEST_F(DialLocksTest, AnOpenLocksPanelShowsItOpenAfterARestartAndFromAnOlderSave) {
+    const auto& so = game::dialLocks()[1];
+    ASSERT_EQ(so.id, "SO");
+    start();
+    EXPECT_TRUE(active(game::panelShutLook(so).c_str()));
+    EXPECT_FALSE(active(game::panelOpenLook(so).c_str()));
+    dialTo(so, so.combination);
+    w.start("Closet1");
+    w.frames(1);
+    EXPECT_FALSE(active(game::panelShutLook(so).c_str()));
+    EXPECT_TRUE(active(game::panelOpenLook(so).c_str()));
+    // A save with the flag and no snapshot of the panel's looks (written before they existed).
+    std::filesystem::remove_all(w.save);
+    preset({so.flag});
+    start();
+    EXPECT_FALSE(active(game::panelShutLook(so).c_str()));
+    EXPECT_TRUE(active(game::panelOpenLook(so).c_str()));
+    EXPECT_TRUE(active(game::panelShutLook(game::dialLocks()[0]).c_str())) << "the others stay shut";
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/store/progress_store.hpp"
@@ -66,14 +67,26 @@ TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
     w.start("Closet1");
     w.frames(1);
     EXPECT_TRUE(w.obj("openPanel").activeSelf());
+    EXPECT_FALSE(w.obj("Opentext2").activeInHierarchy()) << "the second caption waits for the second picture";
     auto& handlers = w.obj("Opening").behaviours().front()->classInfo().handlers;
     auto& opening = *w.obj("Opening").behaviours().front();
     handlers.find("PushopenBtn")->second(opening);
     EXPECT_TRUE(w.obj("open2").activeSelf());
     EXPECT_EQ(w.obj("open1").image->color.a, 0.0F);
+    // The second picture has its own caption, drawn opaque over the first one's place.
+    auto& first = w.obj("Opentext");
+    auto& second = w.obj("Opentext2");
+    EXPECT_TRUE(second.activeInHierarchy());
+    EXPECT_NE(second.text->text, first.text->text);
+    EXPECT_EQ(second.canvasRect().x, first.canvasRect().x);
+    EXPECT_EQ(second.canvasRect().y, first.canvasRect().y);
+    EXPECT_EQ(second.image->color.a, 1.0F) << "it hides the first caption";
+    const auto all = w.scene().allObjects();
+    EXPECT_GT(std::find(all.begin(), all.end(), &second), std::find(all.begin(), all.end(), &first)) << "drawn over it";
     handlers.find("PushopenBtn2")->second(opening);
     EXPECT_TRUE(w.obj("open3").animator.isPlaying("palmcircle"));
     EXPECT_FALSE(w.obj("Opentext").activeSelf());
+    EXPECT_FALSE(second.activeInHierarchy()) << "the third picture goes without a caption, as before";
     w.frames(119);
     EXPECT_TRUE(w.obj("openPanel").activeSelf());
     w.frames(1);

@@ -3,13 +3,16 @@
 // view are large enough and far enough apart to hit with a finger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "engine/input/pointer_router.hpp"
 #include "engine/render/font_faces.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene/scene_object.hpp"
+#include "game/escape/dial_locks.hpp"
 #include "game/presentation/localize_text.hpp"
 #include "game_world.hpp"
 
@@ -127,6 +130,200 @@ TEST(SceneCheck, ControlsOnEveryViewAreBigEnoughAndApart) {
                 if (d < kNavGap) ADD_FAILURE() << group << ": " << c->name() << ", once shown, is only " << d << " px from " << nav->name();
             }
         }
+    }
+}
+
+/// Shows one view of the scene on its own, as the game starts.
+void showOnly(engine::Scene& scene, const std::string& view) {
+    for (const auto& top : scene.root().children()) top->setActive(top->name() == "Views");
+    for (const auto& v : scene.find("Views")->children()) v->setActive(v->name() == view);
+}
+
+bool reaches(engine::Scene& scene, engine::Vec2 at, const SceneObject& o) {
+    for (SceneObject* hit = engine::PointerRouter::hitTest(scene, at); hit; hit = hit->parent())
+        if (hit == &o) return true;
+    return false;
+}
+
+bool insideControl(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (isControl(*p)) return true;
+    return false;
+}
+
+std::optional<Rect> overlap(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST(SceneCheck, EveryMagnifierLiesInsideTheHotspotItOpensAndATapOnItReachesIt) {
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    int badges = 0;
+    for (const auto& view : scene.find("Views")->children()) {
+        for (SceneObject* badge : subtree(*view)) {
+            const std::string& n = badge->name();
+            if (n.size() < 6 || n.compare(n.size() - 6, 6, "_badge") != 0 || !badge->parent()->button) continue;
+            ++badges;
+            SceneObject& hotspot = *badge->parent();
+            showOnly(scene, view->name());
+            const bool was = hotspot.activeSelf();
+            hotspot.setActive(true);  // one a chain shows later, as it will be
+            const Rect b = badge->canvasRect(), h = hotspot.canvasRect();
+            if (b.x < h.x || b.y < h.y || b.x + b.w > h.x + h.w || b.y + b.h > h.y + h.h)
+                ADD_FAILURE() << view->name() << ": " << n << " reaches out of " << hotspot.name();
+            if (hotspot.activeInHierarchy() && !reaches(scene, b.centre(), hotspot)) {
+                SceneObject* hit = engine::PointerRouter::hitTest(scene, b.centre());
+                ADD_FAILURE() << view->name() << ": a tap on " << n << " reaches " << (hit ? hit->name() : "nothing")
+                              << ", not " << hotspot.name();
+            }
+            hotspot.setActive(was);
+        }
+    }
+    EXPECT_GT(badges, 40) << "the views' hotspots carry their magnifiers";
+}
+
+TEST(SceneCheck, ATapOnAThingDrawnOverAControlStaysWithTheThing) {
+    // A picture drawn in front of a control that lets presses through hands a tap on it to the
+    // control behind (a box in the cabinet closing the door). Each view as the game starts, and
+    // with each of its hidden controls shown in turn, as the chains will show them.
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    for (const auto& view : scene.find("Views")->children()) {
+        showOnly(scene, view->name());
+        std::vector<SceneObject*> states{nullptr};
+        for (SceneObject* o : subtree(*view))
+            if (isControl(*o) && !o->activeInHierarchy()) states.push_back(o);
+        for (SceneObject* later : states) {
+            std::vector<SceneObject*> turnedOn;
+            for (SceneObject* p = later; p && p != view.get(); p = p->parent())
+                if (!p->activeSelf()) {
+                    p->setActive(true);
+                    turnedOn.push_back(p);
+                }
+            const auto all = subtree(*view);
+            std::vector<SceneObject*> drawn;  // in drawing order
+            for (SceneObject* o : scene.allObjects())
+                if (o->activeInHierarchy() && std::find(all.begin(), all.end(), o) != all.end()) drawn.push_back(o);
+            for (size_t t = 0; t < drawn.size(); ++t) {
+                SceneObject& thing = *drawn[t];
+                if (&thing == view.get() || !thing.image || thing.image->picture.empty() || thing.image->blocksPointer ||
+                    thing.image->color.a <= 0 || insideControl(thing))  // see-through until a clip shows it
+                    continue;
+                for (size_t c = 0; c < t; ++c) {
+                    SceneObject& control = *drawn[c];
+                    if (!isControl(control) || (later && &control != later && &thing != later && !within(thing, *later)))
+                        continue;
+                    const auto both = overlap(thing.canvasRect(), control.canvasRect());
+                    if (both && reaches(scene, both->centre(), control))
+                        ADD_FAILURE() << view->name() << (later ? " with " + later->name() + " shown" : std::string())
+                                      << ": " << thing.name() << " is drawn over " << control.name()
+                                      << " and a tap on it reaches " << control.name();
+                }
+            }
+            for (SceneObject* p : turnedOn) p->setActive(false);
+        }
+    }
+}
+
+TEST(SceneCheck, LocksMarkersKeyholesAndCluesStandClearOfEachOther) {
+    // A lock hanging over another lock's plate, a keyhole or its clue leaves the player guessing
+    // which drawer it keeps shut. Every lock and its opened marker, with the keyhole and the clue
+    // pictures lying in the views, each as it shows at some time.
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    struct Mark {
+        SceneObject* object;
+        std::string lock;  // a lock and its own marker take the same place, one after the other
+    };
+    std::vector<Mark> marks;
+    for (const auto& lock : game::dialLocks()) {
+        marks.push_back({scene.find(lock.lockObject), std::string(lock.id)});
+        marks.push_back({scene.find(lock.shownOnOpen.front()), std::string(lock.id)});
+    }
+    for (const char* other : {"setglovekey", "unlock11", "sockclue", "palmclue", "stampclue", "flowerclue", "matchmask"})
+        marks.push_back({scene.find(other), other});
+    auto viewOf = [](SceneObject* o) {
+        while (o->parent() && o->parent()->name() != "Views") o = o->parent();
+        return o;
+    };
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (size_t j = i + 1; j < marks.size(); ++j) {
+            const auto& [a, lockA] = marks[i];
+            const auto& [b, lockB] = marks[j];
+            if (lockA == lockB || viewOf(a) != viewOf(b)) continue;
+            if (gap(a->canvasRect(), b->canvasRect()) < 0)
+                ADD_FAILURE() << viewOf(a)->name() << ": " << a->name() << " and " << b->name() << " overlap";
+        }
+}
+
+TEST(SceneCheck, WhatLiesInsideAnOpenDoorIsNotTheDoor) {
+    // An open door's picture shows the shelves behind it: a tap on them must not close it.
+    struct Inside {
+        const char* view;
+        const char* door;   // shown open
+        engine::Vec2 at;    // on something drawn inside
+        const char* what;
+    };
+    const Inside cases[] = {
+        {"Roomcabinet", "cabidoor2", {675, 797}, "the box on the shelf"},
+        {"Roomcabinet", "cabidoor2", {410, 790}, "the folded cloths"},
+        {"Roomwater", "wcabi2", {345, 1300}, "the pink jar"},
+        {"Roomsocklock", "sockdoor2", {330, 660}, "the empty inside"},
+    };
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    for (const auto& [view, door, at, what] : cases) {
+        showOnly(scene, view);
+        SceneObject& open = *scene.find(door);
+        open.setActive(true);
+        EXPECT_FALSE(reaches(scene, at, open)) << view << ": a tap on " << what << " closes " << door;
+        bool closable = false;  // from its leaf it still closes
+        for (SceneObject* o : subtree(open))
+            if (o->button && reaches(scene, o->canvasRect().centre(), *o) && (o == &open || o->name() == std::string(door) + "_hit"))
+                closable = true;
+        EXPECT_TRUE(closable) << view << ": " << door << " can still be closed";
+        open.setActive(false);
+    }
+}
+
+TEST(SceneCheck, ADishsLastPieceIsReachedOnlyOnceTheRestOfItIsEaten) {
+    // The piece whose handler writes the dish's flag lies under the others, out of every tap's reach.
+    struct Dish {
+        const char* last;
+        std::vector<const char*> others;
+    };
+    const Dish dishes[] = {{"sh3", {"sh1", "sh2"}}, {"st3", {"st1", "st2"}}};
+    GameWorld g;
+    g.start();
+    engine::Scene& scene = g.w.scene();
+    showOnly(scene, "Roomdinnerup");
+    for (const auto& [last, others] : dishes) {
+        SceneObject& piece = *scene.find(last);
+        std::vector<Rect> where{piece.canvasRect()};
+        for (const auto& c : piece.children()) where.push_back(c->canvasRect());
+        auto reachedAnywhere = [&] {
+            for (const Rect& r : where)
+                for (float y = r.y + 2; y < r.y + r.h; y += 8)
+                    for (float x = r.x + 2; x < r.x + r.w; x += 8)
+                        if (reaches(scene, {x, y}, piece)) return true;
+            return false;
+        };
+        // Every mix of the others still there: all, each one alone.
+        std::vector<std::vector<const char*>> left{others};
+        for (const char* o : others) left.push_back({o});
+        for (const auto& shown : left) {
+            for (const char* o : others) scene.find(o)->setActive(std::find(shown.begin(), shown.end(), o) != shown.end());
+            EXPECT_FALSE(reachedAnywhere()) << last << " can be eaten while " << shown.front() << " is still there";
+        }
+        for (const char* o : others) scene.find(o)->setActive(false);
+        EXPECT_TRUE(reachedAnywhere()) << last << " can be eaten at last";
     }
 }
 

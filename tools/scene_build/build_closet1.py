@@ -215,8 +215,8 @@ class LockPlace:
 LOCK_PLACES = {
     "PE": LockPlace("Roomperf", [700, 760, 300, 200]),
     "SO": LockPlace("Roomsocklock", [640, 800, 300, 200]),
-    "WA": LockPlace("Roomwater", [700, 900, 300, 200]),
-    "PA": LockPlace("Roommarble", [390, 1060, 300, 200]),
+    "WA": LockPlace("Roomwater", [311, 1165, 260, 173]),  # on the door it keeps shut, below the gauges' row
+    "PA": LockPlace("Roommarble", [412, 1005, 256, 170]),  # on the front of drawer 2, between its handles
     "SU": LockPlace("Roomsuitcase", [390, 840, 300, 150]),
     "IN": LockPlace("Roomentrance", [610, 820, 300, 200]),
     "NE": LockPlace("Roomvase", [320, 1130, 220, 150]),
@@ -239,6 +239,9 @@ class Lock:
     pictures: int
     images_field: str
     pictures_field: str
+    panel_shut: str
+    panel_open: str
+    open_clip: str
 
     @property
     def stem(self):
@@ -256,7 +259,8 @@ def locks():
         out.append(Lock(id=t["id"], view=place.view, rect=place.rect, lock_object=t["lockObject"], panel=t["panel"],
                         marker=t["shownOnOpen"][0], open_handler=t["openHandler"], close_handler=t["closeHandler"],
                         dial_handlers=t["dialHandlers"], pictures=t["pictures"], images_field=t["imagesField"],
-                        pictures_field=t["picturesField"]))
+                        pictures_field=t["picturesField"], panel_shut=t["panelShutLook"], panel_open=t["panelOpenLook"],
+                        open_clip=t["openClip"]))
     for lid in sorted(set(LOCK_PLACES) - {t["id"] for t in TABLES["locks"]}):
         problems.append("LOCK_PLACES places %s, which is not one of the game's locks" % lid)
     return out
@@ -344,8 +348,8 @@ COLOUR_AREAS = {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targe
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # Objects that carry what is on their outside: the view's hotspots and locks go with them.
-# The closed suitcase: they go with it when it opens.
-CARRIERS = {"Roomsuitcase": "suitcase1"}
+# The closed suitcase, the water cabinet's door, the dresser's second drawer: they go with it when it opens.
+CARRIERS = {"Roomsuitcase": "suitcase1", "Roomwater": "wcabi1", "Roommarble": "madrawer2"}
 # Pictures that stop presses to what lies beneath them.
 BLOCKERS = {"metal", "suitcase1"}
 # Objects placed under another object than their picture's file says: name -> new parent (shown with it).
@@ -575,9 +579,14 @@ def button(name, rect, handler, image=None, children=None):
     return o
 
 
+BADGE, BADGE_INSET = 80, 4
+
+
 def hotspot(view, handler, rect):
     name = NAMED_HOTSPOTS.get((view, handler), "hs_%s_%s" % (view, handler))
-    badge = {"name": name + "_badge", "rect": [rect[2] - 70, -10, 80, 80],
+    # In the hotspot's top right corner, inside it: a tap on the magnifier opens what it marks.
+    size = min(BADGE, rect[2] - 2 * BADGE_INSET, rect[3] - 2 * BADGE_INSET)
+    badge = {"name": name + "_badge", "rect": [rect[2] - size - BADGE_INSET, BADGE_INSET, size, size],
              "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}}
     o = button(name, rect, handler, children=[badge])
     if name in HIDDEN_HOTSPOTS:
@@ -600,7 +609,14 @@ def placed_objects(where):
         o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
         if e.get("picture"):
             o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
-        if name in CONTROLS:
+        if name in CONTROLS and e.get("hit"):
+            # The picture shows more than what is pressed (an open door with the shelves behind it, a
+            # pile drawn smaller than the hand that takes from it): the press goes to that part alone.
+            hx, hy, hw, hh = e["hit"]
+            x, y = e["rect"][0], e["rect"][1]
+            o["children"] = [{"name": name + "_hit", "rect": [hx - x, hy - y, hw, hh],
+                              "button": {"onClick": [M + CONTROLS[name]]}}]
+        elif name in CONTROLS:
             o["button"] = {"onClick": [M + CONTROLS[name]]}
         if name in pieces:
             piece, sensor = pieces[name]
@@ -924,9 +940,30 @@ def closeups():
     return {"name": "Closeups", "children": out}
 
 
-LOCK_PLATE = [-40, 200, 980, 700]
+LOCK_PLATE = [40, 330, 820, 600]  # inside the card's stitched border, under the shackle
 # The plate picture's recessed face, as parts of its width and height: the dials stay on it.
 PLATE_FACE = (0.104, 0.116, 0.792, 0.769)
+# The shackle stands on the plate's top edge; once the lock opens it springs up by SHACKLE_RISE.
+SHACKLE = [300, 130, 300, 200]
+SHACKLE_RISE = 50
+
+
+def lock_looks(lock):
+    """The panel's shut look (the shackle down) and its open look (the shackle sprung and the
+    plate's rim lit), which the game swaps when the lock opens."""
+    x, y, w, h = SHACKLE
+    top, h = y - SHACKLE_RISE, h + SHACKLE_RISE  # its long leg stays in the plate
+    shut = {"name": lock.panel_shut, "rect": SHACKLE, "saved": True,
+            "image": {"picture": picture("art/locks/shackle_shut.svg"), "blocksPointer": False}}
+    spring = [[0, y], [0.14, top - 30], [0.26, top + 12], [0.36, top]]
+    opened = {"name": lock.panel_open, "rect": [0, 0, 900, 1000], "active": False, "saved": True,
+              "children": [{"name": lock.panel_open + "_rim", "rect": LOCK_PLATE,
+                            "image": {"picture": picture("art/locks/panel_open.svg"), "blocksPointer": False}},
+                           {"name": lock.panel_open + "_shackle", "rect": [x, top, w, h],
+                            "image": {"picture": picture("art/locks/shackle_open.svg"), "blocksPointer": False}}],
+              "clips": [{"name": lock.open_clip, "length": 0.36,
+                         "tracks": [{"target": lock.panel_open + "_shackle", "property": "y", "keys": spring}]}]}
+    return [shut, opened]
 
 
 def lock_panels():
@@ -939,7 +976,8 @@ def lock_panels():
         rows = [dials] if dials <= 5 else [5, dials - 5]
         size = int(min(160, (fw - 2 * pad - (max(rows) - 1) * gap) / max(rows)))
         top = fy + (fh - (len(rows) * size + (len(rows) - 1) * 20)) / 2
-        inner = []
+        inner = [{"name": lock.panel + "_plate", "rect": LOCK_PLATE,
+                  "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}}] + lock_looks(lock)
         n = 0
         for r, count in enumerate(rows):
             width = count * size + (count - 1) * gap
@@ -948,8 +986,6 @@ def lock_panels():
                 n += 1
                 inner.append(button(dial_name(lock, n), [round(x0 + i * (size + gap)), round(top + r * (size + 20)), size, size],
                                     lock.dial_handlers[n - 1], "art/locks/%s_0.svg" % lock.stem))
-        inner.insert(0, {"name": lock.panel + "_plate", "rect": LOCK_PLATE,
-                         "image": {"picture": picture("art/locks/panel.svg"), "blocksPointer": False}})
         out.append(card(lock.panel, inner, lock.close_handler))
     return {"name": "LockPanels", "children": out}
 
@@ -1047,6 +1083,12 @@ def build():
     story = [90, 240, 900, 900]
     tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
                  "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
+    caption = [90, 1180, 900, 300]
+    # The second picture brings its own caption, shown over the first one's at the first tap; at the
+    # second tap it goes with the first one, which carries it.
+    caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
+                "image": {"color": "#1b2340", "blocksPointer": False},
+                "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
     objects.append({"name": "openPanel", "active": False, "children": [
         {"name": "openBack", "fill": "#1b2340"},
         {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
@@ -1056,8 +1098,8 @@ def build():
         {"name": "open3", "rect": story, "active": False,
          "image": {"picture": picture("art/opening/open3.svg"), "blocksPointer": False},
          "clips": [{"name": "palmcircle", "length": 2, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]},
-        {"name": "Opentext", "rect": [90, 1180, 900, 300], "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
-         "behaviours": [{"class": "OpenText"}]},
+        {"name": "Opentext", "rect": caption, "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
+         "behaviours": [{"class": "OpenText"}], "children": [caption2]},
         {"name": "openBtn", "rect": [0, 0, 1080, 1920], "button": {"onClick": ["OpenBtn.PushopenBtn", "Fadein.startFading"]},
          "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
         {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},

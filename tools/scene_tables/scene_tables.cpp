@@ -43,7 +43,10 @@ Json locks() {
                        {"shownOnOpen", names(l.shownOnOpen)},
                        {"hiddenOnOpen", names(l.hiddenOnOpen)},
                        {"imagesField", game::imagesField(l)},
-                       {"picturesField", game::picturesField(l)}});
+                       {"picturesField", game::picturesField(l)},
+                       {"panelShutLook", game::panelShutLook(l)},
+                       {"panelOpenLook", game::panelOpenLook(l)},
+                       {"openClip", std::string(game::kOpenClip)}});
     }
     return out;
 }

@@ -155,6 +155,7 @@ void Closet1Manager::start() {
         auto& positions = lockState(lock.id).positions;
         std::fill(positions.begin(), positions.begin() + lock.dials, 0);
     }
+    showOpenedPanels(*this);
 }
 
 void Closet1Manager::play(Cue cue) {

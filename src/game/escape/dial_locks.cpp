@@ -35,7 +35,7 @@ namespace {
 
 // A lock's objects by handle, as its handlers hold them.
 struct LockObjects {
-    ObjectId panel;
+    ObjectId panel, shutLook, openLook;
     std::vector<ObjectId> shownOnOpen, hiddenOnOpen;
 };
 
@@ -53,6 +53,9 @@ void turnDial(Closet1Manager& m, const DialLock& lock, const LockObjects& object
         if (s.positions[d] != lock.combination[d]) return;
 
     for (auto n : objects.shownOnOpen) m.show(n);
+    m.hide(objects.shutLook);
+    m.show(objects.openLook);
+    m.clip(objects.openLook).play(kOpenClip);
     if (lock.unlockCueBeforeHiding) m.play(Cue::Unlock);
     for (auto n : objects.hiddenOnOpen) m.hide(n);
     if (!lock.unlockCueBeforeHiding) m.play(Cue::Unlock);
@@ -64,6 +67,16 @@ void turnDial(Closet1Manager& m, const DialLock& lock, const LockObjects& object
 std::string dialHandler(const DialLock& lock, int n) { return std::string(lock.dialPrefix) + std::to_string(n); }
 std::string imagesField(const DialLock& lock) { return std::string(lock.id) + "Lock"; }
 std::string picturesField(const DialLock& lock) { return std::string(lock.id) + "Lockpicture"; }
+std::string panelShutLook(const DialLock& lock) { return std::string(lock.panel) + "_shut"; }
+std::string panelOpenLook(const DialLock& lock) { return std::string(lock.panel) + "_opened"; }
+
+void showOpenedPanels(Closet1Manager& m) {
+    for (const auto& lock : dialLocks()) {
+        if (!m.progress().has(lock.flag)) continue;
+        m.hide(ObjectId::find(panelShutLook(lock)));
+        m.show(ObjectId::find(panelOpenLook(lock)));
+    }
+}
 
 void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
     for (const auto& lock : dialLocks()) {
@@ -74,7 +87,8 @@ void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
         c.namedPictures(
             picturesField(lock), [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
             static_cast<size_t>(lock.pictures));
-        const LockObjects objects{ObjectId(lock.panel), declareObjects(lock.shownOnOpen), declareObjects(lock.hiddenOnOpen)};
+        const LockObjects objects{ObjectId(lock.panel), ObjectId(panelShutLook(lock)), ObjectId(panelOpenLook(lock)),
+                                  declareObjects(lock.shownOnOpen), declareObjects(lock.hiddenOnOpen)};
         c.handler(std::string(lock.openHandler), [objects](Closet1Manager& m) { m.show(objects.panel); });
         c.handler(std::string(lock.closeHandler), [objects](Closet1Manager& m) { m.hide(objects.panel); });
         for (int n = 1; n <= lock.dials; ++n) {

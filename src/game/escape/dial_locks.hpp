@@ -47,6 +47,13 @@ std::string dialHandler(const DialLock& lock, int n);
 std::string imagesField(const DialLock& lock);
 std::string picturesField(const DialLock& lock);
 
+/// The lock panel's two looks, the shut one shown until the lock opens and the
+/// open one (its shackle sprung by the clip kOpenClip) from then on, so a
+/// player still turning the dials sees the lock has given way.
+std::string panelShutLook(const DialLock& lock);
+std::string panelOpenLook(const DialLock& lock);
+inline constexpr std::string_view kOpenClip = "spring";
+
 /// What the controller keeps of one lock: the wired dial images and pictures,
 /// and the positions it creates itself.
 struct DialLockState {
@@ -56,5 +63,9 @@ struct DialLockState {
 };
 
 void describeLocks(engine::ClassBuilder<Closet1Manager>& c);
+
+/// At scene start: every lock whose flag exists shows its panel's open look
+/// (a save from before the panels had one has no snapshot of it).
+void showOpenedPanels(Closet1Manager& m);
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 void OpenBtn::describe(engine::ClassBuilder<OpenBtn>& c) {
     c.object("openPanel", &OpenBtn::openPanel)
         .object("Opentext", &OpenBtn::Opentext)
+        .optionalObject("Opentext2", &OpenBtn::Opentext2)
         .object("openBtn", &OpenBtn::openBtn)
         .object("openBtn2", &OpenBtn::openBtn2)
         .object("open1", &OpenBtn::open1)
@@ -33,6 +34,7 @@ void OpenBtn::PushopenBtn() {
     openBtn2->setActive(true);
     if (open1->image) open1->image->color = {0, 0, 0, 0};
     open2->setActive(true);
+    if (Opentext2) Opentext2->setActive(true);
 }
 
 void OpenBtn::PushopenBtn2() {

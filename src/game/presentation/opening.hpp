@@ -17,6 +17,8 @@ public:
 
     engine::SceneObject* openPanel = nullptr;
     engine::SceneObject* Opentext = nullptr;
+    /// The second picture's caption, below the first one's and hidden with it at the second tap.
+    engine::SceneObject* Opentext2 = nullptr;
     engine::SceneObject* openBtn = nullptr;
     engine::SceneObject* openBtn2 = nullptr;
     engine::SceneObject* open1 = nullptr;
