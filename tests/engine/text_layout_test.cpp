@@ -38,6 +38,8 @@ TEST(TextLayout, BreaksBetweenPhrasesAndWordsWhereTheBuildMarked) {
         {"「プライバシー設定」から", 5, {"「プライバ", "シー", "設定」から"}},
         // A one- or two-character last line is balanced away.
         {"三つの時計が水の戸棚の答え。", 12, {"三つの時計が水の", "戸棚の答え。"}},
+        {"三つの時計が水の戸棚の答え。\n三つの時計が水の戸棚の答え。", 12,
+         {"三つの時計が水の", "戸棚の答え。", "三つの時計が水の", "戸棚の答え。"}},
         // English: at spaces and after hyphens, never inside a word, no balancing.
         {"Tap things to look closer", 12, {"Tap things", "to look", "closer"}},
         {"a well-known place", 8, {"a well-", "known", "place"}},
@@ -78,6 +80,7 @@ TEST(TextLayout, CheckNamesEachBrokenRule) {
         {"クローゼットの模様", 7, {"ク", "ローゼットの", "模様"}, "split the phrase \"クローゼットの\""},
         {"近くで見よう", 4, {"近く", "で見よう"}, "split the phrase \"近くで\""},
         {"三つの時計が水の戸棚の答え。", 12, {"三つの時計が水の戸棚の", "答え。"}, "one or two characters"},
+        {"三つの時計が水の戸棚の答え。\nはい", 12, {"三つの時計が水の戸棚の", "答え。", "はい"}, "one or two characters"},
         {"Tap things", 8, {"Tap thi", "ngs"}, "no line may break"},
         {"Tap things", 8, {"Tap", "thongs"}, "not the text"},
     };

@@ -19,7 +19,7 @@ struct Span {
     size_t begin, end;  // code point indexes, end exclusive, spaces trimmed
 };
 
-/// One paragraph's text, its code points and their marks.
+/// A text, its code points and their marks.
 struct Para {
     std::string_view text;
     const std::vector<CodePoint>& cps;
@@ -164,7 +164,6 @@ std::vector<CodePoint> decodeUtf8(std::string_view s) {
     return out;
 }
 
-
 bool hasJapanese(std::string_view text) {
     const auto cps = decodeUtf8(text);
     return japanese(cps, 0, cps.size());
@@ -220,18 +219,18 @@ std::vector<std::string> lineBreakProblems(std::string_view text, std::string_vi
     std::string own;
     const Para p{text, cps, usable(text, cps, marks, own), measure};
     auto quoted = [&](size_t a, size_t b) { return "\"" + p.bytes({a, std::min(b, cps.size())}) + "\""; };
-    size_t at = 0;         // code point index in the text
-    size_t paraStart = 0;         // where the current paragraph began
-    std::vector<size_t> starts;   // where its lines begin
+    size_t at = 0;               // code point index in the text
+    size_t paraStart = 0;        // where the current paragraph began
+    std::vector<Span> placed;    // its lines so far
     auto checkLast = [&](size_t k) {
-        if (starts.size() < 2 || !japanese(cps, paraStart, at)) return;
-        const size_t last = starts.back(), before = starts[starts.size() - 2];
-        if (!shortLine(cps, {last, at})) return;
+        if (placed.size() < 2 || !japanese(cps, paraStart, placed.back().end)) return;
+        const Span last = placed.back(), before = placed[placed.size() - 2];
+        if (!shortLine(cps, last)) return;
         // Unavoidable when the last line is a whole phrase and none of the line before fits with it.
-        if (p.mark(last) == kPhraseBreak) {
-            size_t q = last - 1;
-            while (q > before && p.mark(q) != kPhraseBreak) --q;
-            if (q == before || p.width(p.trimmed(q, at)) > width) return;
+        if (p.mark(last.begin) == kPhraseBreak) {
+            size_t q = last.begin - 1;
+            while (q > before.begin && p.mark(q) != kPhraseBreak) --q;
+            if (q == before.begin || p.width(p.trimmed(q, last.end)) > width) return;
         }
         problems.push_back("the last line \"" + lines[k] + "\" is one or two characters");
     };
@@ -244,7 +243,7 @@ std::vector<std::string> lineBreakProblems(std::string_view text, std::string_vi
         if (newline && k > 0) {
             checkLast(k - 1);
             paraStart = at;
-            starts.clear();
+            placed.clear();
         }
         const auto lc = decodeUtf8(lines[k]);
         const size_t offset = at < cps.size() ? cps[at].offset : text.size();
@@ -269,7 +268,7 @@ std::vector<std::string> lineBreakProblems(std::string_view text, std::string_vi
                                        quoted(at, phrase.end) + ", though it fits the box");
             }
         }
-        starts.push_back(at);
+        placed.push_back({at, at + lc.size()});
         at += lc.size();
     }
     if (!lines.empty()) checkLast(lines.size() - 1);
