@@ -30,7 +30,12 @@ public:
     FontFaces& operator=(const FontFaces&) = delete;
 
     /// "ja" sets every text in the Japanese face; any other language only those with kana or kanji.
-    void setLanguage(std::string_view language) { japaneseGame_ = language == "ja"; }
+    /// True when that changes the face of some texts.
+    bool setLanguage(std::string_view language) {
+        const bool was = japaneseGame_;
+        japaneseGame_ = language == "ja";
+        return was != japaneseGame_;
+    }
     /// Width in pixels of one line at `px` pixels; `japanese`: the text it belongs to has kana or kanji.
     [[nodiscard]] float width(std::string_view line, int px, bool japanese);
     /// Distance between the baselines of two lines.

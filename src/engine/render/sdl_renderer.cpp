@@ -242,7 +242,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
 std::vector<std::string> SdlRenderer::layoutText(const Text& text, float width) { return faces_.layout(text, width); }
 
 void SdlRenderer::setLanguage(const std::string& language) {
-    faces_.setLanguage(language);
+    if (!faces_.setLanguage(language)) return;
     // Texts drawn in the other language's face are made again.
     for (auto& [_, c] : texts_) {
         SDL_DestroyTexture(c.texture);
