@@ -14,5 +14,6 @@ if command -v Xvfb >/dev/null; then
 else
     echo "== idle window: skipped, Xvfb is not installed (sudo apt-get install xvfb)"
 fi
+echo "== text layout";         "$build/bench/text_layout_bench" "$build/data"
 echo "== flag write";          "$build/bench/store_bench"
 echo "== play-through";        bash "$here/playthrough_bench.sh" "$build"

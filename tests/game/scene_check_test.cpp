@@ -1,6 +1,7 @@
 // Checks over the generated game scene as a player meets it: every text fits
-// its box and breaks by the rules in both languages, and the controls of each
-// view are large enough and far enough apart to hit with a finger.
+// its box and breaks by the rules in both languages (Japanese between phrases,
+// as ICU finds them, laid out as the game does from the build's marks), and the
+// controls of each view are large enough and far enough apart to hit with a finger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/files/game_files.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/render/font_faces.hpp"
 #include "engine/render/text_layout.hpp"
@@ -15,6 +17,7 @@
 #include "game/escape/dial_locks.hpp"
 #include "game/presentation/localize_text.hpp"
 #include "game_world.hpp"
+#include "icu_marks.hpp"
 
 namespace {
 
@@ -328,10 +331,12 @@ TEST(SceneCheck, ADishsLastPieceIsReachedOnlyOnceTheRestOfItIsEaten) {
 }
 
 TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
+    // The fonts and break marks the game reads from the build's data.
     std::string why;
-    const auto files = engine::findFonts(why);
-    ASSERT_TRUE(files) << why;
-    engine::FontFaces faces(*files);
+    const auto fonts = engine::loadGameFonts(engine::FolderFiles(WARDROBE_DATA_DIR), why);
+    ASSERT_TRUE(fonts) << why;
+    ASSERT_GT(fonts->breaks.size(), 0U) << "the build wrote no line break marks";
+    engine::FontFaces faces(*fonts);
     // Every scene of the game, in both languages.
     std::vector<std::pair<std::string, std::string>> runs;
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(WARDROBE_DATA_DIR) / "scenes"))
@@ -344,17 +349,20 @@ TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
         engine::ProgressStore(g.w.save).setFlag("Gotopening");
         g.w.start(scene);
         g.w.frames(1);
+        faces.setLanguage(lang);
         auto check = [&](const SceneObject& o, const engine::Text& text) {
             if (text.text.empty()) return;
             const Rect box = o.canvasRect();
             const auto lines = faces.layout(text, box.w);
             const int px = static_cast<int>(std::lround(text.size));
             const bool japanese = engine::hasJapanese(text.text);
+            const auto measure = [&](std::string_view s) { return faces.width(s, px, japanese); };
             std::ostringstream where;
             where << scene << " " << lang << " " << o.name() << " \"" << text.text << "\"";
-            for (const auto& p : engine::lineBreakProblems(text.text, lines)) ADD_FAILURE() << where.str() << ": " << p;
+            for (const auto& p : engine::lineBreakProblems(text.text, tools::icuBreakMarks(text.text), lines, box.w, measure))
+                ADD_FAILURE() << where.str() << ": " << p;
             for (const auto& l : lines)
-                if (faces.width(l, px, japanese) > box.w + 1) ADD_FAILURE() << where.str() << ": \"" << l << "\" is wider than the box";
+                if (measure(l) > box.w + 1) ADD_FAILURE() << where.str() << ": \"" << l << "\" is wider than the box";
             const float height = static_cast<float>(faces.lineHeight(px) * static_cast<int>(lines.size()));
             if (height > box.h + 2)
                 ADD_FAILURE() << where.str() << ": " << lines.size() << " lines are " << height << " px high, the box " << box.h;

@@ -31,6 +31,7 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     if (language_.empty()) language_ = platform_.systemLanguage();
     language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
     if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
+    renderer_.setLanguage(language_);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
     makeServices();
     const Vec2 out = renderer_.outputSize();
@@ -273,6 +274,7 @@ void Engine::chooseLanguage(const std::string& language) {
     if (chosen == language_ || !scene_) return;
     language_ = chosen;
     if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
+    renderer_.setLanguage(language_);
     Log::info("Language " + language_);
     saveSnapshot();
     loadScene(scene_->name());

@@ -34,7 +34,7 @@ TTF_Font* FontFaces::face(bool japanese, int px) {
 std::vector<std::pair<std::string, TTF_Font*>> FontFaces::runs(std::string_view line, int px, bool japanese) {
     std::vector<std::pair<std::string, TTF_Font*>> out;
     TTF_Font* ja = face(true, px);
-    if (japanese || !ja) {
+    if (japanese || japaneseGame_ || !ja) {
         out.emplace_back(std::string(line), ja);
         return out;
     }
@@ -65,7 +65,8 @@ int FontFaces::lineHeight(int px) {
 std::vector<std::string> FontFaces::layout(const Text& text, float width) {
     const int px = static_cast<int>(std::lround(text.size));
     const bool japanese = hasJapanese(text.text);
-    return breakLines(text.text, width, [&](std::string_view s) { return this->width(s, px, japanese); });
+    return breakLines(text.text, data_.breaks.marksFor(text.text), width,
+                      [&](std::string_view s) { return this->width(s, px, japanese); });
 }
 
 SDL_Surface* FontFaces::renderLine(std::string_view line, int px, bool japanese) {

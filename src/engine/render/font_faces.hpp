@@ -1,8 +1,10 @@
 #pragma once
-// Measuring and drawing lines of text in the two faces: a text with kana or
-// kanji is set wholly in the Japanese face; any other text in the Latin face,
-// letter by letter falling back to the Japanese face where the Latin one has
-// no glyph. Fonts are opened per pixel size on first use.
+// Measuring and drawing lines of text in the two faces: while the game runs in
+// Japanese, and for any text with kana or kanji, everything is set in the
+// Japanese face (its digits and letters match its kana); any other text in the
+// Latin face, letter by letter falling back to the Japanese face where the
+// Latin one has no glyph. Lines break where the build marked each text. Fonts
+// are opened per pixel size on first use.
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +29,13 @@ public:
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;
 
+    /// "ja" sets every text in the Japanese face; any other language only those with kana or kanji.
+    /// True when that changes the face of some texts.
+    bool setLanguage(std::string_view language) {
+        const bool was = japaneseGame_;
+        japaneseGame_ = language == "ja";
+        return was != japaneseGame_;
+    }
     /// Width in pixels of one line at `px` pixels; `japanese`: the text it belongs to has kana or kanji.
     [[nodiscard]] float width(std::string_view line, int px, bool japanese);
     /// Distance between the baselines of two lines.
@@ -42,6 +51,7 @@ private:
     std::vector<std::pair<std::string, TTF_Font*>> runs(std::string_view line, int px, bool japanese);
 
     GameFonts data_;
+    bool japaneseGame_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/data_files.hpp"
+#include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 #include "engine/files/sdl_files.hpp"
 
@@ -29,6 +31,11 @@ bool readInstalled(const std::filesystem::path& file, FontData& out, std::string
 
 std::optional<GameFonts> loadGameFonts(const GameFiles& files, std::string& why) {
     GameFonts fonts;
+    try {
+        fonts.breaks = LineBreaks::load(files);
+    } catch (const DataError& e) {
+        Log::error(std::string("Cannot read where lines break: ") + e.what());
+    }
     if (files.exists(kShippedLatinFont) && files.exists(kShippedJapaneseFont)) {
         if (!readShipped(files, kShippedLatinFont, fonts.latin, why) || !readShipped(files, kShippedJapaneseFont, fonts.japanese, why))
             return std::nullopt;

@@ -241,6 +241,16 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
 
 std::vector<std::string> SdlRenderer::layoutText(const Text& text, float width) { return faces_.layout(text, width); }
 
+void SdlRenderer::setLanguage(const std::string& language) {
+    if (!faces_.setLanguage(language)) return;
+    // Texts drawn in the other language's face are made again.
+    for (auto& [_, c] : texts_) {
+        SDL_DestroyTexture(c.texture);
+        bytes_ -= c.bytes;
+    }
+    texts_.clear();
+}
+
 SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
     const std::string key = text.text + "|" + std::to_string(text.size) + "|" + std::to_string(px) + "|" +
                             std::to_string(std::lround(canvasWidth)) + "|" + std::to_string(static_cast<int>(text.align));

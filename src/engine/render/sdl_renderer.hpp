@@ -41,6 +41,7 @@ public:
     void drawPicture(const std::string& picture, const Rect& screen, Color tint, float rotation) override;
     void drawText(const Text& text, const Rect& screen, float scale) override;
     std::vector<std::string> layoutText(const Text& text, float width) override;
+    void setLanguage(const std::string& language) override;
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
     void endFrame() override;
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
