@@ -157,6 +157,19 @@ void Closet1Manager::start() {
     }
 }
 
+void Closet1Manager::update() { wiggles_.advance(engine().clock().time()); }
+
+void Closet1Manager::refuse(std::string_view handler) {
+    engine::SceneObject* pressed = engine().pointer().lastClicked();
+    if (!pressed || !pressed->button || !pressed->activeInHierarchy()) return;
+    // The press being handled now, not one left over from before.
+    const std::string binding = "Closet1Manager." + std::string(handler);
+    const auto& calls = pressed->button->onClick;
+    if (std::none_of(calls.begin(), calls.end(), [&](const auto& l) { return l.binding.substr(0, l.binding.find('@')) == binding; }))
+        return;
+    wiggles_.add(*pressed, engine().clock().time());
+}
+
 void Closet1Manager::play(Cue cue) {
     if (auto* s = cues_[static_cast<size_t>(cue)]) engine().audio().playOneShot(*s);
 }

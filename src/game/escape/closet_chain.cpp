@@ -81,6 +81,8 @@ void perfumeDoor(Closet1Manager& m) {
         m.show(perfs);
         m.show(positions);
         m.hide(perfdoor1);
+    } else {
+        m.refuse("Pushperfdoor1");
     }
 }
 
