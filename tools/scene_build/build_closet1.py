@@ -92,6 +92,8 @@ BACK = {
     **{v: "PushBackto3" for v in ["Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble"]},
     **{v: "PushBackto4" for v in ["Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow"]},
     "Roompalms": "Pushtowindow",
+    # From the embroidery world's main view the way back is towards its door, beside the tripod.
+    "Roomemb": "Pushtotripod",
     **{v: "PushBacktoemb" for v in ["Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomcat"]},
     "Roomtriup": "Pushtotripod", "Roomembdoor": "Pushtotripod", "Roomcatup": "Pushtocat",
     **{v: "Pushtosuitcase" for v in ["Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
@@ -104,6 +106,13 @@ BACK = {
     "Roomcandleup": "Pushtocandle", "Roomhyd": "Pushtocandle", "Roomicecream": "Pushtocandle",
     "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
 }
+
+# The way home from each picture world, marked from its main view on: its way back shows a door
+# to go through, and the hotspots along the way carry the same door for a badge instead of the
+# magnifier. The deep forest has no way back: it is left through the menu.
+BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
+HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
+HOME_BADGE = "art/ui/exit.svg"
 
 # Hotspots that are objects the chains name: (view, handler) -> name.
 NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
@@ -673,6 +682,15 @@ def placed_objects(where):
     return roots
 
 
+def marked_home(view, handler, spot):
+    """A hotspot on the way home wears the door badge."""
+    if (view, handler) in HOME_WAYS:
+        for c in spot.get("children", []):
+            if c["name"].endswith("_badge"):
+                c["image"]["picture"] = picture(HOME_BADGE)
+    return spot
+
+
 def view_object(view):
     children = placed_objects(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
@@ -683,7 +701,7 @@ def view_object(view):
     for loose in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(loose.name, loose.rect, loose.control, loose.picture), saved=True))
     for handler, rect in hotspots_of(view).items():
-        children.append(hotspot(view, handler, keep_clear(rect, nav_rects(view))))
+        children.append(marked_home(view, handler, hotspot(view, handler, keep_clear(rect, nav_rects(view)))))
     for c in CHAIN_OBJECTS:
         if c.view == view:
             children.append({"name": c.name, "rect": c.rect, "active": c.shown, "saved": True,
@@ -703,7 +721,7 @@ def view_object(view):
         children.append(button(view + "_left", ARROW_LEFT, ARROWS[view].left, "art/ui/arrow_left.svg"))
         children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
-        children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
+        children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], BACK_ART.get(view, "art/ui/back.svg")))
     if view == ENDING_VIEW:
         children += ending_objects()
     for child, parent in CHILD_VIEWS.items():
@@ -1099,6 +1117,9 @@ def check_controls(scene):
                 problems.append("the way out of %s calls %s, which is not one of the game's routes" % (view, h))
             elif not leaves(routes[h], left):
                 problems.append("the way out of %s calls %s, which neither hides it nor shows a view over it" % (view, h))
+    for view, handler in sorted(HOME_WAYS):
+        if handler not in hotspots_of(view):
+            problems.append("the way home marks %s in %s, which is not one of its hotspots" % (handler, view))
     called = set()
 
     def walk(o):
