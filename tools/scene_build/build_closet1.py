@@ -114,6 +114,31 @@ BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
 HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
 HOME_BADGE = "art/ui/exit.svg"
 
+@dataclass(frozen=True)
+class WideMark:
+    """A picture over a wide view showing what was done in a close view; the game shows it while its
+    flag exists or its object is shown (the game's table of wide-view marks)."""
+    name: str
+    view: str
+    rect: list
+    picture: str
+
+
+WIDE_MARKS = [
+    WideMark("wide_suitlatches", "Room1", [470, 1170, 150, 60], "art/objects/wide_suitlatches.svg"),
+    WideMark("wide_socklock", "Room2", [316, 1062, 96, 96], "art/locks/unlocked.svg"),
+    *[WideMark("wide_drawer%d" % n, "Room3", [584, y - 6, 332, 68], "art/objects/wide_drawer_open.svg")
+      for n, y in ((1, 1160), (2, 1222), (3, 1284))],
+    WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
+]
+
+
+def wide_marks(view):
+    """The view's marks, hidden until the game shows them; not saved: the game sets them from what was done."""
+    return [{"name": m.name, "rect": m.rect, "active": False,
+             "image": {"picture": picture(m.picture), "blocksPointer": False}} for m in WIDE_MARKS if m.view == view]
+
+
 # Hotspots that are objects the chains name: (view, handler) -> name.
 NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
 EXTRA_HOTSPOT_NAMES = {("Roomcrayon", "Pushsetcrayon"): "setcrayon"}
@@ -692,7 +717,7 @@ def marked_home(view, handler, spot):
 
 
 def view_object(view):
-    children = placed_objects(view)
+    children = placed_objects(view) + wide_marks(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))

@@ -33,7 +33,7 @@ public:
 
     /// The scene's start-up: restores, cues, "Gotgamestart", the flag log, transient reset.
     void start() override;
-    /// Moves the controls shaking after a refused press.
+    /// Moves the controls shaking after a refused press; keeps the wide views' marks in step.
     void update() override;
 
     // Sound and music.
@@ -86,6 +86,8 @@ public:
 
 private:
     [[nodiscard]] bool musicOn() const { return !BGMisoff; }
+    /// Each wide view's mark shown exactly while what it shows is done.
+    void showWideMarks() const;
     void flipMute();
 
     std::vector<engine::SceneObject*> objects_;  // by ObjectId index
