@@ -716,8 +716,28 @@ def marked_home(view, handler, spot):
     return spot
 
 
+# Each perfume slot's symbol also on a tag at the shelf's edge below it, seen while a bottle stands there.
+SLOT_TAGS = {"Roomperf": {"pos" + s: "art/objects/slottag_%s.svg" % s.lower()
+                          for s in ("Bird", "Daisy", "Martini", "Palm", "Rose", "Star")}}
+SLOT_TAG_RECT = [44, 188, 56, 56]  # under the slot's picture
+
+
+def tag_slots(view, objects):
+    tags = SLOT_TAGS.get(view, {})
+
+    def walk(o):
+        if o["name"] in tags:
+            o.setdefault("children", []).append({"name": o["name"] + "_tag", "rect": SLOT_TAG_RECT,
+                                                 "image": {"picture": picture(tags[o["name"]]), "blocksPointer": False}})
+        for c in o.get("children", []):
+            walk(c)
+    for o in objects:
+        walk(o)
+    return objects
+
+
 def view_object(view):
-    children = placed_objects(view) + wide_marks(view)
+    children = tag_slots(view, placed_objects(view)) + wide_marks(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
@@ -790,6 +810,28 @@ def ending_objects():
 
 def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
+
+
+# The how-to card teaches each gesture the game uses, a picture beside its words.
+HOWTO_GESTURES = ["tap", "use", "double", "drag"]
+HOWTO_ROW = 182  # each gesture's height on the card
+HOWTO_TOP = 180
+
+
+def howto_body():
+    body = []
+    for i, g in enumerate(HOWTO_GESTURES):
+        y = HOWTO_TOP + i * HOWTO_ROW
+        body.append({"name": "howto_%s_picture" % g, "rect": [70, y + 8, 160, 160],
+                     "image": {"picture": picture("art/ui/howto_%s.svg" % g), "blocksPointer": False}})
+        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 10],
+                     "text": {"key": "howto." + g, "size": 36, "color": "#3b2a20", "align": "left"}})
+    return body + [
+        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
+        # Inside the card's stitched border, below the main button.
+        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
+    ]
 
 
 def privacy_button(name, rect, size, art="art/ui/button.svg"):
@@ -935,6 +977,31 @@ def brochure_pages():
 CLOSEUP_CONTENT = {"innbroBig": brochure_pages}
 
 
+# The switch box shows what to do until its switches are in place: it goes with the first switch's layer,
+# which the game hides with the others when they are.
+SWITCH_HINT = {"name": "switch_hint", "rect": [120, 640, 660, 200],
+               "image": {"picture": "art/ui/switch_hint.svg", "blocksPointer": False}}
+SWITCH_LAYERS = ["el1", "el2", "el3", "el4"]
+
+
+def electric_hint(objects):
+    """The switch box: its sockets all under every switch (a switch starting in a later socket stays in
+    sight), and its hint with the first switch's layer."""
+    layers = [o for o in objects if o["name"] in SWITCH_LAYERS]
+    sockets = {"name": "sockets", "rect": [0, 0, 900, 1200], "children": []}
+    for layer in layers:
+        for c in list(layer.get("children", [])):
+            if c["name"].startswith("sock"):
+                layer["children"].remove(c)
+                sockets["children"].append(c)
+    if not layers:
+        problems.append("the switch box has none of its layers %s" % ", ".join(SWITCH_LAYERS))
+        return objects
+    objects.insert(objects.index(layers[0]), sockets)
+    layers[0].setdefault("children", []).insert(0, dict(SWITCH_HINT, image=dict(SWITCH_HINT["image"], picture=picture(SWITCH_HINT["image"]["picture"]))))
+    return objects
+
+
 def closeups():
     # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
     out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
@@ -963,7 +1030,7 @@ def closeups():
     for c in CHAIN_CLOSEUPS:
         inner = [{"name": c.name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(c.picture), "blocksPointer": False}}]
         out.append(card(c.name, inner, c.close))
-    out.append(card("elelockBig", placed_objects("elelockBig"), "Pushelelockclose"))
+    out.append(card("elelockBig", electric_hint(placed_objects("elelockBig")), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
 
@@ -1050,15 +1117,7 @@ def build():
 
     objects.append(hint_panel())
 
-    howto_body = [
-        {"name": "howto_picture", "rect": [150, 190, 600, 380], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 585, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
-        # Inside the card's stitched border, below the main button.
-        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
-    ]
-    objects.append(panel("howto", "howto.title", howto_body, True, True))
+    objects.append(panel("howto", "howto.title", howto_body(), True, True))
     # Back to the title first, then the four links, the privacy choices, the language, then close.
     menu_items = [("menu_totitle", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
