@@ -130,6 +130,7 @@ WIDE_MARKS = [
     *[WideMark("wide_drawer%d" % n, "Room3", [578, y - 24, 344, 82], "art/objects/wide_drawer_open.svg")
       for n, y in ((1, 1160), (2, 1222), (3, 1284))],
     WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
+    WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
 ]
 
 

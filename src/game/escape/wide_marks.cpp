@@ -17,6 +17,8 @@ const std::vector<WideMark>& wideMarks() {
         {.mark = "wide_drawer3", .object = "madrawer3b"},
         // The electric box lights up in the embroidery world's main view.
         {.mark = "wide_elebox", .flag = Gotelelock},
+        // ... and the claw machine's lamp with it.
+        {.mark = "wide_clawlamp", .flag = Gotelelock},
     };
     return marks;
 }
