@@ -140,6 +140,11 @@ def wide_marks(view):
              "image": {"picture": picture(m.picture), "blocksPointer": False}} for m in WIDE_MARKS if m.view == view]
 
 
+# Hotspots over a thing that moves: they go with the picture of each of its places, so the
+# magnifier stays on it. (view, handler) -> {object carrying a place: the hotspot's rect on the canvas,
+# None for the hotspot file's own rect}.
+FOLLOWING_HOTSPOTS = {("Roomcat", "Pushtocatup"): {"catbodymini": None, "catbodymini2": [500, 1120, 450, 340]}}
+
 # Hotspots that are objects the chains name: (view, handler) -> name.
 NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
 EXTRA_HOTSPOT_NAMES = {("Roomcrayon", "Pushsetcrayon"): "setcrayon"}
@@ -708,6 +713,33 @@ def placed_objects(where):
     return roots
 
 
+def follow_moving_things(view, children):
+    """Moves each following hotspot of the view under the objects carrying its places, one copy each."""
+    for (v, handler), places in FOLLOWING_HOTSPOTS.items():
+        if v != view:
+            continue
+        spot = next((c for c in children if c.get("button", {}).get("onClick") == [M + handler]), None)
+        if spot is None:
+            problems.append("the following hotspot %s is not a hotspot of %s" % (handler, view))
+            continue
+        children.remove(spot)
+        for carrier, rect in places.items():
+            holder = next((c for c in children if c["name"] == carrier), None)
+            if holder is None:
+                problems.append("%s in %s has no %s to follow" % (handler, view, carrier))
+                continue
+            copy = json.loads(json.dumps(spot))
+            if rect:
+                copy["name"] = "%s_%s" % (spot["name"], carrier)
+                for c in copy.get("children", []):
+                    c["name"] = c["name"].replace(spot["name"], copy["name"])
+                    c["rect"][0] = rect[2] - 70
+                copy["rect"] = keep_clear(rect, nav_rects(view))
+            x, y, w, h = copy["rect"]
+            copy["rect"] = [x - holder["rect"][0], y - holder["rect"][1], w, h]
+            holder.setdefault("children", []).append(copy)
+
+
 def marked_home(view, handler, spot):
     """A hotspot on the way home wears the door badge."""
     if (view, handler) in HOME_WAYS:
@@ -748,6 +780,7 @@ def view_object(view):
         children.append(dict(button(loose.name, loose.rect, loose.control, loose.picture), saved=True))
     for handler, rect in hotspots_of(view).items():
         children.append(marked_home(view, handler, hotspot(view, handler, keep_clear(rect, nav_rects(view)))))
+    follow_moving_things(view, children)
     for c in CHAIN_OBJECTS:
         if c.view == view:
             children.append({"name": c.name, "rect": c.rect, "active": c.shown, "saved": True,
