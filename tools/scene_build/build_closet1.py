@@ -113,6 +113,7 @@ BACK = {
 BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
 HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
 HOME_BADGE = "art/ui/exit.svg"
+HOME_BADGE_SIZE = 112
 
 @dataclass(frozen=True)
 class WideMark:
@@ -746,6 +747,7 @@ def marked_home(view, handler, spot):
         for c in spot.get("children", []):
             if c["name"].endswith("_badge"):
                 c["image"]["picture"] = picture(HOME_BADGE)
+                c["rect"] = [spot["rect"][2] - 100, -24, HOME_BADGE_SIZE, HOME_BADGE_SIZE]  # larger than a magnifier
     return spot
 
 
