@@ -9,7 +9,8 @@ const std::vector<WideMark>& wideMarks() {
     static const std::vector<WideMark> marks = {
         // The suitcase's latches spring open on the first wall.
         {.mark = "wide_suitlatches", .flag = Gotsuitlock},
-        // The sock's lock hangs open on the second wall.
+        // The sock's door stands open on the second wall, and its lock hangs open.
+        {.mark = "wide_sockopen", .object = "sockdoor2"},
         {.mark = "wide_socklock", .flag = Gotsocklock},
         // The marble dresser's drawers stand open on the third wall as they do close up.
         {.mark = "wide_drawer1", .object = "madrawer1b"},
