@@ -113,6 +113,8 @@ BACK = {
 BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
 HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
 HOME_BADGE = "art/ui/exit.svg"
+# The deep forest and its dinner: the game has no way back from them but the menu.
+ONE_WAY_VIEWS = {"Roomdforst", "Roomdforst2", "Roomdinner"}
 HOME_BADGE_SIZE = 112
 
 @dataclass(frozen=True)
@@ -1238,6 +1240,9 @@ def check_controls(scene):
                 problems.append("the way out of %s calls %s, which is not one of the game's routes" % (view, h))
             elif not leaves(routes[h], left):
                 problems.append("the way out of %s calls %s, which neither hides it nor shows a view over it" % (view, h))
+    for view in VIEWS + list(CHILD_VIEWS):
+        if view not in ARROWS and view not in BACK and view not in ONE_WAY_VIEWS:
+            problems.append("%s has no way back at the bottom where players look for it" % view)
     for view, handler in sorted(HOME_WAYS):
         if handler not in hotspots_of(view):
             problems.append("the way home marks %s in %s, which is not one of its hotspots" % (handler, view))
