@@ -9,6 +9,8 @@ const std::vector<WideMark>& wideMarks() {
     static const std::vector<WideMark> marks = {
         // The suitcase's latches spring open on the first wall.
         {.mark = "wide_suitlatches", .flag = Gotsuitlock},
+        // ... and the perfume cabinet's lock hangs open beside its door.
+        {.mark = "wide_perflock", .flag = Gotperflock},
         // The sock's door stands open on the second wall, and its lock hangs open.
         {.mark = "wide_sockopen", .object = "sockdoor2"},
         {.mark = "wide_socklock", .flag = Gotsocklock},
