@@ -23,14 +23,16 @@ struct RefusalTest : ::testing::Test, GameWorld {
 TEST_F(RefusalTest, ALockedThingShakesSilentlyAndComesToRest) {
     struct Case {
         const char* view;     // entered by its route
-        const char* control;  // refuses until
+        const char* control;  // refuses until this flag exists, or this item is selected
         std::string_view flag;
-        const char* shownWhenAccepted;
+        const char* item;
+        const char* shownWhenAccepted;  // none: the control itself goes
     };
     const Case cases[] = {
-        {"Pushtosocklock", "sockdoor1", game::flags::Gotsocklock, "sockdoor2"},  // a row with a flag
-        {"Pushtoperf", "perfdoor1", game::flags::Gotperflock, "perfdoor2"},       // the hand-written cabinet door
-        {"Pushtomarble", "madrawer2", game::flags::Gotpalmlock, "madrawer2b"},
+        {"Pushtosocklock", "sockdoor1", game::flags::Gotsocklock, nullptr, "sockdoor2"},  // a row with a flag
+        {"Pushtoperf", "perfdoor1", game::flags::Gotperflock, nullptr, "perfdoor2"},       // the hand-written cabinet door
+        {"Pushtomarble", "madrawer2", game::flags::Gotpalmlock, nullptr, "madrawer2b"},
+        {"Pushtostarwall", "nail1", {}, "driver_item", nullptr},  // a hand-written handler wanting an item
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
@@ -41,14 +43,21 @@ TEST_F(RefusalTest, ALockedThingShakesSilentlyAndComesToRest) {
         const float rest = w.obj(c.control).rect.x;
         listenCues();
         EXPECT_NE(tapAndWatch(c.control), rest) << "no shake";
-        EXPECT_FALSE(active(c.shownWhenAccepted));
+        if (c.shownWhenAccepted) {
+            EXPECT_FALSE(active(c.shownWhenAccepted));
+        }
         EXPECT_TRUE(heard.empty() || c.control == std::string("perfdoor1")) << "a refusal stays silent";
         w.frames(30);
         EXPECT_EQ(w.obj(c.control).rect.x, rest) << "back where it was";
 
         // Once it may open, the press opens it and nothing shakes.
-        manager().progress().set(c.flag);
+        if (c.item) hold(c.item);
+        else manager().progress().set(c.flag);
         EXPECT_EQ(tapAndWatch(c.control), rest);
-        EXPECT_TRUE(active(c.shownWhenAccepted));
+        if (c.shownWhenAccepted) {
+            EXPECT_TRUE(active(c.shownWhenAccepted));
+        } else {
+            EXPECT_FALSE(active(c.control));
+        }
     }
 }
