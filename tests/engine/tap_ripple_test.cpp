@@ -39,8 +39,7 @@ TEST(TapRipple, RingAroundThePressThatFadesAway) {
     const engine::Vec2 centre = view.canvasToScreen({400, 800});
     for (const auto& p : early.points) {
         const float r = std::hypot(p.x - centre.x, p.y - centre.y);
-        EXPECT_GT(r, 5);
-        EXPECT_LT(r, 60);  // within the largest ring, at half size
+        EXPECT_LT(r, engine::TapRipples::kEndRadius * 0.5F);  // within the largest ring, at half size
     }
 
     LineRecorder late;

@@ -224,6 +224,38 @@ struct SoftLockSearch : FastTemp, GameWorld {
         return views;
     }
 
+    /// Whether a control shows itself as a way out: its own picture (a way back, an arrow, a door), or a
+    /// shown badge other than the magnifier, which promises a closer look and not a way home.
+    bool drawnWayOut(size_t i, const State& s) {
+        if (all[i]->image && !all[i]->image->picture.empty()) return true;
+        for (const auto& c : all[i]->children())
+            if (s.actives[index.at(c.get())] && c->image && !c->image->picture.empty() && !endsWith(c->image->picture, "/zoom.svg"))
+                return true;
+        return false;
+    }
+
+    /// The views the player can stand in from which no drawn way out leads to a closet wall
+    /// (the deep forest is one way by design: it is left through the menu).
+    std::vector<std::string> strandedViews(const State& s) {
+        static const std::vector<std::string_view> walls = {"Room1", "Room2", "Room3", "Room4"};
+        std::vector<std::string> out;
+        const Views standing = reachableViews(s);
+        for (size_t v = 0; v < all.size(); ++v) {
+            if (!isView[v] || !standing[v] || kForest.count(all[v]->name())) continue;
+            Views views(all.size(), false);
+            views[v] = true;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const auto& [o, shows] : ways)
+                    if (visible(o, s, views) && drawnWayOut(o, s))
+                        for (size_t to : shows)
+                            if (!views[to]) views[to] = grew = true;
+            }
+            if (std::none_of(walls.begin(), walls.end(), [&](auto w) { return views[named(w)]; })) out.push_back(all[v]->name());
+        }
+        return out;
+    }
+
     // Presses that only move between views, turn dials, close what was opened or belong to the hint panel are left
     // out; the locks and the hands-on puzzles are solved by the macros below.
     bool skipped(const std::string& h) {
@@ -396,6 +428,26 @@ TEST_P(FinaleSoftLockTest, EveryReachableStateStillLeadsToTheThankYou) {
     const auto bad = stuck();
     for (size_t i = 0; i < bad.size() && i < 3; ++i)
         ADD_FAILURE() << "no way to the thank-you " << describe(bad[i]) << " (" << bad.size() << " such states), reached by:" << way(bad[i]);
+}
+
+// From every view, in every state the search reaches, the closet's walls can be reached through
+// controls that are drawn: no view is a dead end to a player who sees only what is shown.
+TEST_P(FinaleSoftLockTest, EveryViewHasADrawnWayBackToTheCloset) {
+    load(kSaves / (std::string(GetParam()) + ".json"));
+    explore(5000);
+    std::set<std::string> reported;
+    for (const auto& [k, n] : nodes)
+        for (const auto& v : strandedViews(n.rep))
+            if (reported.insert(v).second) ADD_FAILURE() << "no drawn way from " << v << " to the closet " << describe(k) << way(k);
+}
+
+TEST_F(SoftLockTest, FromAFreshGameEveryViewHasADrawnWayBackToTheCloset) {
+    load({});
+    explore(40);
+    std::set<std::string> reported;
+    for (const auto& [k, n] : nodes)
+        for (const auto& v : strandedViews(n.rep))
+            if (reported.insert(v).second) ADD_FAILURE() << "no drawn way from " << v << " to the closet " << describe(k) << way(k);
 }
 
 TEST_F(SoftLockTest, AFreshGameNeverRunsOutOfMoves) {

@@ -92,6 +92,8 @@ BACK = {
     **{v: "PushBackto3" for v in ["Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble"]},
     **{v: "PushBackto4" for v in ["Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow"]},
     "Roompalms": "Pushtowindow",
+    # From the embroidery world's main view the way back is towards its door, beside the tripod.
+    "Roomemb": "Pushtotripod",
     **{v: "PushBacktoemb" for v in ["Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomcat"]},
     "Roomtriup": "Pushtotripod", "Roomembdoor": "Pushtotripod", "Roomcatup": "Pushtocat",
     **{v: "Pushtosuitcase" for v in ["Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
@@ -104,6 +106,49 @@ BACK = {
     "Roomcandleup": "Pushtocandle", "Roomhyd": "Pushtocandle", "Roomicecream": "Pushtocandle",
     "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
 }
+
+# The way home from each picture world, marked from its main view on: its way back shows a door
+# to go through, and the hotspots along the way carry the same door for a badge instead of the
+# magnifier. The deep forest has no way back: it is left through the menu.
+BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
+HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
+HOME_BADGE = "art/ui/exit.svg"
+# The deep forest and its dinner: the game has no way back from them but the menu.
+ONE_WAY_VIEWS = {"Roomdforst", "Roomdforst2", "Roomdinner"}
+HOME_BADGE_SIZE = 112
+
+@dataclass(frozen=True)
+class WideMark:
+    """A picture over a wide view showing what was done in a close view; the game shows it while its
+    flag exists or its object is shown (the game's table of wide-view marks)."""
+    name: str
+    view: str
+    rect: list
+    picture: str
+
+
+WIDE_MARKS = [
+    WideMark("wide_suitlatches", "Room1", [470, 1170, 150, 60], "art/objects/wide_suitlatches.svg"),
+    WideMark("wide_perflock", "Room1", [650, 446, 80, 80], "art/locks/unlocked.svg"),
+    WideMark("wide_sockopen", "Room2", [150, 980, 200, 392], "art/objects/wide_sockopen.svg"),
+    WideMark("wide_socklock", "Room2", [306, 1052, 112, 112], "art/locks/unlocked.svg"),
+    *[WideMark("wide_drawer%d" % n, "Room3", [578, y - 24, 344, 82], "art/objects/wide_drawer_open.svg")
+      for n, y in ((1, 1160), (2, 1222), (3, 1284))],
+    WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
+    WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
+]
+
+
+def wide_marks(view):
+    """The view's marks, hidden until the game shows them; not saved: the game sets them from what was done."""
+    return [{"name": m.name, "rect": m.rect, "active": False,
+             "image": {"picture": picture(m.picture), "blocksPointer": False}} for m in WIDE_MARKS if m.view == view]
+
+
+# Hotspots over a thing that moves: they go with the picture of each of its places, so the
+# magnifier stays on it. (view, handler) -> {object carrying a place: the hotspot's rect on the canvas,
+# None for the hotspot file's own rect}.
+FOLLOWING_HOTSPOTS = {("Roomcat", "Pushtocatup"): {"catbodymini": None, "catbodymini2": [500, 1120, 450, 340]}}
 
 # Hotspots that are objects the chains name: (view, handler) -> name.
 NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
@@ -582,11 +627,15 @@ def button(name, rect, handler, image=None, children=None):
 BADGE, BADGE_INSET = 80, 4
 
 
+def badge_rect(w, h, largest=BADGE):
+    """In the hotspot's top right corner, inside it: a tap on the badge opens what it marks."""
+    size = min(largest, w - 2 * BADGE_INSET, h - 2 * BADGE_INSET)
+    return [w - size - BADGE_INSET, BADGE_INSET, size, size]
+
+
 def hotspot(view, handler, rect):
     name = NAMED_HOTSPOTS.get((view, handler), "hs_%s_%s" % (view, handler))
-    # In the hotspot's top right corner, inside it: a tap on the magnifier opens what it marks.
-    size = min(BADGE, rect[2] - 2 * BADGE_INSET, rect[3] - 2 * BADGE_INSET)
-    badge = {"name": name + "_badge", "rect": [rect[2] - size - BADGE_INSET, BADGE_INSET, size, size],
+    badge = {"name": name + "_badge", "rect": badge_rect(rect[2], rect[3]),
              "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}}
     o = button(name, rect, handler, children=[badge])
     if name in HIDDEN_HOTSPOTS:
@@ -689,8 +738,65 @@ def placed_objects(where):
     return roots
 
 
+def follow_moving_things(view, children):
+    """Moves each following hotspot of the view under the objects carrying its places, one copy each."""
+    for (v, handler), places in FOLLOWING_HOTSPOTS.items():
+        if v != view:
+            continue
+        spot = next((c for c in children if c.get("button", {}).get("onClick") == [M + handler]), None)
+        if spot is None:
+            problems.append("the following hotspot %s is not a hotspot of %s" % (handler, view))
+            continue
+        children.remove(spot)
+        for carrier, rect in places.items():
+            holder = next((c for c in children if c["name"] == carrier), None)
+            if holder is None:
+                problems.append("%s in %s has no %s to follow" % (handler, view, carrier))
+                continue
+            copy = json.loads(json.dumps(spot))
+            if rect:
+                copy["name"] = "%s_%s" % (spot["name"], carrier)
+                copy["rect"] = keep_clear(rect, nav_rects(view))
+                for c in copy.get("children", []):
+                    c["name"] = c["name"].replace(spot["name"], copy["name"])
+                    c["rect"] = badge_rect(copy["rect"][2], copy["rect"][3])
+            x, y, w, h = copy["rect"]
+            copy["rect"] = [x - holder["rect"][0], y - holder["rect"][1], w, h]
+            holder.setdefault("children", []).append(copy)
+
+
+def marked_home(view, handler, spot):
+    """A hotspot on the way home wears the door badge."""
+    if (view, handler) in HOME_WAYS:
+        for c in spot.get("children", []):
+            if c["name"].endswith("_badge"):
+                c["image"]["picture"] = picture(HOME_BADGE)
+                c["rect"] = badge_rect(spot["rect"][2], spot["rect"][3], HOME_BADGE_SIZE)  # larger than a magnifier
+    return spot
+
+
+# Each perfume slot's symbol also on a tag at the shelf's edge below it, seen while a bottle stands there.
+SLOT_TAGS = {"Roomperf": {"pos" + s: "art/objects/slottag_%s.svg" % s.lower()
+                          for s in ("Bird", "Daisy", "Martini", "Palm", "Rose", "Star")}}
+SLOT_TAG_RECT = [44, 188, 56, 56]  # under the slot's picture
+
+
+def tag_slots(view, objects):
+    tags = SLOT_TAGS.get(view, {})
+
+    def walk(o):
+        if o["name"] in tags:
+            o.setdefault("children", []).append({"name": o["name"] + "_tag", "rect": SLOT_TAG_RECT,
+                                                 "image": {"picture": picture(tags[o["name"]]), "blocksPointer": False}})
+        for c in o.get("children", []):
+            walk(c)
+    for o in objects:
+        walk(o)
+    return objects
+
+
 def view_object(view):
-    children = placed_objects(view)
+    children = tag_slots(view, placed_objects(view)) + wide_marks(view)
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
@@ -699,7 +805,8 @@ def view_object(view):
     for loose in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(loose.name, loose.rect, loose.control, loose.picture), saved=True))
     for handler, rect in hotspots_of(view).items():
-        children.append(hotspot(view, handler, keep_clear(rect, nav_rects(view))))
+        children.append(marked_home(view, handler, hotspot(view, handler, keep_clear(rect, nav_rects(view)))))
+    follow_moving_things(view, children)
     for c in CHAIN_OBJECTS:
         if c.view == view:
             children.append({"name": c.name, "rect": c.rect, "active": c.shown, "saved": True,
@@ -719,7 +826,7 @@ def view_object(view):
         children.append(button(view + "_left", ARROW_LEFT, ARROWS[view].left, "art/ui/arrow_left.svg"))
         children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
-        children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], "art/ui/back.svg"))
+        children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], BACK_ART.get(view, "art/ui/back.svg")))
     if view == ENDING_VIEW:
         children += ending_objects()
     for child, parent in CHILD_VIEWS.items():
@@ -763,6 +870,28 @@ def ending_objects():
 
 def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
+
+
+# The how-to card teaches each gesture the game uses, a picture beside its words.
+HOWTO_GESTURES = ["tap", "use", "double", "drag"]
+HOWTO_ROW = 182  # each gesture's height on the card
+HOWTO_TOP = 180
+
+
+def howto_body():
+    body = []
+    for i, g in enumerate(HOWTO_GESTURES):
+        y = HOWTO_TOP + i * HOWTO_ROW
+        body.append({"name": "howto_%s_picture" % g, "rect": [70, y + 8, 160, 160],
+                     "image": {"picture": picture("art/ui/howto_%s.svg" % g), "blocksPointer": False}})
+        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 10],
+                     "text": {"key": "howto." + g, "size": 36, "color": "#3b2a20", "align": "left"}})
+    return body + [
+        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
+        # Inside the card's stitched border, below the main button.
+        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
+    ]
 
 
 def privacy_button(name, rect, size, art="art/ui/button.svg"):
@@ -908,6 +1037,31 @@ def brochure_pages():
 CLOSEUP_CONTENT = {"innbroBig": brochure_pages}
 
 
+# The switch box shows what to do until its switches are in place: it goes with the first switch's layer,
+# which the game hides with the others when they are.
+SWITCH_HINT = {"name": "switch_hint", "rect": [120, 640, 660, 200],
+               "image": {"picture": "art/ui/switch_hint.svg", "blocksPointer": False}}
+SWITCH_LAYERS = ["el1", "el2", "el3", "el4"]
+
+
+def electric_hint(objects):
+    """The switch box: its sockets all under every switch (a switch starting in a later socket stays in
+    sight), and its hint with the first switch's layer."""
+    layers = [o for o in objects if o["name"] in SWITCH_LAYERS]
+    sockets = {"name": "sockets", "rect": [0, 0, 900, 1200], "children": []}
+    for layer in layers:
+        for c in list(layer.get("children", [])):
+            if c["name"].startswith("sock"):
+                layer["children"].remove(c)
+                sockets["children"].append(c)
+    if not layers:
+        problems.append("the switch box has none of its layers %s" % ", ".join(SWITCH_LAYERS))
+        return objects
+    objects.insert(objects.index(layers[0]), sockets)
+    layers[0].setdefault("children", []).insert(0, dict(SWITCH_HINT, image=dict(SWITCH_HINT["image"], picture=picture(SWITCH_HINT["image"]["picture"]))))
+    return objects
+
+
 def closeups():
     # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
     out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
@@ -936,7 +1090,7 @@ def closeups():
     for c in CHAIN_CLOSEUPS:
         inner = [{"name": c.name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(c.picture), "blocksPointer": False}}]
         out.append(card(c.name, inner, c.close))
-    out.append(card("elelockBig", placed_objects("elelockBig"), "Pushelelockclose"))
+    out.append(card("elelockBig", electric_hint(placed_objects("elelockBig")), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
 
@@ -1043,15 +1197,7 @@ def build():
 
     objects.append(hint_panel())
 
-    howto_body = [
-        {"name": "howto_picture", "rect": [150, 190, 600, 380], "image": {"picture": picture("art/ui/howto.svg"), "blocksPointer": False}},
-        {"name": "howto_body", "rect": [70, 585, 760, 330], "text": {"key": "howto.body", "size": 44, "color": "#3b2a20"}},
-        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
-        # Inside the card's stitched border, below the main button.
-        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
-    ]
-    objects.append(panel("howto", "howto.title", howto_body, True, True))
+    objects.append(panel("howto", "howto.title", howto_body(), True, True))
     # Back to the title first, then the four links, the privacy choices, the language, then close.
     menu_items = [("menu_totitle", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
@@ -1141,6 +1287,12 @@ def check_controls(scene):
                 problems.append("the way out of %s calls %s, which is not one of the game's routes" % (view, h))
             elif not leaves(routes[h], left):
                 problems.append("the way out of %s calls %s, which neither hides it nor shows a view over it" % (view, h))
+    for view in VIEWS + list(CHILD_VIEWS):
+        if view not in ARROWS and view not in BACK and view not in ONE_WAY_VIEWS:
+            problems.append("%s has no way back at the bottom where players look for it" % view)
+    for view, handler in sorted(HOME_WAYS):
+        if handler not in hotspots_of(view):
+            problems.append("the way home marks %s in %s, which is not one of its hotspots" % (handler, view))
     called = set()
 
     def walk(o):

@@ -9,8 +9,21 @@
 namespace engine {
 
 namespace {
-constexpr int kSegments = 40;
-constexpr float kStartRadius = 24, kEndRadius = 96, kWidth = 10;  // canvas pixels
+constexpr int kSegments = 48;
+constexpr float kStartRadius = 30, kWidth = 14, kDotRadius = 14;  // canvas pixels
+constexpr double kDotSeconds = 0.2;
+
+void ring(Renderer& renderer, Vec2 centre, float radius, float width, Color dark, Color light) {
+    for (const auto& [colour, w] : {std::pair{dark, width * 1.8F}, std::pair{light, width}}) {
+        Vec2 last{centre.x + radius, centre.y};
+        for (int i = 1; i <= kSegments; ++i) {
+            const float a = 6.2831853F * static_cast<float>(i) / kSegments;
+            const Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+            renderer.drawLine(last, next, w, colour);
+            last = next;
+        }
+    }
+}
 }  // namespace
 
 void TapRipples::add(Vec2 c, double now) {
@@ -27,20 +40,14 @@ void TapRipples::draw(Renderer& renderer, const ViewTransform& view, double now)
     for (const Ripple& r : ripples_) {
         const float t = static_cast<float>(std::clamp((now - r.start) / kSeconds, 0.0, 1.0));
         const float ease = 1 - (1 - t) * (1 - t);
-        const float radius = (kStartRadius + (kEndRadius - kStartRadius) * ease) * view.scale;
         const Vec2 centre = view.canvasToScreen(r.at);
-        const float width = kWidth * view.scale * (1 - 0.5F * t);
-        // A dark ring under a light one reads on bright walls and dark nights alike.
-        const Color dark{0.15F, 0.1F, 0.08F, 0.55F * (1 - t)}, light{1, 1, 1, 0.85F * (1 - t)};
-        for (const auto& [colour, w] : {std::pair{dark, width * 1.8F}, std::pair{light, width}}) {
-            Vec2 last{centre.x + radius, centre.y};
-            for (int i = 1; i <= kSegments; ++i) {
-                const float a = 6.2831853F * static_cast<float>(i) / kSegments;
-                const Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-                renderer.drawLine(last, next, w, colour);
-                last = next;
-            }
-        }
+        // Full strength for the first half, then fading out.
+        const float fade = t < 0.5F ? 1 : 2 * (1 - t);
+        const Color dark{0.12F, 0.08F, 0.06F, 0.75F * fade}, light{1, 1, 1, fade};
+        ring(renderer, centre, (kStartRadius + (kEndRadius - kStartRadius) * ease) * view.scale, kWidth * view.scale * (1 - 0.4F * t),
+             dark, light);
+        const double dot = (now - r.start) / kDotSeconds;
+        if (dot < 1) ring(renderer, centre, kDotRadius * 0.5F * view.scale, kDotRadius * view.scale, dark, light);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// A short ring that spreads from where a finger landed, drawn over the scene,
-// so every tap shows it was taken, also on a spot that does nothing.
+// A ring that spreads from where a finger landed, with a dot at its centre for
+// the first moment, drawn over the scene: every tap shows where it was taken,
+// also on a spot that does nothing. Large and slow enough to be seen beside a
+// fingertip, dark under light so it reads on bright walls and dark nights alike.
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -12,7 +14,8 @@ class Renderer;
 
 class TapRipples {
 public:
-    static constexpr double kSeconds = 0.35;
+    static constexpr double kSeconds = 0.6;
+    static constexpr float kEndRadius = 140;  // canvas pixels, the ring at its widest
 
     /// A press at a canvas point, at game time `now`. Points outside the canvas are ignored.
     void add(Vec2 canvas, double now);

@@ -14,6 +14,7 @@
 #include "game/escape/navigation.hpp"
 #include "game/escape/rules.hpp"
 #include "game/escape/suitcase_chain.hpp"
+#include "game/escape/wide_marks.hpp"
 #include "game/progress/flags.hpp"
 
 namespace game {
@@ -26,6 +27,20 @@ const ObjectId mutebtn{"mutebtn"}, unmutebtn{"unmutebtn"}, BGMPanel{"BGMPanel"},
 // The start-up's restores.
 const ObjectId hinttop{"hinttop"}, secretpanel{"secretpanel"}, hintp1{"hintp1"}, hintp2{"hintp2"}, crayons{"crayons"},
     points{"points"}, crayons2{"crayons2"}, tennisAnim{"tennisAnim"}, tennisAnim2{"tennisAnim2"}, setmetal{"setmetal"};
+
+struct ResolvedMark {
+    ObjectId mark, object;
+    std::string_view flag;
+};
+const std::vector<ResolvedMark>& resolvedMarks() {
+    static const std::vector<ResolvedMark> marks = [] {
+        std::vector<ResolvedMark> out;
+        for (const auto& m : wideMarks())
+            out.push_back({ObjectId(m.mark), m.object.empty() ? ObjectId() : ObjectId(m.object), m.flag});
+        return out;
+    }();
+    return marks;
+}
 
 }  // namespace
 
@@ -93,6 +108,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
         return list;
     }();
     describeLater(c, transitionSequences);
+    static_cast<void>(resolvedMarks());  // the marks' objects are declared with the rest
 
     // Last, once the tables above and the handlers' own declarations have named every object:
     // each becomes a field, which the loader fills with the object of that name or reports missing.
@@ -145,6 +161,8 @@ void Closet1Manager::start() {
     auto& sources = object().sounds;
     for (size_t i = 0; i < cues_.size() && i < sources.size(); ++i) cues_[i] = &sources[i];
 
+    showWideMarks();
+
     p.set(flags::Gotgamestart);
     for (auto key : flags::kStartupLog) engine::Log::info(boolText(p.read(key)));
 
@@ -156,6 +174,30 @@ void Closet1Manager::start() {
         std::fill(positions.begin(), positions.begin() + lock.dials, 0);
     }
     showOpenedPanels(*this);
+}
+
+void Closet1Manager::update() {
+    wiggles_.advance(engine().clock().time());
+    showWideMarks();
+}
+
+void Closet1Manager::showWideMarks() const {
+    const Progress p = progress();
+    for (const auto& m : resolvedMarks()) {
+        const bool done = m.flag.empty() ? obj(m.object).activeSelf() : p.has(m.flag);
+        if (obj(m.mark).activeSelf() != done) obj(m.mark).setActive(done);
+    }
+}
+
+void Closet1Manager::refuse(std::string_view handler) {
+    engine::SceneObject* pressed = engine().pointer().lastClicked();
+    if (!pressed || !pressed->button || !pressed->activeInHierarchy()) return;
+    // The press being handled now, not one left over from before.
+    const std::string binding = "Closet1Manager." + std::string(handler);
+    const auto& calls = pressed->button->onClick;
+    if (std::none_of(calls.begin(), calls.end(), [&](const auto& l) { return l.binding.substr(0, l.binding.find('@')) == binding; }))
+        return;
+    wiggles_.add(*pressed, engine().clock().time());
 }
 
 void Closet1Manager::play(Cue cue) {

@@ -16,6 +16,7 @@
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/items.hpp"
 #include "game/escape/object_names.hpp"
+#include "game/escape/wiggle.hpp"
 #include "game/progress/progress.hpp"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
 
     /// The scene's start-up: restores, cues, "Gotgamestart", the flag log, transient reset.
     void start() override;
+    /// Moves the controls shaking after a refused press; keeps the wide views' marks in step.
+    void update() override;
 
     // Sound and music.
     void Audiostop();
@@ -42,6 +45,10 @@ public:
     void Pushhowto();
     void PushsetBtn();
     void PushcloseBtn();
+
+    /// A press on a control calling `handler` was refused (locked, or wanting an item): the control
+    /// just clicked shakes, silently. Calls from elsewhere than a press move nothing.
+    void refuse(std::string_view handler);
 
     /// Plays a cue once; quick repeats overlap.
     void play(Cue cue);
@@ -79,11 +86,14 @@ public:
 
 private:
     [[nodiscard]] bool musicOn() const { return !BGMisoff; }
+    /// Each wide view's mark shown exactly while what it shows is done.
+    void showWideMarks() const;
     void flipMute();
 
     std::vector<engine::SceneObject*> objects_;  // by ObjectId index
     std::map<std::string, DialLockState, std::less<>> locks_;
     std::array<engine::SoundSource*, 20> cues_{};
+    Wiggles wiggles_;
 };
 
 }  // namespace game

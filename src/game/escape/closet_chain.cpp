@@ -81,6 +81,8 @@ void perfumeDoor(Closet1Manager& m) {
         m.show(perfs);
         m.show(positions);
         m.hide(perfdoor1);
+    } else {
+        m.refuse("Pushperfdoor1");
     }
 }
 
@@ -91,7 +93,8 @@ struct Dress {
 };
 const HeldItem wsteamer = held("wsteamer_item");
 
-void steam(Closet1Manager& m, const Dress& d) {
+void steam(Closet1Manager& m, const Dress& d, std::string_view handler) {
+    if (!m.isSelected(wsteamer)) m.refuse(handler);  // creased until the steamer is used on it
     if (m.progress().has(d.otherFlag) && m.isSelected(wsteamer)) {
         m.clip(d.anim).play(d.anim.name());
         m.hide(wsteamer.icon);
@@ -117,8 +120,8 @@ const Dress kPurple{ObjectId("purpAnim"), ObjectId("purp1"), ObjectId("purp2"), 
 void describeClosetChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, closetRules());
     c.handler("Pushperfdoor1", perfumeDoor);
-    c.handler("Pushpinkbig1", [](Closet1Manager& m) { steam(m, kPink); });
-    c.handler("Pushpurpbig1", [](Closet1Manager& m) { steam(m, kPurple); });
+    c.handler("Pushpinkbig1", [](Closet1Manager& m) { steam(m, kPink, "Pushpinkbig1"); });
+    c.handler("Pushpurpbig1", [](Closet1Manager& m) { steam(m, kPurple, "Pushpurpbig1"); });
 }
 
 }  // namespace game

@@ -107,6 +107,8 @@ void pullNail(Closet1Manager& m, const Nail& n) {
         m.hide(n.nail);
         m.progress().set(n.flag);
         m.play(Cue::Elev);
+    } else {
+        m.refuse(n.handler);  // the nail holds without the screwdriver
     }
     for (auto sister : n.sisters)
         if (!m.progress().has(sister)) return;

@@ -65,15 +65,19 @@ bool run(Closet1Manager& m, const ResolvedRule& r) {
 }
 
 void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules) {
-    for (const auto& rule : rules) c.handler(std::string(rule.handler), [r = resolve(rule)](Closet1Manager& m) { run(m, r); });
+    for (const auto& rule : rules)
+        c.handler(std::string(rule.handler), [r = resolve(rule)](Closet1Manager& m) {
+            if (!run(m, r)) m.refuse(r.rule->handler);
+        });
 }
 
 void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices) {
     std::vector<ResolvedRule> resolved;
     for (const auto& rule : choices) resolved.push_back(resolve(rule));
-    c.handler(std::string(handler), [resolved](Closet1Manager& m) {
+    c.handler(std::string(handler), [name = std::string(handler), resolved](Closet1Manager& m) {
         for (const auto& rule : resolved)
             if (run(m, rule)) return;
+        m.refuse(name);
     });
 }
 

@@ -72,9 +72,9 @@ ResolvedRule resolve(const Rule& rule);
 /// Runs a row: tests, effects, flag. Returns whether its tests passed.
 bool run(Closet1Manager& m, const ResolvedRule& rule);
 void runSteps(Closet1Manager& m, const Steps& steps);
-/// Registers each row as a handler.
+/// Registers each row as a handler; a press its tests refuse shakes the control pressed.
 void describeRules(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Rule>& rules);
-/// Registers a handler that runs the first row of `choices` whose tests pass.
+/// Registers a handler that runs the first row of `choices` whose tests pass (none: as a refused row).
 void describeChoice(engine::ClassBuilder<Closet1Manager>& c, std::string_view handler, const std::vector<Rule>& choices);
 void describeLater(engine::ClassBuilder<Closet1Manager>& c, const std::vector<Later>& sequences);
 
