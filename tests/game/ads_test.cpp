@@ -261,7 +261,7 @@ TEST_F(AdsTest, TheAnswerIsKeptAcrossStartsAndTheFormShowsAgainOnRequest) {
     consent().setMode(engine::ConsentMode::Required);
     w.frames(31);
     ASSERT_TRUE(consent().formShowing());
-    w.tapAt({300, 1350});  // the form's accept button
+    w.tapAt(w.engine().adOverlay().formLayout().accept.centre());
     EXPECT_FALSE(consent().formShowing());
 
     w.start("Consent");  // the next launch: asked again, and the kept answer stands
