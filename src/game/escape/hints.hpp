@@ -22,8 +22,9 @@ struct HintPage {
 /// The sixteen pages in order, and the five secret ones.
 const std::vector<HintPage>& hintPages();
 const std::vector<HintPage>& secretHintPages();
-/// Turns the panel to the first page whose step is not done, the secret row once the
-/// secret pages are out and every other step is done; the last page when all are.
+/// The handler of the panel's "next step" control: turns to the first page whose step is not
+/// done, in the secret row once the secret pages are out and every other step is done; to the
+/// last page when all are.
 inline constexpr std::string_view kHintWhereIAm = "Pushtohintnow";
 void describeHints(engine::ClassBuilder<Closet1Manager>& c);
 
