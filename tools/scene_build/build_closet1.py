@@ -788,12 +788,13 @@ def card(name, inner, close_handler):
 HINT_WHERE_I_AM = "Pushtohintnow"  # the game's handler that turns to the first page whose step is not done
 # Under the title: the pages, the control that turns to where the player is, the secret hints;
 # the offer (hinttop) lies over all of them until a rewarded advertisement has been watched.
-HINT_CONTENT = [60, 248, 840, 1022]  # inside the card's dashed border
+HINT_CONTENT = [60, 248, 840, 1030]  # inside the card's dashed border
 
 
 def hint_panel():
     """The game's hint pages in a row, each under its cover, and its secret pages for after the last door.
-    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
+    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border; the
+    arrows keep a finger's width from the controls above and below."""
     def footer(prefix, pages, i, y, h):
         n, count = i + 1, len(pages)
         out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
@@ -807,32 +808,32 @@ def hint_panel():
     pages = []
     for i, p in enumerate(hint_pages):
         n = i + 1
-        cover = button(p["cover"], [30, 0, 820, 380], p["coverHandler"], "art/ui/cover.svg",
-                       [label(p["cover"] + "_label", [0, 280, 820, 90], "hint.cover", 48, "#fff7e8")])
+        cover = button(p["cover"], [30, 0, 820, 330], p["coverHandler"], "art/ui/cover.svg",
+                       [label(p["cover"] + "_label", [0, 232, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": p["object"], "rect": [40, 248, 880, 490], "active": n == 1, "saved": True, "children": [
-            label(p["object"] + "_text", [30, 0, 820, 380], "hint.%d" % n, 52),
-            cover] + footer("hint", hint_pages, i, 390, 100)})
-    secrets = [{"name": p["object"], "rect": [0, 70, 880, 330], "active": i == 0, "saved": True, "children": [
-        label(p["object"] + "_text", [30, 0, 820, 220], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 226, 100)}
+        pages.append({"name": p["object"], "rect": [40, 248, 880, 480], "active": n == 1, "saved": True, "children": [
+            label(p["object"] + "_text", [30, 0, 820, 330], "hint.%d" % n, 52),
+            cover] + footer("hint", hint_pages, i, 380, 100)})
+    secrets = [{"name": p["object"], "rect": [0, 70, 880, 316], "active": i == 0, "saved": True, "children": [
+        label(p["object"] + "_text", [30, 0, 820, 216], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 220, 96)}
         for i, p in enumerate(secret_pages)]
-    where_i_am = button("hint_now", [230, 756, 500, 96], HINT_WHERE_I_AM, "art/ui/button.svg",
-                        [label("hint_now_label", [0, 0, 500, 96], "hint.now", 40)])
+    where_i_am = button("hint_now", [230, 776, 500, 92], HINT_WHERE_I_AM, "art/ui/button.svg",
+                        [label("hint_now_label", [0, 0, 500, 92], "hint.now", 40)])
     card_children = [
         label("hint_title", [40, 66, 880, 84], "hint.title", 68),
         label("hint_top", [60, 150, 840, 90], "hint.top", 38),
     ] + pages + [
         where_i_am,
-        dict(label("hintp1", [60, 866, 840, 96], "hint.secretlater", 38), saved=True),
-        dict(label("hintp2", [40, 866, 880, 70], "hint.secret", 48), active=False, saved=True),
-        {"name": "secretpanel", "rect": [40, 866, 880, 400], "active": False, "saved": True, "children": secrets},
+        dict(label("hintp1", [60, 884, 840, 96], "hint.secretlater", 38), saved=True),
+        dict(label("hintp2", [40, 884, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 884, 880, 386], "active": False, "saved": True, "children": secrets},
         hint_offer(),
-        button("hint_close", [230, 1290, 500, 96], "Pushhintclose", "art/ui/button.svg",
-               [label("hint_close_label", [0, 0, 500, 96], "close", 52)]),
+        button("hint_close", [230, 1318, 500, 92], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 92], "close", 52)]),
     ]
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
-        {"name": "hint_card", "rect": [60, 150, 960, 1480], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+        {"name": "hint_card", "rect": [60, 130, 960, 1500], "image": picture("art/ui/panel.svg"), "children": card_children}]}
 
 
 def hint_offer():
