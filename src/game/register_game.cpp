@@ -4,6 +4,7 @@
 #include "game/ads/banner_ads.hpp"
 #include "game/ads/gdpr.hpp"
 #include "game/ads/interstitial_ads.hpp"
+#include "game/ads/reward_offer.hpp"
 #include "game/ads/rewarded_ads.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/item_bar.hpp"
@@ -40,6 +41,7 @@ void registerGame(engine::Registry& registry) {
     registry.add<InterstitialAds>("InterstitialAds");
     registry.add<BannerAds>("BannerAds");
     registry.add<RewardedAds>("RewardedAds");
+    registry.add<RewardOffer>("RewardOffer");
     registry.add<GDPR>("GDPR");
     registry.add<GDPR2>("GDPR2");
 }

@@ -9,6 +9,7 @@
 #include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
 #include "game/ads/banner_ads.hpp"
+#include "game/ads/rewarded_ads.hpp"
 #include "game/register_game.hpp"
 #include "test_world.hpp"
 
@@ -122,6 +123,41 @@ TEST_F(AdsTest, FullScreenPlacementsLogEveryStepOfTheirCycles) {
         EXPECT_EQ(w.obj("hinttop").activeSelf(), !row.rewarded);
         for (const auto& id : ads().unitIds()) EXPECT_EQ(id, interstitial ? "unit-i" : "unit-r");
     }
+}
+
+// What the rewarded placement tells the hint panel's offer: an advertisement to watch,
+// one on its way, or none to be had until the player tries again.
+TEST_F(AdsTest, TheRewardedOfferSaysWhetherOneCanBeWatched) {
+    using Offer = game::RewardedAds::Offer;
+    w.writeScene("Placement", sceneText(kPlacements, "RewardedAds"));
+    w.start("Placement");
+    w.frames(1);
+    auto& placement = *w.obj("Ads").behaviour<game::RewardedAds>();
+    EXPECT_EQ(placement.offer(), Offer::Loading);
+    waitForLoads();
+    EXPECT_EQ(placement.offer(), Offer::Ready);
+    w.platform.network = engine::Reachability::NotReachable;
+    EXPECT_EQ(placement.offer(), Offer::Unavailable) << "offline";
+    w.platform.network = engine::Reachability::ViaCarrier;
+    EXPECT_EQ(placement.offer(), Offer::Ready);
+
+    ads().setMode(engine::AdsMode::FailShow);
+    placement.ShowReward();
+    w.frames(1);
+    waitForLoads();
+    EXPECT_EQ(placement.offer(), Offer::Unavailable) << "the show failed; a new one has loaded, but the player should know";
+    ads().setMode(engine::AdsMode::NoFill);
+    placement.LoadRewardedAd();  // trying again
+    EXPECT_EQ(placement.offer(), Offer::Loading);
+    waitForLoads();
+    EXPECT_EQ(placement.offer(), Offer::Unavailable) << "no fill";
+    ads().setMode(engine::AdsMode::Fill);
+    placement.LoadRewardedAd();
+    waitForLoads();
+    EXPECT_EQ(placement.offer(), Offer::Ready);
+    placement.ShowReward();
+    w.frames(1);
+    EXPECT_EQ(placement.offer(), Offer::Loading) << "the card on screen";
 }
 
 TEST_F(AdsTest, TheGameWaitsBeneathACardAndItsCountdownAloneRewards) {
@@ -261,7 +297,7 @@ TEST_F(AdsTest, TheAnswerIsKeptAcrossStartsAndTheFormShowsAgainOnRequest) {
     consent().setMode(engine::ConsentMode::Required);
     w.frames(31);
     ASSERT_TRUE(consent().formShowing());
-    w.tapAt({300, 1350});  // the form's accept button
+    w.tapAt(w.engine().adOverlay().formLayout().accept.centre());
     EXPECT_FALSE(consent().formShowing());
 
     w.start("Consent");  // the next launch: asked again, and the kept answer stands

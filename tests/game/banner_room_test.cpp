@@ -43,3 +43,30 @@ TEST_F(BannerRoomTest, TheMenusWayBackTakesTheBannerAway) {
     w.frames(1);
     EXPECT_EQ(w.scene().name(), "TitleScene");
 }
+
+// Whatever the player does, at most one banner exists, and only in the game scene.
+TEST_F(BannerRoomTest, OneBannerAtMostWhateverThePlayerDoes) {
+    start();
+    w.frames(40);
+    auto menu = [this](const char* handler) {
+        auto& m = *w.obj("menuPanel").behaviours().front();
+        m.classInfo().handlers.find(handler)->second(m);
+        w.frames(40);  // the switch, then the new scene's banner loads
+    };
+    auto banners = [this] { return w.engine().localAds().bannerViews(); };
+    for (int i = 0; i < 5; ++i) {
+        menu(i % 2 == 0 ? "PushlangJa" : "PushlangEn");  // each switch loads the scene again
+        ASSERT_EQ(w.scene().name(), "Closet1");
+        EXPECT_EQ(banners(), 1U) << "after language switch " << i + 1;
+        EXPECT_EQ(w.engine().localAds().shownBanners().size(), 1U);
+    }
+    menu("PushbackBtn");
+    ASSERT_EQ(w.scene().name(), "TitleScene");
+    EXPECT_EQ(banners(), 0U) << "on the title";
+    w.frames(1, {engine::InputEvent(engine::InputEvent::Kind::Background, {})});
+    w.engine().loadScene("Closet1");  // what Continue ends in
+    w.frames(40);
+    EXPECT_EQ(banners(), 1U) << "after Continue";
+    w.frames(40, {engine::InputEvent(engine::InputEvent::Kind::Background, {})});
+    EXPECT_EQ(banners(), 1U) << "after the background and back";
+}

@@ -76,8 +76,8 @@ struct Group {
 
 std::vector<Group> controlGroups(engine::Scene& scene) {
     std::vector<Group> out;
-    auto collect = [&](SceneObject& group) {
-        Group g{group.name(), {}, {}};
+    auto collect = [&](SceneObject& group, std::string name = {}) {
+        Group g{name.empty() ? group.name() : std::move(name), {}, {}};
         for (SceneObject* o : subtree(group)) {
             if (o == &group || !isControl(*o)) continue;
             if (o->activeInHierarchy() && reachable(scene, *o)) g.controls.push_back(o);
@@ -101,6 +101,19 @@ std::vector<Group> controlGroups(engine::Scene& scene) {
         collect(p);
         p.setActive(false);
     }
+    // The hint pages as the player meets them once a reward has taken the offer away, the secret ones out.
+    SceneObject& hints = *scene.find("hintPanel");
+    SceneObject& offer = *scene.find("hinttop");
+    SceneObject& secrets = *scene.find("secretpanel");
+    hints.setActive(true);
+    offer.setActive(false);
+    secrets.setActive(true);
+    collect(hints, "hintPanel without its offer");
+    // The offer's own controls come back only with the offer, which lies over the pages.
+    std::erase_if(out.back().later, [&offer](SceneObject* o) { return within(*o, offer); });
+    offer.setActive(true);
+    secrets.setActive(false);
+    hints.setActive(false);
     return out;
 }
 

@@ -901,10 +901,12 @@ def privacy_button(name, rect, size, art="art/ui/button.svg"):
     return o
 
 
-def panel(name, title_key, body, shown, saved):
+def panel(name, title_key, body, shown, saved, card_rect=(90, 330, 900, 1200)):
+    """A panel over the whole screen: dimmed game, a card with its title. The card's picture is
+    stretched, and its dashed border with it: keep content 60 px inside the card's edges."""
     children = [
         {"name": name + "_dim", "fill": "#00000088"},
-        {"name": name + "_card", "rect": [90, 330, 900, 1200], "image": picture("art/ui/panel.svg"),
+        {"name": name + "_card", "rect": list(card_rect), "image": picture("art/ui/panel.svg"),
          "children": [label(name + "_title", [60, 70, 780, 110], title_key, 72)] + body},
     ]
     o = {"name": name, "active": shown, "children": children}
@@ -928,9 +930,16 @@ def card(name, inner, close_handler):
                    [label(name + "_close_label", [0, 0, 500, 140], "close", 56)])]}]}
 
 
+HINT_WHERE_I_AM = "Pushtohintnow"  # the game's handler that turns to the first page whose step is not done
+# Under the title: the pages, the control that turns to where the player is, the secret hints;
+# the offer (hinttop) lies over all of them until a rewarded advertisement has been watched.
+HINT_CONTENT = [60, 248, 840, 1030]  # inside the card's dashed border
+
+
 def hint_panel():
     """The game's hint pages in a row, each under its cover, and its secret pages for after the last door.
-    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border."""
+    Each page says where it stands ("8 / 16") between its arrows, all inside the card's border; the
+    arrows keep a finger's width from the controls above and below."""
     def footer(prefix, pages, i, y, h):
         n, count = i + 1, len(pages)
         out = [{"name": "%s%d_count" % (prefix, n), "rect": [200, y, 480, h],
@@ -944,39 +953,59 @@ def hint_panel():
     pages = []
     for i, p in enumerate(hint_pages):
         n = i + 1
-        cover = button(p["cover"], [30, 10, 820, 400], p["coverHandler"], "art/ui/cover.svg",
-                       [label(p["cover"] + "_label", [0, 290, 820, 90], "hint.cover", 48, "#fff7e8")])
+        cover = button(p["cover"], [30, 0, 820, 330], p["coverHandler"], "art/ui/cover.svg",
+                       [label(p["cover"] + "_label", [0, 232, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": p["object"], "rect": [40, 220, 880, 580], "active": n == 1, "saved": True, "children": [
-            label(p["object"] + "_text", [30, 10, 820, 400], "hint.%d" % n, 52),
-            cover] + footer("hint", hint_pages, i, 470, 110)})
-    secrets = [{"name": p["object"], "rect": [0, 70, 880, 360], "active": i == 0, "saved": True, "children": [
-        label(p["object"] + "_text", [30, 0, 820, 240], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 250, 100)}
+        pages.append({"name": p["object"], "rect": [40, 248, 880, 480], "active": n == 1, "saved": True, "children": [
+            label(p["object"] + "_text", [30, 0, 820, 330], "hint.%d" % n, 52),
+            cover] + footer("hint", hint_pages, i, 380, 100)})
+    secrets = [{"name": p["object"], "rect": [0, 70, 880, 316], "active": i == 0, "saved": True, "children": [
+        label(p["object"] + "_text", [30, 0, 820, 216], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 220, 96)}
         for i, p in enumerate(secret_pages)]
+    where_i_am = button("hint_now", [230, 776, 500, 92], HINT_WHERE_I_AM, "art/ui/button.svg",
+                        [label("hint_now_label", [0, 0, 500, 92], "hint.now", 40)])
     card_children = [
-        label("hint_title", [40, 44, 880, 84], "hint.title", 68),
-        label("hint_top", [60, 126, 840, 92], "hint.top", 38),
+        label("hint_title", [40, 66, 880, 84], "hint.title", 68),
+        label("hint_top", [60, 150, 840, 90], "hint.top", 38),
     ] + pages + [
-        dict(label("hintp1", [40, 820, 880, 100], "hint.secretlater", 40), saved=True),
-        dict(label("hintp2", [40, 820, 880, 70], "hint.secret", 48), active=False, saved=True),
-        {"name": "secretpanel", "rect": [40, 820, 880, 440], "active": False, "saved": True, "children": secrets},
-        button("hint_close", [230, 1290, 500, 96], "Pushhintclose", "art/ui/button.svg",
-               [label("hint_close_label", [0, 0, 500, 96], "close", 52)]),
+        where_i_am,
+        dict(label("hintp1", [60, 884, 840, 96], "hint.secretlater", 38), saved=True),
+        dict(label("hintp2", [40, 884, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 884, 880, 386], "active": False, "saved": True, "children": secrets},
+        hint_offer(),
+        button("hint_close", [230, 1318, 500, 92], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 92], "close", 52)]),
     ]
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
-        {"name": "hint_card", "rect": [60, 170, 960, 1440], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+        {"name": "hint_card", "rect": [60, 130, 960, 1500], "image": picture("art/ui/panel.svg"), "children": card_children}]}
 
 
 def hint_offer():
-    """Over the hint button until a rewarded advertisement has been watched to its end (and again after
-    the last door): the way into the hints is to watch one."""
-    badge = {"name": "hinttop_badge", "rect": [70, -8, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
+    """The part of the hint panel over its pages until a rewarded advertisement has been watched to its
+    end (and again after the last door): it says what watching gives, and whether an advertisement
+    can be watched now, is on its way, or cannot be had, with a way to try again."""
+    w = HINT_CONTENT[2]
+    badge = {"name": "hinttop_badge", "rect": [(w + 150) // 2 - 50, 60, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
              "children": [label("hinttop_badge_label", [0, 2, 76, 44], "ads.badge", 30)]}
-    offer = button("hinttop", [620, 30, 130, 130], "ShowReward", "art/ui/hint.svg", [badge])
-    offer["button"]["onClick"] = ["RewardedAds.ShowReward"]
-    offer["saved"] = True
-    return offer
+    watch = button("hinttop_watch", [(w - 500) // 2, 790, 500, 120], "ShowReward", "art/ui/button.svg",
+                   [label("hinttop_watch_label", [0, 0, 500, 120], "hint.offer.watch", 46)])
+    watch["button"]["onClick"] = ["RewardedAds.ShowReward"]
+    retry = button("hinttop_retry", [(w - 500) // 2, 790, 500, 120], "LoadRewardedAd", "art/ui/button.svg",
+                   [label("hinttop_retry_label", [0, 0, 500, 120], "hint.offer.retry", 46)])
+    retry["button"]["onClick"] = ["RewardedAds.LoadRewardedAd"]
+    retry["active"] = False
+    return {"name": "hinttop", "rect": HINT_CONTENT, "saved": True, "image": {"color": "#fbefd9"},
+            "behaviours": [{"class": "RewardOffer", "fields": {
+                "watch": "hinttop_watch", "loading": "hinttop_loading", "unavailable": "hinttop_none", "retry": "hinttop_retry"}}],
+            "children": [
+                {"name": "hinttop_picture", "rect": [(w - 150) // 2, 70, 150, 150],
+                 "image": {"picture": picture("art/ui/hint.svg"), "blocksPointer": False}},
+                badge,
+                label("hinttop_text", [30, 250, w - 60, 270], "hint.offer", 44),
+                dict(label("hinttop_loading", [30, 540, w - 60, 220], "hint.offer.loading", 40, "#6b5040"), active=False),
+                dict(label("hinttop_none", [30, 540, w - 60, 220], "hint.offer.none", 40, "#8a3b2a"), active=False),
+                watch, retry]}
 
 
 def advertising():
@@ -1180,7 +1209,6 @@ def build():
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
         button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
-        hint_offer(),
         button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
         dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
@@ -1198,28 +1226,33 @@ def build():
     objects.append(hint_panel())
 
     objects.append(panel("howto", "howto.title", howto_body(), True, True))
-    # Back to the title first, then the four links, the privacy choices, the language, then close.
+    # Back to the title first, then the four links, the privacy choices, the language, then close:
+    # rows of 110 with 20 between, all inside the card's dashed border.
+    menu_row = lambda i: 196 + i * 130  # noqa: E731
     menu_items = [("menu_totitle", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
                   ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, 190 + i * 125, 500, 110], handler, "art/ui/button.svg",
+    menu_body = [dict(button(name, [200, menu_row(i), 500, 110], handler, "art/ui/button.svg",
                              [label(name + "_label", [0, 0, 500, 110], key, 46)]))
                  for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
     # The consent form again, pressable when the consent service says privacy options must be offered.
-    menu_body.append(privacy_button("privacyBtn", [200, 190 + 5 * 125, 500, 110], 46))
-    # The language choice: each button names its language in that language.
+    menu_body.append(privacy_button("privacyBtn", [200, menu_row(5), 500, 110], 46))
+    # The language choice: each button names its language in that language; a ring and a tick
+    # mark the language in use (MenuManager shows the one that applies).
     for i, (lang, text) in enumerate([("Ja", "日本語"), ("En", "English")]):
-        b = button("menu_lang" + lang.lower(), [200 + i * 260, 945, 240, 100], "Pushlang" + lang, "art/ui/button.svg",
-                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 100],
-                     "text": {"text": text, "size": 44, "color": "#3b2a20"}}])
+        mark = {"name": "menu_lang%s_mark" % lang.lower(), "rect": [-14, -26, 278, 150], "active": False,
+                "image": {"picture": picture("art/ui/chosen.svg"), "blocksPointer": False}}
+        b = button("menu_lang" + lang.lower(), [200 + i * 260, menu_row(6), 240, 110], "Pushlang" + lang, "art/ui/button.svg",
+                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 110],
+                     "text": {"text": text, "size": 44, "color": "#3b2a20"}}, mark])
         b["button"]["onClick"] = ["MenuManager.Pushlang" + lang]
         menu_body.append(b)
-    menu_body.append(button("menu_close", [200, 1065, 500, 110], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 130], "menu.close", 56)]))
-    menu = panel("menuPanel", "menu.title", menu_body, False, False)
-    menu["behaviours"] = [{"class": "MenuManager"}]
+    menu_body.append(button("menu_close", [200, menu_row(7), 500, 110], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 110], "menu.close", 56)]))
+    menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 230, 900, 1340))
+    menu["behaviours"] = [{"class": "MenuManager", "fields": {"jaMark": "menu_langja_mark", "enMark": "menu_langen_mark"}}]
     objects.append(menu)
     # Escape opens and closes the menu.
     objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {

@@ -1,5 +1,6 @@
 #include "engine/ads/ad_overlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/local_ads.hpp"
@@ -19,12 +20,10 @@ constexpr Rect kCardTitle{100, 1070, 880, 120};
 constexpr Rect kCardBody{100, 1200, 880, 240};
 constexpr Rect kCardOpen{240, 1460, 600, 150};
 constexpr Rect kCardCountdown{100, 1650, 880, 70};
-// The consent form.
-constexpr Rect kFormPanel{90, 420, 900, 1080};
-constexpr Rect kFormTitle{130, 460, 820, 110};
-constexpr Rect kFormBody{130, 590, 820, 600};
-constexpr Rect kFormAccept{130, 1270, 390, 160};
-constexpr Rect kFormDecline{560, 1270, 390, 160};
+// The consent form: its width and sizes; its height follows the body text.
+constexpr float kFormX = 90, kFormWidth = 900, kFormPad = 50;
+constexpr float kFormTitleSize = 60, kFormTitleHeight = 90, kFormBodySize = 42;
+constexpr float kFormButtonHeight = 140, kFormGap = 40;
 
 constexpr Color kInk{0.23F, 0.16F, 0.13F, 1};
 constexpr Color kPaper{1, 0.97F, 0.91F, 1};
@@ -63,6 +62,24 @@ std::string AdOverlay::text(const std::string& key, const std::string& fallback)
     return it == strings_.end() ? fallback : it->second;
 }
 
+AdOverlay::FormLayout AdOverlay::formLayout() const {
+    // A little more than the fonts' line height, so neither language's body is cut.
+    const float bodyHeight = static_cast<float>(std::max(1, formBodyLines_)) * std::round(kFormBodySize * 1.3F);
+    const float height = kFormPad + kFormTitleHeight + kFormGap + bodyHeight + kFormGap + kFormButtonHeight + kFormPad;
+    const float top = std::round((kCanvasHeight - height) / 2);
+    const float inner = kFormWidth - 2 * kFormPad;
+    const float x = kFormX + kFormPad;
+    FormLayout f;
+    f.panel = {kFormX, top, kFormWidth, height};
+    f.title = {x, top + kFormPad, inner, kFormTitleHeight};
+    f.body = {x, f.title.y + kFormTitleHeight + kFormGap, inner, bodyHeight};
+    const float buttonWidth = (inner - kFormGap) / 2;
+    const float buttons = f.body.y + bodyHeight + kFormGap;
+    f.accept = {x, buttons, buttonWidth, kFormButtonHeight};
+    f.decline = {x + buttonWidth + kFormGap, buttons, buttonWidth, kFormButtonHeight};
+    return f;
+}
+
 bool AdOverlay::modal() const { return ads_.card().has_value() || consent_.formShowing(); }
 
 AdOverlay::Control AdOverlay::at(Vec2 p) const {
@@ -72,8 +89,9 @@ AdOverlay::Control AdOverlay::at(Vec2 p) const {
         return Control::Backdrop;
     }
     if (consent_.formShowing()) {
-        if (kFormAccept.contains(p)) return Control::Accept;
-        if (kFormDecline.contains(p)) return Control::Decline;
+        const FormLayout f = formLayout();
+        if (f.accept.contains(p)) return Control::Accept;
+        if (f.decline.contains(p)) return Control::Decline;
         return Control::Backdrop;
     }
     for (const Rect& b : ads_.shownBanners())
@@ -130,14 +148,19 @@ void AdOverlay::draw(Renderer& r, const ViewTransform& v) const {
         label(r, v, kCardCountdown, withSeconds(pattern, card->remaining), 40, {0.4F, 0.36F, 0.33F, 1});
     }
     if (consent_.formShowing()) {
+        Text body;
+        body.text = text("consent.body", "May we show advertisements chosen for you?");
+        body.size = kFormBodySize;
+        formBodyLines_ = static_cast<int>(r.layoutText(body, kFormWidth - 2 * kFormPad).size());
+        const FormLayout f = formLayout();
         r.fillRect(onScreen(v, canvas), {0, 0, 0, 0.7F}, 0);
-        r.fillRect(onScreen(v, kFormPanel), kPaper, 0);
-        label(r, v, kFormTitle, text("consent.title", "Your privacy"), 60, kInk);
-        label(r, v, kFormBody, text("consent.body", "May we show advertisements chosen for you?"), 42, kInk, TextAlign::Left);
-        r.fillRect(onScreen(v, kFormAccept), kGo, 0);
-        label(r, v, kFormAccept, text("consent.accept", "Accept"), 50, kWhite);
-        r.fillRect(onScreen(v, kFormDecline), {0.54F, 0.5F, 0.45F, 1}, 0);
-        label(r, v, kFormDecline, text("consent.decline", "Decline"), 50, kWhite);
+        r.fillRect(onScreen(v, f.panel), kPaper, 0);
+        label(r, v, f.title, text("consent.title", "Your privacy"), kFormTitleSize, kInk);
+        label(r, v, f.body, body.text, kFormBodySize, kInk, TextAlign::Left);
+        r.fillRect(onScreen(v, f.accept), kGo, 0);
+        label(r, v, f.accept, text("consent.accept", "Accept"), 50, kWhite);
+        r.fillRect(onScreen(v, f.decline), {0.54F, 0.5F, 0.45F, 1}, 0);
+        label(r, v, f.decline, text("consent.decline", "Decline"), 50, kWhite);
     }
 }
 

@@ -34,6 +34,13 @@ public:
     void release(Vec2 canvas);
     void draw(Renderer& renderer, const ViewTransform& view) const;
 
+    /// Where the consent form's parts are, in canvas pixels: it fits its text, the panel
+    /// growing with the body's lines (as last drawn), centred on the canvas.
+    struct FormLayout {
+        Rect panel, title, body, accept, decline;
+    };
+    [[nodiscard]] FormLayout formLayout() const;
+
 private:
     enum class Control { None, Backdrop, CardClose, CardOpen, Banner, Accept, Decline };
     [[nodiscard]] Control at(Vec2 canvas) const;
@@ -44,6 +51,8 @@ private:
     const std::map<std::string, std::string>& strings_;
     House house_;
     Control pressed_ = Control::None;
+    // The body's lines as last laid out for drawing; until then, about what the texts need.
+    mutable int formBodyLines_ = 6;
 };
 
 }  // namespace engine

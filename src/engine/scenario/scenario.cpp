@@ -311,6 +311,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              r.monkey(static_cast<std::uint64_t>(seed), static_cast<long>(n));
          }},
         {"key", 2, "key NAME", [](R& r, const Words& w, const std::string&) { r.step({InputEvent::keyDown(w[1])}); }},
+        {"background", 1, "background",
+         [](R& r, const Words&, const std::string&) { r.step({InputEvent(InputEvent::Kind::Background, {})}); }},
         {"screenshot", 2, "screenshot FILE",
          [](R& r, const Words& w, const std::string&) {
              std::filesystem::path out = r.screenshots_ ? *r.screenshots_ / w[1] : std::filesystem::path(w[1]);
@@ -418,6 +420,22 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
                  };
                  throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
              }
+         }},
+        {"banners", 3, "expect banners N",
+         [](R& r, const Words& w, const std::string&) {
+             size_t want = 0;
+             try {
+                 size_t used = 0;
+                 want = std::stoul(w[2], &used);
+                 if (used != w[2].size()) throw std::invalid_argument(w[2]);
+             } catch (const std::exception&) {
+                 throw Failure{"malformed line: expect banners takes a whole number"};
+             }
+             const LocalAdService& ads = r.engine().localAds();
+             const size_t views = ads.bannerViews();
+             if (views != want)
+                 throw Failure{"expected " + w[2] + " banner view(s), found " + std::to_string(views) + " (" +
+                               std::to_string(ads.shownBanners().size()) + " on screen)"};
          }},
         {"value", 4, "expect value NAME NUMBER",
          [](R& r, const Words& w, const std::string&) {

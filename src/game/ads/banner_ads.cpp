@@ -12,15 +12,18 @@ void BannerAds::describe(engine::ClassBuilder<BannerAds>& c) {
     c.handler("BannerStart", &BannerAds::BannerStart).handler("BannerDestroy", &BannerAds::BannerDestroy);
 }
 
+BannerAds::~BannerAds() { BannerDestroy(); }
+
 void BannerAds::BannerDestroy() {
     if (bannerView == engine::kNoAd) return;
-    engine().ads().destroy(bannerView);
+    client_->destroy(bannerView);
     bannerView = engine::kNoAd;
 }
 
 void BannerAds::RequestBanner() {
     engine::AdClient& ads = engine().ads();
     BannerDestroy();  // one banner at a time
+    client_ = &ads;
     const engine::BannerSize size = ads.anchoredBannerSize(engine::kCanvasWidth);
     bannerView = ads.createBanner(adUnitId(engine(), "ads.banner"), size, engine::BannerPosition::Bottom);
     ads.subscribeBanner(bannerView, life_.guard([this] { OnBannerAdLoaded(); }),

@@ -1,7 +1,9 @@
 #pragma once
 // The banner placement: a banner along the bottom edge, requested when its
-// object starts and replaced by each new request. The view outlives the scene
-// unless destroyed, which the in-game menu's way back to the title does.
+// object starts and replaced by each new request. The advertising service
+// outlives scenes, so the view goes with the placement: a scene that ends
+// (back to the title, a language switch reloading the scene) takes its banner
+// with it, and the next scene's placement never adds a second one.
 #include "engine/ads/ad_client.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
@@ -12,6 +14,7 @@ namespace game {
 class BannerAds : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<BannerAds>& c);
+    ~BannerAds() override;
 
     void start() override { RequestBanner(); }
     void BannerStart() { RequestBanner(); }
@@ -25,6 +28,7 @@ private:
     void OnBannerAdLoaded();
     void OnBannerAdLoadFailed(const engine::ServiceError& error);
 
+    engine::AdClient* client_ = nullptr;  // the service that made bannerView; it outlives every scene
     Lifeline life_;
 };
 

@@ -34,6 +34,13 @@ public:
     [[nodiscard]] std::optional<engine::AdHandle> showable(engine::Engine& engine) const;
     [[nodiscard]] engine::AdHandle held() const noexcept { return ad_; }
 
+    /// Where the cycle stands, for what the game tells the player about it.
+    enum class Status { Empty, Loading, Loaded, LoadFailed };
+    [[nodiscard]] Status status() const noexcept { return status_; }
+    /// The last show failed and nothing has opened since.
+    [[nodiscard]] bool showFailed() const noexcept { return showFailed_; }
+    void forgetShowFailure() noexcept { showFailed_ = false; }
+
 private:
     void loaded(engine::Engine& engine, const std::string& unitId, engine::AdHandle ad,
                 const std::optional<engine::ServiceError>& error);
@@ -41,6 +48,8 @@ private:
     engine::FullScreenFormat format_;
     CycleTexts texts_;
     engine::AdHandle ad_ = engine::kNoAd;
+    Status status_ = Status::Empty;
+    bool showFailed_ = false;
     Lifeline life_;  // the service's callbacks end with the placement
 };
 

@@ -21,7 +21,20 @@ void RewardedAds::start() {
     LoadRewardedAd();
 }
 
-void RewardedAds::LoadRewardedAd() { cycle_.load(engine(), adUnitId); }
+void RewardedAds::LoadRewardedAd() {
+    cycle_.forgetShowFailure();  // a fresh try
+    cycle_.load(engine(), adUnitId);
+}
+
+RewardedAds::Offer RewardedAds::offer() {
+    using Status = FullScreenCycle::Status;
+    // Offline, no fill, or the last show failed: no advertisement can be had until the player tries again.
+    if (engine().platform().reachability() == engine::Reachability::NotReachable || cycle_.status() == Status::LoadFailed ||
+        cycle_.showFailed())
+        return Offer::Unavailable;
+    if (cycle_.status() == Status::Loaded && engine().ads().canShow(cycle_.held())) return Offer::Ready;
+    return Offer::Loading;
+}
 
 void RewardedAds::ShowReward() {
     if (const auto ad = cycle_.showable(engine()))

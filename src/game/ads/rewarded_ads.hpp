@@ -25,6 +25,9 @@ public:
 
     /// The advertisement held, loaded or loading.
     [[nodiscard]] engine::AdHandle rewardedAd() const noexcept { return cycle_.held(); }
+    /// Whether the player can watch one now, is waiting for one, or cannot have one.
+    enum class Offer { Ready, Loading, Unavailable };
+    [[nodiscard]] Offer offer();
     engine::SceneObject* hintPanel = nullptr;
     engine::SceneObject* hinttop = nullptr;
     std::string adUnitId;

@@ -1,14 +1,57 @@
 #include "game/escape/hints.hpp"
 
+#include <optional>
 #include <string>
 
+#include "engine/scene/scene_object.hpp"
 #include "game/escape/closet1_manager.hpp"
+#include "game/progress/flags.hpp"
 
 namespace game {
 
 namespace {
 
+using namespace flags;
+
 const ObjectId hintPanel{"hintPanel"};
+const ObjectId secretpanel{"secretpanel"};
+
+using Steps = std::vector<std::vector<std::string_view>>;
+
+// What each page's hint leads to, in the page's order: the step is done once all of these exist.
+const Steps& pageSteps() {
+    static const Steps steps = {
+        {Gotmatch},
+        {Gotsetmatch, Gotwaterlock},
+        {Gotsocklock, Gotsetwater},
+        {Gotbothdress},
+        {Gotperflock, Gotsetperf},
+        {Gotsetcrab},
+        {Gotelelock, Gotcat},
+        {Gotallnails, Gotpalmlock},
+        {Gotsettap, Gotstar},
+        {Gotsetstar, Gotcamera},
+        {Gotpic2, Gotinnlock},
+        {Gotlit, Gotnecklock, Gotseeicecream, Gotseebench},
+        {Gotcralock, Gotsetallcrayons},
+        {Gotglovekey, Gotglove},
+        {Gotsetglove, Gotballpin},
+        {Gotlastdoor},
+    };
+    return steps;
+}
+
+// The shot that cracks the wall writes no flag: the coin behind the crack ends that step too.
+const Steps& secretSteps() {
+    static const Steps steps = {
+        {Gotspikey},
+        {Gotcoin3},
+        {Gotcoin3},
+        {Gotsetpic3},
+        {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock},
+    };
+    return steps;
+}
 
 // A page handler shows its page and hides only its two neighbours, so the
 // pages are made for next and previous buttons.
@@ -18,6 +61,31 @@ void turnTo(Closet1Manager& m, const std::vector<ObjectId>& pages, size_t i) {
     if (i + 1 < pages.size()) m.hide(pages[i + 1]);
 }
 
+// A jump of any length: only the page turned to stays shown in its row.
+void showOnly(Closet1Manager& m, const std::vector<HintPage>& pages, size_t i) {
+    for (size_t k = 0; k < pages.size(); ++k)
+        if (k != i) m.hide(pages[k].object);
+    m.show(pages[i].object);
+}
+
+// The first page of the row whose step is not done, if any.
+std::optional<size_t> firstOpenStep(const Closet1Manager& m, const std::vector<HintPage>& pages) {
+    const Progress progress = m.progress();
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (auto flag : pages[i].doneWhen)
+            if (!progress.has(flag)) return i;
+    return std::nullopt;
+}
+
+void turnToWhereIAm(Closet1Manager& m) {
+    const auto& pages = hintPages();
+    if (const auto i = firstOpenStep(m, pages)) return showOnly(m, pages, *i);
+    showOnly(m, pages, pages.size() - 1);
+    if (!m.obj(secretpanel).activeSelf()) return;
+    const auto& secrets = secretHintPages();
+    showOnly(m, secrets, firstOpenStep(m, secrets).value_or(secrets.size() - 1));
+}
+
 }  // namespace
 
 const std::vector<HintPage>& hintPages() {
@@ -25,7 +93,7 @@ const std::vector<HintPage>& hintPages() {
         std::vector<HintPage> out;
         for (int n = 1; n <= 16; ++n) {
             const auto k = std::to_string(n);
-            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k});
+            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k, pageSteps()[static_cast<size_t>(n - 1)]});
         }
         return out;
     }();
@@ -35,8 +103,9 @@ const std::vector<HintPage>& hintPages() {
 const std::vector<HintPage>& secretHintPages() {
     // The second page's handler is spelled without the e.
     static const std::vector<HintPage> pages = {
-        {"sechint1", "Pushtosechint1", "", ""}, {"sechint2", "Pushtoschint2", "", ""}, {"sechint3", "Pushtosechint3", "", ""},
-        {"sechint4", "Pushtosechint4", "", ""}, {"sechint5", "Pushtosechint5", "", ""},
+        {"sechint1", "Pushtosechint1", "", "", secretSteps()[0]}, {"sechint2", "Pushtoschint2", "", "", secretSteps()[1]},
+        {"sechint3", "Pushtosechint3", "", "", secretSteps()[2]}, {"sechint4", "Pushtosechint4", "", "", secretSteps()[3]},
+        {"sechint5", "Pushtosechint5", "", "", secretSteps()[4]},
     };
     return pages;
 }
@@ -44,6 +113,7 @@ const std::vector<HintPage>& secretHintPages() {
 void describeHints(engine::ClassBuilder<Closet1Manager>& c) {
     c.handler("PushhintBtn", [](Closet1Manager& m) { m.show(hintPanel); });
     c.handler("Pushhintclose", [](Closet1Manager& m) { m.hide(hintPanel); });
+    c.handler(std::string(kHintWhereIAm), turnToWhereIAm);
     for (const auto* pages : {&hintPages(), &secretHintPages()}) {
         std::vector<ObjectId> objects;
         for (const auto& p : *pages) objects.emplace_back(p.object);

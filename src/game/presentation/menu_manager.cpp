@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/engine.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "game/ads/banner_ads.hpp"
 #include "game/presentation/outside_links.hpp"
 #include "game/progress/scene_names.hpp"
@@ -17,7 +18,15 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
         .handler("Pushmore", &MenuManager::Pushmore)
         .handler("PushIG", &MenuManager::PushIG)
         .handler("PushlangJa", &MenuManager::PushlangJa)
-        .handler("PushlangEn", &MenuManager::PushlangEn);
+        .handler("PushlangEn", &MenuManager::PushlangEn)
+        .optionalObject("jaMark", &MenuManager::jaMark_)
+        .optionalObject("enMark", &MenuManager::enMark_);
+}
+
+void MenuManager::start() {
+    const bool japanese = engine().language() == "ja";
+    if (jaMark_) jaMark_->setActive(japanese);
+    if (enMark_) enMark_->setActive(!japanese);
 }
 
 void MenuManager::PushbackBtn() {

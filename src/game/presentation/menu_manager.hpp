@@ -11,6 +11,8 @@ class BannerAds;
 class MenuManager : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<MenuManager>& c);
+    /// Marks the language in use; a switch loads the scene again, so this runs again too.
+    void start() override;
 
     /// Asks for the title, then saves the snapshot: the switch waits for the
     /// end of the frame, so the snapshot still sees the game as it was left.
@@ -28,6 +30,8 @@ private:
     void destroyBanner();
 
     BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
+    engine::SceneObject* jaMark_ = nullptr;  // on the language buttons: shown on the one in use
+    engine::SceneObject* enMark_ = nullptr;
 };
 
 }  // namespace game
