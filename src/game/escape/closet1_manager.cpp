@@ -30,7 +30,7 @@ const ObjectId hinttop{"hinttop"}, secretpanel{"secretpanel"}, hintp1{"hintp1"},
 }  // namespace
 
 Closet1Manager::Closet1Manager() {
-    for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions), 0);
+    for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions()), 0);
 }
 
 DialLockState& Closet1Manager::lockState(std::string_view id) {
@@ -52,7 +52,7 @@ bool Closet1Manager::isSelected(std::string_view icon) const {
 }
 
 void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
-    c.needs(engine::needs::sounds(kCueNames.size()));
+    c.needs(engine::needs::sounds(kCues.size()));
     c.handler("Audiostop", &Closet1Manager::Audiostop)
         .handler("Audiostart", &Closet1Manager::Audiostart)
         .handler("PushBGMoff", &Closet1Manager::PushBGMoff)
@@ -153,7 +153,7 @@ void Closet1Manager::start() {
     // Every dial back to its first picture's position; the suitcase's spare fifth stays.
     for (const auto& lock : dialLocks()) {
         auto& positions = lockState(lock.id).positions;
-        std::fill(positions.begin(), positions.begin() + lock.dials, 0);
+        std::fill(positions.begin(), positions.begin() + lock.dials(), 0);
     }
 }
 
