@@ -114,7 +114,7 @@ engine::SceneObject& Closet1Manager::obj(ObjectId id) const {
 void Closet1Manager::show(ObjectId id) const { obj(id).setActive(true); }
 void Closet1Manager::hide(ObjectId id) const { obj(id).setActive(false); }
 engine::Animator& Closet1Manager::clip(ObjectId id) const { return obj(id).animator; }
-Progress Closet1Manager::progress() const { return Progress::keepingScene(engine()); }
+Progress Closet1Manager::progress() const { return Progress(engine()); }
 
 void Closet1Manager::start() {
     BGMisoff = false;

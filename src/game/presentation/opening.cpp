@@ -23,7 +23,7 @@ void OpenBtn::describe(engine::ClassBuilder<OpenBtn>& c) {
 
 void OpenBtn::start() {
     openPanel->setActive(true);
-    Progress p(engine().store());
+    Progress p(engine());
     engine::Log::info(boolText(p.read(flags::Gotopening)));
     if (p.has(flags::Gotopening)) openPanel->setActive(false);
 }
@@ -45,7 +45,7 @@ void OpenBtn::PushopenBtn2() {
 engine::Task OpenBtn::coroutineA() {
     co_await engine::Wait{2.0F};
     openPanel->setActive(false);
-    Progress(engine().store()).set(flags::Gotopening);
+    Progress(engine()).set(flags::Gotopening);
 }
 
 }  // namespace game
