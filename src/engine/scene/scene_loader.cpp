@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/files/game_files.hpp"
 #include "engine/scene/behaviour.hpp"
@@ -641,6 +642,7 @@ private:
     FieldRead readField(const FieldSpec& f, const json* v, const FieldSite& at) {
         const auto& readers = fieldReaders();
         const auto r = std::find_if(readers.begin(), readers.end(), [&f](const FieldReader& r) { return r.kind == f.kind; });
+        if (r == readers.end()) throw std::logic_error("the scene loader has no reader for the field " + at.what);
         if (!v) {
             if (r->leftOut) return r->leftOut(*this, f, at);
             if (f.fallback) return *f.fallback;
