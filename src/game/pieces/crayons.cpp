@@ -67,7 +67,7 @@ engine::Task ColorManager::coroutineCrayon() {
 template <Colour C>
 void Crayon<C>::start() {
     for (const TargetRow& t : kTargets)
-        if (t.right == C) *t.rightNow = false;
+        if (t.right == C) *t.rightFlag = false;
 }
 
 template <Colour C>
@@ -93,7 +93,7 @@ void Crayon<C>::onPointerUp() {
         for (const TargetRow& t : kTargets) {
             if (!area->hasTag(t.tag)) continue;
             colormanager->colour(C, t.target);
-            *t.rightNow = t.right == C;
+            *t.rightFlag = t.right == C;
             coloured = true;
             break;
         }
@@ -102,7 +102,7 @@ void Crayon<C>::onPointerUp() {
     object().setWorldPosition(startPosition);
     if constexpr (C == Colour::Yel || C == Colour::Grn) return;  // these two never complete the puzzle
     Progress p(engine());
-    const bool allRight = std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return *t.rightNow; });
+    const bool allRight = std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return *t.rightFlag; });
     if (p.has(flags::Gotseebench) && p.has(flags::Gotseeicecream) && allRight) {
         colormanager->Crayonallset();
         object().setWorldPosition(startPosition);
@@ -125,7 +125,7 @@ void registerCrayons(engine::Registry& registry) {
     registry.add<Crayon<Colour::Purp>>(std::string(crayonOf(Colour::Purp).className));
     registry.add<Crayon<Colour::Grn>>(std::string(crayonOf(Colour::Grn).className));
     registry.classWideState([] {
-        for (const TargetRow& t : kTargets) *t.rightNow = false;
+        for (const TargetRow& t : kTargets) *t.rightFlag = false;
         Crayon<Colour::Red>::isDragging = Crayon<Colour::Pink>::isDragging = Crayon<Colour::Blue>::isDragging = false;
         Crayon<Colour::Yel>::isDragging = Crayon<Colour::Purp>::isDragging = Crayon<Colour::Grn>::isDragging = false;
     });

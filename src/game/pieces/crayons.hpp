@@ -50,20 +50,20 @@ struct TargetRow {
     Target target;
     std::string_view stem, handlerWord, tag;
     Colour right;
-    bool* rightNow;
+    bool* rightFlag;
 };
 
 inline constexpr std::array<TargetRow, 5> kTargets = {{
     {.target = Target::Cat, .stem = "cat", .handlerWord = "cat", .tag = "CATCOLOR", .right = Colour::Purp,
-     .rightNow = &CrayonFlags::purplocked},
+     .rightFlag = &CrayonFlags::purplocked},
     {.target = Target::Shroom, .stem = "sh", .handlerWord = "shroom", .tag = "SHCOLOR", .right = Colour::Pink,
-     .rightNow = &CrayonFlags::pinklocked},
+     .rightFlag = &CrayonFlags::pinklocked},
     {.target = Target::Ice, .stem = "ice", .handlerWord = "ice", .tag = "ICECOLOR", .right = Colour::Red,
-     .rightNow = &CrayonFlags::redlocked},
+     .rightFlag = &CrayonFlags::redlocked},
     {.target = Target::Tops, .stem = "tops", .handlerWord = "tops", .tag = "TOPSCOLOR", .right = Colour::Red,
-     .rightNow = &CrayonFlags::redlocked2},
+     .rightFlag = &CrayonFlags::redlocked2},
     {.target = Target::Pants, .stem = "pants", .handlerWord = "pants", .tag = "PANTSCOLOR", .right = Colour::Blue,
-     .rightNow = &CrayonFlags::bluelocked},
+     .rightFlag = &CrayonFlags::bluelocked},
 }};
 
 // Rows in the order of their enums, so a colour or a target finds its row directly.
