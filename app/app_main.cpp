@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "data_folder.hpp"
 #include "engine/app/app_events.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/app/sdl_host.hpp"
@@ -44,13 +45,10 @@ std::filesystem::path defaultDataDir() {
 #ifdef __ANDROID__
     return {};  // the app package's assets are the data folder
 #endif
-    // Next to the executable, or beside its folder (the build tree), else the working folder.
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path dir(base);
         SDL_free(base);
-        std::error_code ec;
-        for (const auto& p : {dir / "data", dir.parent_path().parent_path() / "data"})
-            if (std::filesystem::is_directory(p / "sounds", ec)) return p;
+        return findDataDir(dir);
     }
     return "data";
 }

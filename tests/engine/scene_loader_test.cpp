@@ -142,3 +142,74 @@ TEST(SceneLoader, UnmetNeedsAreListedWithTheOtherProblems) {
     EXPECT_FALSE(mentions(problems, "needs a text"));
     EXPECT_EQ(problems.size(), 4U);
 }
+
+namespace {
+
+// One field of every kind, each required, for the wiring's messages.
+struct EveryKind : engine::Behaviour {
+    engine::SceneObject* one = nullptr;
+    std::vector<engine::SceneObject*> two;
+    std::string face;
+    std::vector<std::string> faces;
+    std::string word;
+    float size = 0;
+    engine::Color tint;
+    fixture::Probe* probe = nullptr;
+    std::vector<std::function<void()>> onDone;
+    static void describe(engine::ClassBuilder<EveryKind>& c) {
+        c.object("one", &EveryKind::one)
+            .namedObjects("two", [](EveryKind& k, const std::vector<engine::SceneObject*>& v) { k.two = v; }, 2)
+            .picture("face", &EveryKind::face)
+            .namedPictures("faces", [](EveryKind& k, const std::vector<std::string>& v) { k.faces = v; }, 2)
+            .string("word", &EveryKind::word)
+            .number("size", &EveryKind::size)
+            .colour("tint", &EveryKind::tint)
+            .behaviour("probe", "Probe", &EveryKind::probe)
+            .handlers("onDone", &EveryKind::onDone);
+    }
+};
+
+}  // namespace
+
+TEST(SceneLoader, EveryFieldKindNamesWhatIsWrongWithItsValue) {
+    struct Case {
+        const char* fields;
+        std::vector<std::string> problems;  // after "object 'K': "
+    };
+    const std::vector<Case> cases = {
+        {R"({})",
+         {"EveryKind.one: no object named 'one'", "EveryKind.two must be an array of object names",
+          "EveryKind.face must be a picture path", "EveryKind.faces must be an array of picture paths",
+          "EveryKind.word is missing", "EveryKind.size is missing", "EveryKind.tint is missing",
+          "EveryKind.probe: name the object with the Probe (the scene has 0)"}},
+        {R"({"one": 1, "two": "a", "face": 2, "faces": "p.svg", "word": 3, "size": "big", "tint": "red", "probe": 4, "onDone": "x"})",
+         {"EveryKind.one must name an object", "EveryKind.two must be an array of object names",
+          "EveryKind.face must be a picture path", "EveryKind.faces must be an array of picture paths",
+          "EveryKind.word must be a string", "EveryKind.size must be a number",
+          "\"EveryKind.tint\" must be a colour \"#rrggbb\" or \"#rrggbbaa\"", "EveryKind.probe must name an object",
+          "EveryKind.onDone must be an array of \"Class.Handler\" names"}},
+        {R"({"one": "A", "two": ["A", 5, "Z"], "face": "art/p.svg", "faces": ["art/p.svg", 6, "art/q.svg"], "word": "w", "size": 1,
+             "tint": "#ffffff", "probe": "A", "onDone": [7, "Nobody.Go"]})",
+         {"EveryKind.two must hold object names", "EveryKind.two: no object named 'Z'",
+          "EveryKind.two must list 2 objects, found 3", "EveryKind.faces must hold picture paths",
+          "picture \"art/q.svg\" not found in DATA", "EveryKind.faces must list 2 pictures, found 3",
+          "EveryKind.probe: object 'A' has no Probe", "EveryKind.onDone: must be a \"Class.Handler\" name",
+          "EveryKind.onDone: \"Nobody.Go\": no behaviour of class 'Nobody' in the scene"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        TestWorld w;
+        w.registry.add<EveryKind>("EveryKind");
+        w.addPicture("art/p.svg");
+        const auto problems = problemsOf(
+            w, std::string(R"({"objects": [{"name": "A"}, {"name": "K", "behaviours": [{"class": "EveryKind", "fields": )") +
+                   c.fields + "}]}]}");
+        std::vector<std::string> expected;
+        for (const auto& p : c.problems) {
+            std::string line = (w.data / "scenes" / "Broken.json").string() + ": object 'K': " + p;
+            if (auto at = line.find("DATA"); at != std::string::npos) line.replace(at, 4, w.data.string());
+            expected.push_back(line);
+        }
+        EXPECT_EQ(problems, expected);
+    }
+}

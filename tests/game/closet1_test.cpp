@@ -145,7 +145,7 @@ std::string controllerScene(TestWorld& w, const std::vector<std::string>& leaveO
     for (const auto& lock : game::dialLocks()) {
         const std::string id(lock.id);
         std::string dials, pictures;
-        for (int d = 0; d < lock.dials; ++d) {
+        for (int d = 0; d < lock.dials(); ++d) {
             const std::string dial = id + "_testdial" + std::to_string(d);
             objects += R"({"name": ")" + dial + R"(", "image": "art/dial.svg"},)";
             dials += (d ? "," : "") + ("\"" + dial + "\"");

@@ -65,11 +65,14 @@ TEST_F(ClosetChainTest, UsesLeaveTheRightItemsInTheBar) {
     EXPECT_TRUE(onDisk(Gotsetwater));
 
     hold("crab_item");
+    manager().hide("Room1");
+    manager().show("Roomdenimup");  // where the crab is set
     call("Pushsetemb");
     EXPECT_FALSE(active("crab_item"));
     EXPECT_TRUE(active("miniopendoor"));
     EXPECT_FALSE(active("setemb"));
-    EXPECT_TRUE(w.obj("embAnim").animator.isPlaying("embAnim") || !shown("embAnim"));
+    ASSERT_TRUE(shown("embAnim"));
+    EXPECT_TRUE(w.obj("embAnim").animator.isPlaying("embAnim"));
     EXPECT_TRUE(onDisk(Gotsetcrab));
 }
 

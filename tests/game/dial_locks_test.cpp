@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/escape/dial_locks.hpp"
 #include "game_world.hpp"
 
@@ -19,31 +21,42 @@ struct DialLocksTest : ::testing::Test, GameWorld {
 }  // namespace
 
 TEST_F(DialLocksTest, EveryLockOpensOnItsCombinationOnceItsPrerequisiteExists) {
-    for (const auto& lock : game::dialLocks()) {
-        SCOPED_TRACE(std::string(lock.id));
+    // The answers of docs/walkthrough.md as picture positions (the first picture 0), stated here
+    // rather than read from the table under test.
+    const std::vector<std::pair<std::string_view, std::vector<int>>> solutions = {
+        {"PE", {2, 0, 1, 3, 0}}, {"SO", {1, 0, 1, 1, 0}}, {"WA", {11, 2, 7}},
+        {"PA", {1, 0, 2, 1, 3}}, {"SU", {2, 3, 2, 4}},    {"IN", {4, 4, 1, 3, 0}},
+        {"NE", {2, 0, 1, 1, 2, 0, 1, 0, 1}}, {"CR", {2, 8, 6, 3}}, {"PI", {3, 6, 1, 4}},
+    };
+    ASSERT_EQ(solutions.size(), game::dialLocks().size()) << "every lock, once";
+    for (const auto& [id, combination] : solutions) {
+        SCOPED_TRACE(std::string(id));
+        const auto lock = std::find_if(game::dialLocks().begin(), game::dialLocks().end(), [id](const auto& l) { return l.id == id; });
+        ASSERT_NE(lock, game::dialLocks().end());
+        ASSERT_EQ(lock->dials(), static_cast<int>(combination.size()));
         std::filesystem::remove_all(w.save);
         start();
         listenCues();
-        dialTo(lock, lock.combination);
-        if (!lock.prerequisite.empty()) {
-            EXPECT_FALSE(opened(lock)) << "the combination alone must not open it";
-            EXPECT_FALSE(onDisk(lock.flag));
-            w.engine().store().setFlag(lock.prerequisite);
+        dialTo(*lock, combination);
+        if (!lock->prerequisite.empty()) {
+            EXPECT_FALSE(opened(*lock)) << "the combination alone must not open it";
+            EXPECT_FALSE(onDisk(lock->flag));
+            w.engine().store().setFlag(lock->prerequisite);
             // Already on the combination: one dial must go round once more.
-            for (int i = 0; i < lock.pictures; ++i) call(std::string(lock.dialPrefix) + "1");
+            for (int i = 0; i < lock->pictures; ++i) call(std::string(lock->dialPrefix) + "1");
         }
-        EXPECT_TRUE(opened(lock));
+        EXPECT_TRUE(opened(*lock));
         // The panel, still up and turnable, shows the lock has given way.
-        const auto shut = game::panelShutLook(lock), open = game::panelOpenLook(lock);
+        const auto shut = game::panelShutLook(*lock), open = game::panelOpenLook(*lock);
         EXPECT_FALSE(active(shut.c_str()));
         EXPECT_TRUE(active(open.c_str()));
         EXPECT_TRUE(w.obj(open).animator.isPlaying(game::kOpenClip)) << "the shackle springs";
-        for (auto n : lock.shownOnOpen) EXPECT_TRUE(active(std::string(n).c_str())) << n;
-        for (auto n : lock.hiddenOnOpen) EXPECT_FALSE(active(std::string(n).c_str())) << n;
-        EXPECT_TRUE(onDisk(lock.flag));
+        for (auto n : lock->shownOnOpen) EXPECT_TRUE(active(std::string(n).c_str())) << n;
+        for (auto n : lock->hiddenOnOpen) EXPECT_FALSE(active(std::string(n).c_str())) << n;
+        EXPECT_TRUE(onDisk(lock->flag));
         EXPECT_EQ(std::count(heard.begin(), heard.end(), "Unlock"), 1);
         // Turned away and back again, it opens again: the cue plays again.
-        for (int i = 0; i < lock.pictures; ++i) call(std::string(lock.dialPrefix) + "1");
+        for (int i = 0; i < lock->pictures; ++i) call(std::string(lock->dialPrefix) + "1");
         EXPECT_EQ(std::count(heard.begin(), heard.end(), "Unlock"), 2);
     }
 }

@@ -87,10 +87,14 @@ TEST(Opening, TwoTapsThenItClosesAndIsNotShownAgain) {
     EXPECT_TRUE(w.obj("open3").animator.isPlaying("palmcircle"));
     EXPECT_FALSE(w.obj("Opentext").activeSelf());
     EXPECT_FALSE(second.activeInHierarchy()) << "the third picture goes without a caption, as before";
+    w.obj("setemb").setActive(false);  // a saved object changed meanwhile
     w.frames(119);
     EXPECT_TRUE(w.obj("openPanel").activeSelf());
     w.frames(1);
     EXPECT_FALSE(w.obj("openPanel").activeSelf());
+    const engine::ProgressStore onDisk(w.save);
+    EXPECT_TRUE(onDisk.hasKey("Gotopening"));
+    EXPECT_FALSE(onDisk.snapshot().at("setemb")) << "the flag is written with the scene's snapshot";
     w.start("Closet1");
     w.frames(1);
     EXPECT_FALSE(w.obj("openPanel").activeSelf()) << "seen once per game";

@@ -296,10 +296,10 @@ struct SoftLockSearch : FastTemp, GameWorld {
             if (s.flags.count(std::string(l.flag)) || !visible(named(l.lockObject), s, views)) continue;
             out.push_back({"the " + std::string(l.id) + " lock's answer", [this, &l] {
                                auto& pos = manager().lockState(l.id).positions;
-                               for (int d = 0; d < l.dials; ++d) pos[static_cast<size_t>(d)] = l.combination[static_cast<size_t>(d)];
-                               const int last = l.dials - 1;
+                               for (int d = 0; d < l.dials(); ++d) pos[static_cast<size_t>(d)] = l.combination[static_cast<size_t>(d)];
+                               const int last = l.dials() - 1;
                                pos[static_cast<size_t>(last)] = (l.combination[static_cast<size_t>(last)] + l.pictures - 1) % l.pictures;
-                               call(std::string(l.dialPrefix) + std::to_string(l.dials));
+                               call(std::string(l.dialPrefix) + std::to_string(l.dials()));
                            }});
         }
         if (visible(named("perfs"), s, views)) out.push_back({"the bottles in place", [this] { call("Perfallset"); }});

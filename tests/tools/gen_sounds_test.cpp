@@ -15,6 +15,7 @@
 
 #include "../../tools/gen_sounds/synth.hpp"
 #include "../../tools/gen_sounds/wav.hpp"
+#include "game/escape/cues.hpp"
 
 namespace {
 
@@ -100,10 +101,9 @@ TEST(GenSoundsWav, WritesTheEncodedBytesAndReportsFailure) {
 // ---- names ------------------------------------------------------------------------
 
 TEST(GenSoundsNames, ExactlyTheNamesTheGameLoads) {
-    const std::vector<std::string_view> cues{"Locked", "Click", "Item",  "Unlock", "Door",  "Slide", "Water",
-                                             "Paper",  "Cabi",  "Bite1", "Cute",   "Cloth", "Gulp",  "Soft",
-                                             "Coin",   "Match", "Pur",   "Elev",   "Wheel", "Pop"};
-    EXPECT_EQ(gen_sounds::cueNames(), cues);
+    std::vector<std::string_view> cues;
+    for (const game::CueRow& c : game::kCues) cues.push_back(c.name);
+    EXPECT_EQ(gen_sounds::cueNames(), cues) << "one recipe per cue of the game, in its order";
     EXPECT_EQ(gen_sounds::musicNames(), (std::vector<std::string_view>{"BGM1", "BGM2", "BGM3"}));
     EXPECT_THROW((void)gen_sounds::renderCue("BGM1"), std::invalid_argument);
     EXPECT_THROW((void)gen_sounds::renderMusic("Click"), std::invalid_argument);

@@ -6,12 +6,15 @@
 #include <tuple>
 #include <utility>
 
+#include "game/escape/cues.hpp"
 #include "recipes.hpp"
 
 namespace gen_sounds {
 namespace {
 
 using dsp::Buffer;
+using game::Cue;
+using game::cueName;
 using dsp::kRate;
 using dsp::kTwoPi;
 using dsp::Mode;
@@ -471,11 +474,28 @@ Buffer pop() {
     return b;
 }
 
-const std::array<Recipe, 20> kCues{{
-    {"Locked", locked},   {"Click", click}, {"Item", item, -1.0}, {"Unlock", unlock},     {"Door", door},
-    {"Slide", slide},     {"Water", water}, {"Paper", paper},     {"Cabi", cabi},         {"Bite1", bite1},
-    {"Cute", cute, -2.0}, {"Cloth", cloth}, {"Gulp", gulp},       {"Soft", soft},         {"Coin", coin},
-    {"Match", match},     {"Pur", pur},     {"Elev", elev, -2.0}, {"Wheel", wheel, -3.0}, {"Pop", pop},
+// One recipe per cue of the game's table, in its order.
+const std::array<Recipe, game::kCues.size()> kCues{{
+    {.name = cueName(Cue::Locked), .render = locked},
+    {.name = cueName(Cue::Click), .render = click},
+    {.name = cueName(Cue::Item), .render = item, .trimDb = -1.0},
+    {.name = cueName(Cue::Unlock), .render = unlock},
+    {.name = cueName(Cue::Door), .render = door},
+    {.name = cueName(Cue::Slide), .render = slide},
+    {.name = cueName(Cue::Water), .render = water},
+    {.name = cueName(Cue::Paper), .render = paper},
+    {.name = cueName(Cue::Cabi), .render = cabi},
+    {.name = cueName(Cue::Bite1), .render = bite1},
+    {.name = cueName(Cue::Cute), .render = cute, .trimDb = -2.0},
+    {.name = cueName(Cue::Cloth), .render = cloth},
+    {.name = cueName(Cue::Gulp), .render = gulp},
+    {.name = cueName(Cue::Soft), .render = soft},
+    {.name = cueName(Cue::Coin), .render = coin},
+    {.name = cueName(Cue::Match), .render = match},
+    {.name = cueName(Cue::Pur), .render = pur},
+    {.name = cueName(Cue::Elev), .render = elev, .trimDb = -2.0},
+    {.name = cueName(Cue::Wheel), .render = wheel, .trimDb = -3.0},
+    {.name = cueName(Cue::Pop), .render = pop},
 }};
 
 }  // namespace

@@ -28,11 +28,17 @@ Json names(const List& list) {
     return out;
 }
 
+Json cues() {
+    Json out = Json::array();
+    for (const auto& c : game::kCues) out.push_back(std::string(c.name));
+    return out;
+}
+
 Json locks() {
     Json out = Json::array();
     for (const auto& l : game::dialLocks()) {
         Json dials = Json::array();
-        for (int n = 1; n <= l.dials; ++n) dials.push_back(game::dialHandler(l, n));
+        for (int n = 1; n <= l.dials(); ++n) dials.push_back(game::dialHandler(l, n));
         out.push_back({{"id", l.id},
                        {"lockObject", l.lockObject},
                        {"panel", l.panel},
@@ -97,11 +103,9 @@ Json hintPages(const std::vector<game::HintPage>& pages) {
 
 Json colouring() {
     Json crayons = Json::array();
-    for (size_t c = 0; c < game::kCrayonClasses.size(); ++c)
-        crayons.push_back({{"className", game::kCrayonClasses[c]}, {"colour", game::kColourStems[c]}});
+    for (const auto& c : game::kCrayons) crayons.push_back({{"className", c.className}, {"colour", c.stem}});
     Json targets = Json::array();
-    for (size_t t = 0; t < game::kTargetTags.size(); ++t)
-        targets.push_back({{"stem", game::kTargetStems[t]}, {"tag", game::kTargetTags[t]}});
+    for (const auto& t : game::kTargets) targets.push_back({{"stem", t.stem}, {"tag", t.tag}});
     return {{"crayons", crayons}, {"targets", targets}};
 }
 
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: scene_tables OUT.json\n";
         return 2;
     }
-    const Json tables = {{"cues", names(game::kCueNames)},
+    const Json tables = {{"cues", cues()},
                          {"locks", locks()},
                          {"items", items()},
                          {"itemCloseHandler", game::kItemCloseHandler},

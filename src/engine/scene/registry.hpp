@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -38,17 +39,11 @@ Need sounds(size_t count);
 
 enum class FieldKind { Object, Objects, Picture, Pictures, Number, Colour, String, BehaviourRef, Handlers };
 
-/// What the loader resolved for one field.
-struct FieldValue {
-    SceneObject* object = nullptr;
-    std::vector<SceneObject*> objects;
-    std::string text;
-    std::vector<std::string> texts;
-    float number = 0;
-    Color color;
-    Behaviour* behaviour = nullptr;
-    std::vector<std::function<void()>> calls;  // Handlers: resolved "Class.Handler" bindings
-};
+/// What the loader resolved for one field, by kind: an object, objects, a picture path or
+/// string, picture paths, a number, a colour, a behaviour, resolved "Class.Handler" bindings.
+using HandlerCalls = std::vector<std::function<void()>>;
+using FieldValue = std::variant<SceneObject*, std::vector<SceneObject*>, std::string, std::vector<std::string>, float, Color,
+                                Behaviour*, HandlerCalls>;
 
 struct FieldSpec {
     std::string name;
@@ -85,7 +80,8 @@ public:
     /// A reference to a scene object. When the scene file leaves it out, the
     /// object of the same name is used.
     ClassBuilder& object(std::string name, SceneObject* T::*member) {
-        return add(std::move(name), FieldKind::Object, [member](T& t, const FieldValue& v) { t.*member = v.object; });
+        return add(std::move(name), FieldKind::Object,
+                   [member](T& t, const FieldValue& v) { t.*member = std::get<SceneObject*>(v); });
     }
     /// A scene object reference that may be left unwired (stays nullptr).
     ClassBuilder& optionalObject(std::string name, SceneObject* T::*member) {
@@ -95,19 +91,23 @@ public:
     }
     /// A reference kept in a name-keyed table instead of a member.
     ClassBuilder& namedObject(std::string name, std::function<void(T&, SceneObject*)> store) {
-        return add(std::move(name), FieldKind::Object, [store](T& t, const FieldValue& v) { store(t, v.object); });
+        return add(std::move(name), FieldKind::Object,
+                   [store](T& t, const FieldValue& v) { store(t, std::get<SceneObject*>(v)); });
     }
     ClassBuilder& objects(std::string name, std::vector<SceneObject*> T::*member) {
-        return add(std::move(name), FieldKind::Objects, [member](T& t, const FieldValue& v) { t.*member = v.objects; });
+        return add(std::move(name), FieldKind::Objects,
+                   [member](T& t, const FieldValue& v) { t.*member = std::get<std::vector<SceneObject*>>(v); });
     }
     /// A list of objects kept in a name-keyed table; `count` > 0 requires exactly that many.
     ClassBuilder& namedObjects(std::string name, std::function<void(T&, const std::vector<SceneObject*>&)> store, size_t count = 0) {
-        add(std::move(name), FieldKind::Objects, [store](T& t, const FieldValue& v) { store(t, v.objects); });
+        add(std::move(name), FieldKind::Objects,
+            [store](T& t, const FieldValue& v) { store(t, std::get<std::vector<SceneObject*>>(v)); });
         info_.fields.back().count = count;
         return *this;
     }
     ClassBuilder& namedPictures(std::string name, std::function<void(T&, const std::vector<std::string>&)> store, size_t count = 0) {
-        add(std::move(name), FieldKind::Pictures, [store](T& t, const FieldValue& v) { store(t, v.texts); });
+        add(std::move(name), FieldKind::Pictures,
+            [store](T& t, const FieldValue& v) { store(t, std::get<std::vector<std::string>>(v)); });
         info_.fields.back().count = count;
         return *this;
     }
@@ -123,12 +123,13 @@ public:
     }
     /// Handlers bound in the scene ("Class.Handler"), called in order when the behaviour raises them.
     ClassBuilder& handlers(std::string name, std::vector<std::function<void()>> T::*member) {
-        add(std::move(name), FieldKind::Handlers, [member](T& t, const FieldValue& v) { t.*member = v.calls; });
+        add(std::move(name), FieldKind::Handlers, [member](T& t, const FieldValue& v) { t.*member = std::get<HandlerCalls>(v); });
         info_.fields.back().optional = true;
         return *this;
     }
     ClassBuilder& picture(std::string name, std::string T::*member) {
-        return add(std::move(name), FieldKind::Picture, [member](T& t, const FieldValue& v) { t.*member = v.text; });
+        return add(std::move(name), FieldKind::Picture,
+                   [member](T& t, const FieldValue& v) { t.*member = std::get<std::string>(v); });
     }
     /// A picture the scene file may leave out (the member stays empty).
     ClassBuilder& optionalPicture(std::string name, std::string T::*member) {
@@ -137,21 +138,22 @@ public:
         return *this;
     }
     ClassBuilder& pictures(std::string name, std::vector<std::string> T::*member) {
-        return add(std::move(name), FieldKind::Pictures, [member](T& t, const FieldValue& v) { t.*member = v.texts; });
+        return add(std::move(name), FieldKind::Pictures,
+                   [member](T& t, const FieldValue& v) { t.*member = std::get<std::vector<std::string>>(v); });
     }
     ClassBuilder& string(std::string name, std::string T::*member, std::optional<std::string> fallback = {}) {
-        add(std::move(name), FieldKind::String, [member](T& t, const FieldValue& v) { t.*member = v.text; });
-        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::text, *fallback);
+        add(std::move(name), FieldKind::String, [member](T& t, const FieldValue& v) { t.*member = std::get<std::string>(v); });
+        if (fallback) info_.fields.back().fallback = FieldValue(*fallback);
         return *this;
     }
     ClassBuilder& number(std::string name, float T::*member, std::optional<float> fallback = {}) {
-        add(std::move(name), FieldKind::Number, [member](T& t, const FieldValue& v) { t.*member = v.number; });
-        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::number, *fallback);
+        add(std::move(name), FieldKind::Number, [member](T& t, const FieldValue& v) { t.*member = std::get<float>(v); });
+        if (fallback) info_.fields.back().fallback = FieldValue(*fallback);
         return *this;
     }
     ClassBuilder& colour(std::string name, Color T::*member, std::optional<Color> fallback = {}) {
-        add(std::move(name), FieldKind::Colour, [member](T& t, const FieldValue& v) { t.*member = v.color; });
-        if (fallback) info_.fields.back().fallback = valueOf(&FieldValue::color, *fallback);
+        add(std::move(name), FieldKind::Colour, [member](T& t, const FieldValue& v) { t.*member = std::get<Color>(v); });
+        if (fallback) info_.fields.back().fallback = FieldValue(*fallback);
         return *this;
     }
     /// A reference to a behaviour of class U on a named object; left out, the
@@ -159,7 +161,7 @@ public:
     template <class U>
     ClassBuilder& behaviour(std::string name, std::string refClass, U* T::*member) {
         add(std::move(name), FieldKind::BehaviourRef,
-            [member](T& t, const FieldValue& v) { t.*member = dynamic_cast<U*>(v.behaviour); });
+            [member](T& t, const FieldValue& v) { t.*member = dynamic_cast<U*>(std::get<Behaviour*>(v)); });
         info_.fields.back().refClass = std::move(refClass);
         return *this;
     }
@@ -181,12 +183,6 @@ public:
     }
 
 private:
-    template <class V>
-    static FieldValue valueOf(V FieldValue::*member, V value) {
-        FieldValue v;
-        v.*member = std::move(value);
-        return v;
-    }
     ClassBuilder& add(std::string name, FieldKind kind, std::function<void(T&, const FieldValue&)> assign) {
         FieldSpec field;
         field.name = std::move(name);

@@ -1,8 +1,10 @@
 #include "engine/scene/scene_loader.hpp"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/files/game_files.hpp"
 #include "engine/scene/behaviour.hpp"
@@ -503,14 +505,155 @@ private:
         return scene_.find(name);
     }
 
-    /// A field the scene file leaves out: its fallback, nothing if optional, else a problem.
-    bool leftOut(const FieldSpec& f, FieldValue& value, const std::string& where, const std::string& what) {
-        if (f.fallback) {
-            value = *f.fallback;
-            return true;
-        }
-        if (!f.optional) problem(where, what + " is missing");
+    // Where a field's problems are reported: the object, and "Class.field".
+    struct FieldSite {
+        const std::string& where;
+        const std::string& what;
+    };
+    using FieldRead = std::optional<FieldValue>;
+
+    // One reader per field kind. A value of the wrong JSON type is the problem `what + mustBe`
+    // (for a required list or picture also when left out); `fits` null: `read` checks the type.
+    // Left out, a field takes `leftOut`'s value when the kind has one, else its fallback, or stays
+    // unwired if optional, or is `missing` (`mustBe` when null). Nothing read, nothing assigned.
+    struct FieldReader {
+        FieldKind kind;
+        const char* mustBe;
+        bool (*fits)(const json& v);
+        FieldRead (*read)(Loader& l, const FieldSpec& f, const json& v, const FieldSite& at);
+        FieldRead (*leftOut)(Loader& l, const FieldSpec& f, const FieldSite& at) = nullptr;
+        const char* missing = nullptr;
+    };
+
+    static const std::vector<FieldReader>& fieldReaders() {
+        static const auto isString = [](const json& v) { return v.is_string(); };
+        static const auto isArray = [](const json& v) { return v.is_array(); };
+        static const std::vector<FieldReader> list = {
+            {FieldKind::Object, " must name an object", isString,
+             [](Loader& l, const FieldSpec& f, const json& v, const FieldSite& at) {
+                 return l.namedObjectField(f, v.get<std::string>(), at);
+             },
+             // Left out, the object of the field's own name.
+             [](Loader& l, const FieldSpec& f, const FieldSite& at) -> FieldRead {
+                 if (f.optional && l.scene_.countNamed(f.name) == 0) return std::nullopt;
+                 return l.namedObjectField(f, f.name, at);
+             }},
+            {FieldKind::Objects, " must be an array of object names", isArray,
+             [](Loader& l, const FieldSpec& f, const json& v, const FieldSite& at) -> FieldRead {
+                 std::vector<SceneObject*> objects;
+                 bool ok = true;
+                 for (const json& n : v) {
+                     SceneObject* o = n.is_string() ? l.objectNamed(n.get<std::string>(), at.where, at.what) : nullptr;
+                     if (!n.is_string()) l.problem(at.where, at.what + " must hold object names");
+                     ok = ok && o;
+                     objects.push_back(o);
+                 }
+                 if (!l.listsCount(f, v, "objects", at) || !ok) return std::nullopt;
+                 return objects;
+             }},
+            {FieldKind::Picture, " must be a picture path", isString,
+             [](Loader& l, const FieldSpec&, const json& v, const FieldSite& at) -> FieldRead {
+                 l.checkPicture(v.get<std::string>(), at.where);
+                 return v.get<std::string>();
+             }},
+            {FieldKind::Pictures, " must be an array of picture paths", isArray,
+             [](Loader& l, const FieldSpec& f, const json& v, const FieldSite& at) -> FieldRead {
+                 std::vector<std::string> pictures;
+                 bool ok = true;
+                 for (const json& n : v) {
+                     if (!n.is_string()) {
+                         l.problem(at.where, at.what + " must hold picture paths");
+                         ok = false;
+                         continue;
+                     }
+                     pictures.push_back(n.get<std::string>());
+                     l.checkPicture(pictures.back(), at.where);
+                 }
+                 if (!l.listsCount(f, v, "pictures", at) || !ok) return std::nullopt;
+                 return pictures;
+             }},
+            {FieldKind::String, " must be a string", isString,
+             [](Loader&, const FieldSpec&, const json& v, const FieldSite&) -> FieldRead { return v.get<std::string>(); },
+             nullptr, " is missing"},
+            {FieldKind::Number, " must be a number", [](const json& v) { return v.is_number(); },
+             [](Loader&, const FieldSpec&, const json& v, const FieldSite&) -> FieldRead { return v.get<float>(); }, nullptr,
+             " is missing"},
+            // The colour reader the object keys use, with its own message.
+            {FieldKind::Colour, nullptr, nullptr,
+             [](Loader& l, const FieldSpec&, const json& v, const FieldSite& at) -> FieldRead {
+                 return l.colour(v, at.where, at.what, {});
+             },
+             nullptr, " is missing"},
+            {FieldKind::Handlers, " must be an array of \"Class.Handler\" names", isArray,
+             [](Loader& l, const FieldSpec&, const json& v, const FieldSite& at) -> FieldRead {
+                 HandlerCalls calls;
+                 bool ok = true;
+                 for (const json& h : v) {
+                     std::string why;
+                     auto call = h.is_string() ? l.scene_.resolveHandler(h.get<std::string>(), why) : std::function<void()>{};
+                     if (!h.is_string()) why = "must be a \"Class.Handler\" name";
+                     if (!call) {
+                         l.problem(at.where, at.what + ": " + (h.is_string() ? "\"" + h.get<std::string>() + "\": " : "") + why);
+                         ok = false;
+                     }
+                     calls.push_back(std::move(call));
+                 }
+                 if (!ok) return std::nullopt;
+                 return calls;
+             },
+             [](Loader&, const FieldSpec&, const FieldSite&) -> FieldRead { return HandlerCalls{}; }},
+            {FieldKind::BehaviourRef, " must name an object", isString,
+             [](Loader& l, const FieldSpec& f, const json& v, const FieldSite& at) -> FieldRead {
+                 SceneObject* o = l.objectNamed(v.get<std::string>(), at.where, at.what);
+                 if (!o) return std::nullopt;
+                 for (const auto& b : o->behaviours())
+                     if (b->classInfo().name == f.refClass) return b.get();
+                 l.problem(at.where, at.what + ": object '" + o->name() + "' has no " + f.refClass);
+                 return std::nullopt;
+             },
+             // Left out, the scene's only instance of the class.
+             [](Loader& l, const FieldSpec& f, const FieldSite& at) -> FieldRead {
+                 auto all = l.scene_.instancesOf(f.refClass);
+                 if (all.size() == 1) return all.front();
+                 if (!f.optional)
+                     l.problem(at.where, at.what + ": name the object with the " + f.refClass + " (the scene has " +
+                                             std::to_string(all.size()) + ")");
+                 return std::nullopt;
+             }},
+        };
+        return list;
+    }
+
+    FieldRead namedObjectField(const FieldSpec& f, const std::string& ref, const FieldSite& at) {
+        SceneObject* o = objectNamed(ref, at.where, at.what);
+        if (!o) return std::nullopt;
+        for (const Need& need : f.needs)
+            if (!need.met(*o)) problem(at.where, at.what + ": object '" + ref + "' needs " + need.what);
+        return o;
+    }
+
+    // A list field that must hold exactly `f.count` entries (0: any number).
+    bool listsCount(const FieldSpec& f, const json& v, const char* things, const FieldSite& at) {
+        if (!f.count || v.size() == f.count) return true;
+        problem(at.where, at.what + " must list " + std::to_string(f.count) + " " + things + ", found " + std::to_string(v.size()));
         return false;
+    }
+
+    FieldRead readField(const FieldSpec& f, const json* v, const FieldSite& at) {
+        const auto& readers = fieldReaders();
+        const auto r = std::find_if(readers.begin(), readers.end(), [&f](const FieldReader& r) { return r.kind == f.kind; });
+        if (r == readers.end()) throw std::logic_error("the scene loader has no reader for the field " + at.what);
+        if (!v) {
+            if (r->leftOut) return r->leftOut(*this, f, at);
+            if (f.fallback) return *f.fallback;
+            if (!f.optional) problem(at.where, at.what + (r->missing ? r->missing : r->mustBe));
+            return std::nullopt;
+        }
+        if (r->fits && !r->fits(*v)) {
+            problem(at.where, at.what + r->mustBe);
+            return std::nullopt;
+        }
+        return r->read(*this, f, *v, at);
     }
 
     void wireFields(PendingBehaviour& p) {
@@ -521,153 +664,8 @@ private:
             if (!need.met(*p.object)) problem(p.where, cls + " needs " + need.what + " on its object");
         for (const FieldSpec& f : p.info->fields) {
             const std::string what = cls + "." + f.name;
-            const bool given = p.fields.contains(f.name);
-            const json* v = given ? &p.fields[f.name] : nullptr;
-            FieldValue value;
-            bool ok = true;
-            switch (f.kind) {
-                case FieldKind::Object: {
-                    if (!given && f.optional && scene_.countNamed(f.name) == 0) {
-                        ok = false;
-                        break;
-                    }
-                    std::string ref = f.name;
-                    if (given) {
-                        if (!v->is_string()) {
-                            problem(p.where, what + " must name an object");
-                            ok = false;
-                            break;
-                        }
-                        ref = v->get<std::string>();
-                    }
-                    value.object = objectNamed(ref, p.where, what);
-                    ok = value.object != nullptr;
-                    if (ok)
-                        for (const Need& need : f.needs)
-                            if (!need.met(*value.object)) problem(p.where, what + ": object '" + ref + "' needs " + need.what);
-                    break;
-                }
-                case FieldKind::Objects: {
-                    if (!given || !v->is_array()) {
-                        problem(p.where, what + " must be an array of object names");
-                        ok = false;
-                        break;
-                    }
-                    for (const json& n : *v) {
-                        SceneObject* o = n.is_string() ? objectNamed(n.get<std::string>(), p.where, what) : nullptr;
-                        if (!n.is_string()) problem(p.where, what + " must hold object names");
-                        ok = ok && o;
-                        value.objects.push_back(o);
-                    }
-                    if (f.count && v->size() != f.count) {
-                        problem(p.where, what + " must list " + std::to_string(f.count) + " objects, found " + std::to_string(v->size()));
-                        ok = false;
-                    }
-                    break;
-                }
-                case FieldKind::Picture:
-                    if (!given && f.optional) {
-                        ok = false;
-                        break;
-                    }
-                    if (!given || !v->is_string()) {
-                        problem(p.where, what + " must be a picture path");
-                        ok = false;
-                        break;
-                    }
-                    value.text = v->get<std::string>();
-                    checkPicture(value.text, p.where);
-                    break;
-                case FieldKind::Pictures:
-                    if (!given || !v->is_array()) {
-                        problem(p.where, what + " must be an array of picture paths");
-                        ok = false;
-                        break;
-                    }
-                    for (const json& n : *v) {
-                        if (!n.is_string()) {
-                            problem(p.where, what + " must hold picture paths");
-                            ok = false;
-                            continue;
-                        }
-                        value.texts.push_back(n.get<std::string>());
-                        checkPicture(value.texts.back(), p.where);
-                    }
-                    if (f.count && v->size() != f.count) {
-                        problem(p.where, what + " must list " + std::to_string(f.count) + " pictures, found " + std::to_string(v->size()));
-                        ok = false;
-                    }
-                    break;
-                case FieldKind::String:
-                    if (!given) {
-                        ok = leftOut(f, value, p.where, what);
-                    } else if (!v->is_string()) {
-                        problem(p.where, what + " must be a string");
-                        ok = false;
-                    } else {
-                        value.text = v->get<std::string>();
-                    }
-                    break;
-                case FieldKind::Number:
-                    if (!given) {
-                        ok = leftOut(f, value, p.where, what);
-                    } else if (!v->is_number()) {
-                        problem(p.where, what + " must be a number");
-                        ok = false;
-                    } else {
-                        value.number = v->get<float>();
-                    }
-                    break;
-                case FieldKind::Colour:
-                    if (!given) ok = leftOut(f, value, p.where, what);
-                    else value.color = colour(*v, p.where, what, {});
-                    break;
-                case FieldKind::Handlers: {
-                    if (!given) break;
-                    if (!v->is_array()) {
-                        problem(p.where, what + " must be an array of \"Class.Handler\" names");
-                        ok = false;
-                        break;
-                    }
-                    for (const json& h : *v) {
-                        std::string why;
-                        auto call = h.is_string() ? scene_.resolveHandler(h.get<std::string>(), why) : std::function<void()>{};
-                        if (!h.is_string()) why = "must be a \"Class.Handler\" name";
-                        if (!call) {
-                            problem(p.where, what + ": " + (h.is_string() ? "\"" + h.get<std::string>() + "\": " : "") + why);
-                            ok = false;
-                        }
-                        value.calls.push_back(std::move(call));
-                    }
-                    break;
-                }
-                case FieldKind::BehaviourRef: {
-                    if (given) {
-                        if (!v->is_string()) {
-                            problem(p.where, what + " must name an object");
-                            ok = false;
-                            break;
-                        }
-                        SceneObject* o = objectNamed(v->get<std::string>(), p.where, what);
-                        if (o)
-                            for (const auto& b : o->behaviours())
-                                if (b->classInfo().name == f.refClass) {
-                                    value.behaviour = b.get();
-                                    break;
-                                }
-                        if (o && !value.behaviour) problem(p.where, what + ": object '" + o->name() + "' has no " + f.refClass);
-                    } else {
-                        auto all = scene_.instancesOf(f.refClass);
-                        if (all.size() == 1) value.behaviour = all.front();
-                        else if (!f.optional)
-                            problem(p.where, what + ": name the object with the " + f.refClass + " (the scene has " +
-                                                 std::to_string(all.size()) + ")");
-                    }
-                    ok = value.behaviour != nullptr;
-                    break;
-                }
-            }
-            if (ok) f.assign(*p.behaviour, value);
+            const json* v = p.fields.contains(f.name) ? &p.fields[f.name] : nullptr;
+            if (auto value = readField(f, v, {p.where, what})) f.assign(*p.behaviour, *value);
         }
     }
 

@@ -45,7 +45,7 @@ const std::vector<ResolvedMark>& resolvedMarks() {
 }  // namespace
 
 Closet1Manager::Closet1Manager() {
-    for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions), 0);
+    for (const auto& lock : dialLocks()) locks_[std::string(lock.id)].positions.assign(static_cast<size_t>(lock.positions()), 0);
 }
 
 DialLockState& Closet1Manager::lockState(std::string_view id) {
@@ -67,7 +67,7 @@ bool Closet1Manager::isSelected(std::string_view icon) const {
 }
 
 void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
-    c.needs(engine::needs::sounds(kCueNames.size()));
+    c.needs(engine::needs::sounds(kCues.size()));
     c.handler("Audiostop", &Closet1Manager::Audiostop)
         .handler("Audiostart", &Closet1Manager::Audiostart)
         .handler("PushBGMoff", &Closet1Manager::PushBGMoff)
@@ -130,7 +130,7 @@ engine::SceneObject& Closet1Manager::obj(ObjectId id) const {
 void Closet1Manager::show(ObjectId id) const { obj(id).setActive(true); }
 void Closet1Manager::hide(ObjectId id) const { obj(id).setActive(false); }
 engine::Animator& Closet1Manager::clip(ObjectId id) const { return obj(id).animator; }
-Progress Closet1Manager::progress() const { return Progress::keepingScene(engine()); }
+Progress Closet1Manager::progress() const { return Progress(engine()); }
 
 void Closet1Manager::start() {
     BGMisoff = false;
@@ -171,7 +171,7 @@ void Closet1Manager::start() {
     // Every dial back to its first picture's position; the suitcase's spare fifth stays.
     for (const auto& lock : dialLocks()) {
         auto& positions = lockState(lock.id).positions;
-        std::fill(positions.begin(), positions.begin() + lock.dials, 0);
+        std::fill(positions.begin(), positions.begin() + lock.dials(), 0);
     }
     showOpenedPanels(*this);
 }

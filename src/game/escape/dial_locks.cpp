@@ -9,24 +9,43 @@ namespace game {
 const std::vector<DialLock>& dialLocks() {
     using namespace flags;
     static const std::vector<DialLock> locks = {
-        {"PE", "perflock", "perflockBig", "Pushperflock", "Pushperflockclose", "Pushpe", 5, 4, 5, {2, 0, 1, 3, 0}, Gotbothdress,
-         Cue::Click, {"unlock3"}, {"perflock"}, Gotperflock},
-        {"SO", "socklock", "socklockBig", "Pushsocklock", "Pushsocklockclose", "PushSO", 5, 2, 5, {1, 0, 1, 1, 0}, "", Cue::Click,
-         {"unlock1"}, {"socklock"}, Gotsocklock},
-        {"WA", "waterlock", "waterlockBig", "Pushwaterlock", "Pushwaterlockclose", "Pushwa", 3, 12, 3, {11, 2, 7}, Gotsetmatch,
-         Cue::Click, {"unlock2"}, {"waterlock"}, Gotwaterlock},
-        {"PA", "palmlock", "palmlockBig", "Pushpalmlock", "Pushpalmlockclose", "PushPA", 5, 4, 5, {1, 0, 2, 1, 3}, Gotseepalms,
-         Cue::Elev, {"unlock5"}, {"palmlock"}, Gotpalmlock},
-        {"SU", "suitlock", "suitlockBig", "Pushsuitlock", "Pushsuitlockclose", "PushSU", 4, 5, 5, {2, 3, 2, 4}, "", Cue::Elev,
-         {"unlock6", "opensuit"}, {"suitlock"}, Gotsuitlock},
-        {"IN", "innlock", "innlockBig", "Pushinnlock", "Pushinnlockclose", "PushIN", 5, 5, 5, {4, 4, 1, 3, 0}, "", Cue::Click,
-         {"unlock7"}, {"innlock"}, Gotinnlock, /*unlockCueBeforeHiding=*/true, /*pressCueBeforeTurn=*/true},
-        {"NE", "necklock", "necklockBig", "Pushnecklock", "Pushnecklockclose", "PushNE", 9, 3, 9, {2, 0, 1, 1, 2, 0, 1, 0, 1},
-         Gotneckgem, Cue::Click, {"unlock8"}, {"necklock", "necklace2_item"}, Gotnecklock},
-        {"CR", "cralock", "cralockBig", "Pushcralock", "Pushcralockclose", "PushCR", 4, 9, 4, {2, 8, 6, 3}, Gotseebench, Cue::Elev,
-         {"unlock9"}, {"cralock"}, Gotcralock},
-        {"PI", "pinlock", "pinlockBig", "Pushpinlock", "Pushpinlockclose", "Pushp", 4, 7, 4, {3, 6, 1, 4}, Gotsetglove, Cue::Click,
-         {"unlock12"}, {"pinlock"}, Gotpinlock},
+        {.id = "PE", .lockObject = "perflock", .panel = "perflockBig",
+         .openHandler = "Pushperflock", .closeHandler = "Pushperflockclose", .dialPrefix = "Pushpe",
+         .pictures = 4, .combination = {2, 0, 1, 3, 0}, .prerequisite = Gotbothdress, .press = Cue::Click,
+         .shownOnOpen = {"unlock3"}, .hiddenOnOpen = {"perflock"}, .flag = Gotperflock},
+        {.id = "SO", .lockObject = "socklock", .panel = "socklockBig",
+         .openHandler = "Pushsocklock", .closeHandler = "Pushsocklockclose", .dialPrefix = "PushSO",
+         .pictures = 2, .combination = {1, 0, 1, 1, 0}, .press = Cue::Click,
+         .shownOnOpen = {"unlock1"}, .hiddenOnOpen = {"socklock"}, .flag = Gotsocklock},
+        {.id = "WA", .lockObject = "waterlock", .panel = "waterlockBig",
+         .openHandler = "Pushwaterlock", .closeHandler = "Pushwaterlockclose", .dialPrefix = "Pushwa",
+         .pictures = 12, .combination = {11, 2, 7}, .prerequisite = Gotsetmatch, .press = Cue::Click,
+         .shownOnOpen = {"unlock2"}, .hiddenOnOpen = {"waterlock"}, .flag = Gotwaterlock},
+        {.id = "PA", .lockObject = "palmlock", .panel = "palmlockBig",
+         .openHandler = "Pushpalmlock", .closeHandler = "Pushpalmlockclose", .dialPrefix = "PushPA",
+         .pictures = 4, .combination = {1, 0, 2, 1, 3}, .prerequisite = Gotseepalms, .press = Cue::Elev,
+         .shownOnOpen = {"unlock5"}, .hiddenOnOpen = {"palmlock"}, .flag = Gotpalmlock},
+        {.id = "SU", .lockObject = "suitlock", .panel = "suitlockBig",
+         .openHandler = "Pushsuitlock", .closeHandler = "Pushsuitlockclose", .dialPrefix = "PushSU",
+         .pictures = 5, .combination = {2, 3, 2, 4}, .sparePositions = 1, .press = Cue::Elev,
+         .shownOnOpen = {"unlock6", "opensuit"}, .hiddenOnOpen = {"suitlock"}, .flag = Gotsuitlock},
+        {.id = "IN", .lockObject = "innlock", .panel = "innlockBig",
+         .openHandler = "Pushinnlock", .closeHandler = "Pushinnlockclose", .dialPrefix = "PushIN",
+         .pictures = 5, .combination = {4, 4, 1, 3, 0}, .press = Cue::Click,
+         .shownOnOpen = {"unlock7"}, .hiddenOnOpen = {"innlock"}, .flag = Gotinnlock,
+         .unlockCueBeforeHiding = true, .pressCueBeforeTurn = true},
+        {.id = "NE", .lockObject = "necklock", .panel = "necklockBig",
+         .openHandler = "Pushnecklock", .closeHandler = "Pushnecklockclose", .dialPrefix = "PushNE",
+         .pictures = 3, .combination = {2, 0, 1, 1, 2, 0, 1, 0, 1}, .prerequisite = Gotneckgem, .press = Cue::Click,
+         .shownOnOpen = {"unlock8"}, .hiddenOnOpen = {"necklock", "necklace2_item"}, .flag = Gotnecklock},
+        {.id = "CR", .lockObject = "cralock", .panel = "cralockBig",
+         .openHandler = "Pushcralock", .closeHandler = "Pushcralockclose", .dialPrefix = "PushCR",
+         .pictures = 9, .combination = {2, 8, 6, 3}, .prerequisite = Gotseebench, .press = Cue::Elev,
+         .shownOnOpen = {"unlock9"}, .hiddenOnOpen = {"cralock"}, .flag = Gotcralock},
+        {.id = "PI", .lockObject = "pinlock", .panel = "pinlockBig",
+         .openHandler = "Pushpinlock", .closeHandler = "Pushpinlockclose", .dialPrefix = "Pushp",
+         .pictures = 7, .combination = {3, 6, 1, 4}, .prerequisite = Gotsetglove, .press = Cue::Click,
+         .shownOnOpen = {"unlock12"}, .hiddenOnOpen = {"pinlock"}, .flag = Gotpinlock},
     };
     return locks;
 }
@@ -83,7 +102,7 @@ void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
         const std::string id(lock.id);
         c.namedObjects(
             imagesField(lock), [id](Closet1Manager& m, const std::vector<engine::SceneObject*>& v) { m.lockState(id).images = v; },
-            static_cast<size_t>(lock.dials));
+            static_cast<size_t>(lock.dials()));
         c.namedPictures(
             picturesField(lock), [id](Closet1Manager& m, const std::vector<std::string>& v) { m.lockState(id).pictures = v; },
             static_cast<size_t>(lock.pictures));
@@ -91,7 +110,7 @@ void describeLocks(engine::ClassBuilder<Closet1Manager>& c) {
                                   declareObjects(lock.shownOnOpen), declareObjects(lock.hiddenOnOpen)};
         c.handler(std::string(lock.openHandler), [objects](Closet1Manager& m) { m.show(objects.panel); });
         c.handler(std::string(lock.closeHandler), [objects](Closet1Manager& m) { m.hide(objects.panel); });
-        for (int n = 1; n <= lock.dials; ++n) {
+        for (int n = 1; n <= lock.dials(); ++n) {
             const bool cueFirst = lock.pressCueBeforeTurn && n > 1;
             c.handler(dialHandler(lock, n), [&lock, objects, n, cueFirst](Closet1Manager& m) {
                 if (cueFirst) m.play(lock.press);

@@ -24,11 +24,10 @@ struct DialLock {
     std::string_view panel;         // the enlarged lock with its dials
     std::string_view openHandler, closeHandler;
     std::string_view dialPrefix;    // dial n is handler dialPrefix + n
-    int dials;                      // dial images
     int pictures;                   // pictures per dial
-    int positions;                  // size of the positions array (SU keeps one spare)
-    std::vector<int> combination;   // picture positions, dial 1 first
-    std::string_view prerequisite;  // flag, or empty
+    std::vector<int> combination;   // picture positions, dial 1 first: one per dial
+    int sparePositions = 0;         // positions kept beyond the dials' (the suitcase keeps one)
+    std::string_view prerequisite{};  // flag, or empty
     Cue press;
     std::vector<std::string_view> shownOnOpen;   // the opened marker first
     std::vector<std::string_view> hiddenOnOpen;  // the lock object first
@@ -37,6 +36,11 @@ struct DialLock {
     // and from the second dial on the press sounds before the dial turns.
     bool unlockCueBeforeHiding = false;
     bool pressCueBeforeTurn = false;  // for every dial but the first
+
+    /// Dial images, each with its own handler.
+    [[nodiscard]] int dials() const { return static_cast<int>(combination.size()); }
+    /// The size of the positions array.
+    [[nodiscard]] int positions() const { return dials() + sparePositions; }
 };
 
 const std::vector<DialLock>& dialLocks();

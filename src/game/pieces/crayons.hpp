@@ -3,6 +3,7 @@
 // with the five right colours, and after both looks through the binoculars,
 // the release of a red, pink, blue or purple crayon completes the puzzle.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,15 +17,6 @@ namespace game {
 enum class Colour { Red, Pink, Blue, Yel, Purp, Grn };
 enum class Target { Cat, Shroom, Ice, Tops, Pants };
 
-// By colour: the crayon's behaviour class, and the stem ending each picture coloured with it.
-inline constexpr std::array<std::string_view, 6> kCrayonClasses = {"Crayonred",  "Crayonpink", "Crayonblue",
-                                                                   "Crayonyel",  "Crayonpurp", "Crayongrn"};
-inline constexpr std::array<std::string_view, 6> kColourStems = {"red", "pink", "blue", "yel", "purp", "grn"};
-// By target: the stem starting its pictures (stem + colour stem), and the tag of its area,
-// tested in this order against each area a drop touches.
-inline constexpr std::array<std::string_view, 5> kTargetStems = {"cat", "sh", "ice", "tops", "pants"};
-inline constexpr std::array<std::string_view, 5> kTargetTags = {"CATCOLOR", "SHCOLOR", "ICECOLOR", "TOPSCOLOR", "PANTSCOLOR"};
-
 /// The correct-colour flags, shared by all crayons and living as long as the app
 /// (registered as class-wide state with the dragging flags: each launch starts them afresh).
 struct CrayonFlags {
@@ -34,6 +26,57 @@ struct CrayonFlags {
     static inline bool bluelocked = false;  // the trousers are blue
     static inline bool purplocked = false;  // the cat is purple
 };
+
+/// A crayon: its behaviour class, the stem ending each picture coloured with it, and the word
+/// its handlers begin with ("Red" in "Redoncat").
+struct CrayonRow {
+    Colour colour;
+    std::string_view className, stem, handlerWord;
+};
+
+inline constexpr std::array<CrayonRow, 6> kCrayons = {{
+    {.colour = Colour::Red, .className = "Crayonred", .stem = "red", .handlerWord = "Red"},
+    {.colour = Colour::Pink, .className = "Crayonpink", .stem = "pink", .handlerWord = "Pink"},
+    {.colour = Colour::Blue, .className = "Crayonblue", .stem = "blue", .handlerWord = "Blue"},
+    {.colour = Colour::Yel, .className = "Crayonyel", .stem = "yel", .handlerWord = "Yel"},
+    {.colour = Colour::Purp, .className = "Crayonpurp", .stem = "purp", .handlerWord = "Purp"},
+    {.colour = Colour::Grn, .className = "Crayongrn", .stem = "grn", .handlerWord = "Grn"},
+}};
+
+/// A picture to colour: the stem starting its pictures (stem + colour stem), the word its
+/// handlers end with, the tag of its area (tested in this order against each area a drop
+/// touches), its right colour and the flag that remembers whether the last drop was it.
+struct TargetRow {
+    Target target;
+    std::string_view stem, handlerWord, tag;
+    Colour right;
+    bool* rightFlag;
+};
+
+inline constexpr std::array<TargetRow, 5> kTargets = {{
+    {.target = Target::Cat, .stem = "cat", .handlerWord = "cat", .tag = "CATCOLOR", .right = Colour::Purp,
+     .rightFlag = &CrayonFlags::purplocked},
+    {.target = Target::Shroom, .stem = "sh", .handlerWord = "shroom", .tag = "SHCOLOR", .right = Colour::Pink,
+     .rightFlag = &CrayonFlags::pinklocked},
+    {.target = Target::Ice, .stem = "ice", .handlerWord = "ice", .tag = "ICECOLOR", .right = Colour::Red,
+     .rightFlag = &CrayonFlags::redlocked},
+    {.target = Target::Tops, .stem = "tops", .handlerWord = "tops", .tag = "TOPSCOLOR", .right = Colour::Red,
+     .rightFlag = &CrayonFlags::redlocked2},
+    {.target = Target::Pants, .stem = "pants", .handlerWord = "pants", .tag = "PANTSCOLOR", .right = Colour::Blue,
+     .rightFlag = &CrayonFlags::bluelocked},
+}};
+
+// Rows in the order of their enums, so a colour or a target finds its row directly.
+static_assert([] {
+    for (std::size_t i = 0; i < kCrayons.size(); ++i)
+        if (static_cast<std::size_t>(kCrayons[i].colour) != i) return false;
+    for (std::size_t i = 0; i < kTargets.size(); ++i)
+        if (static_cast<std::size_t>(kTargets[i].target) != i) return false;
+    return kCrayons.back().colour == Colour::Grn && kTargets.back().target == Target::Pants;
+}());
+
+[[nodiscard]] constexpr const CrayonRow& crayonOf(Colour c) { return kCrayons[static_cast<std::size_t>(c)]; }
+[[nodiscard]] constexpr const TargetRow& targetOf(Target t) { return kTargets[static_cast<std::size_t>(t)]; }
 
 class ColorManager : public engine::Behaviour {
 public:

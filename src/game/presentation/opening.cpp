@@ -24,7 +24,7 @@ void OpenBtn::describe(engine::ClassBuilder<OpenBtn>& c) {
 
 void OpenBtn::start() {
     openPanel->setActive(true);
-    Progress p(engine().store());
+    Progress p(engine());
     engine::Log::info(boolText(p.read(flags::Gotopening)));
     if (p.has(flags::Gotopening)) openPanel->setActive(false);
 }
@@ -47,7 +47,7 @@ void OpenBtn::PushopenBtn2() {
 engine::Task OpenBtn::coroutineA() {
     co_await engine::Wait{2.0F};
     openPanel->setActive(false);
-    Progress(engine().store()).set(flags::Gotopening);
+    Progress(engine()).set(flags::Gotopening);
 }
 
 }  // namespace game

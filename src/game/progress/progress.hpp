@@ -10,25 +10,16 @@ namespace game {
 
 class Progress {
 public:
-    explicit Progress(engine::ProgressStore& store) : store_(store) {}
-    /// Each flag is written together with the scene's snapshot, so that an abrupt
-    /// end right after a step keeps what the step showed and hid.
-    static Progress keepingScene(engine::Engine& engine) {
-        Progress p(engine.store());
-        p.engine_ = &engine;
-        return p;
-    }
-    [[nodiscard]] bool has(std::string_view key) const { return store_.hasKey(key); }
-    void set(std::string_view key) {
-        if (engine_) engine_->setFlagWithSnapshot(key);
-        else store_.setFlag(key);
-    }
-    [[nodiscard]] bool read(std::string_view key) const { return store_.readFlag(key, false); }
-    void deleteSaveFile() { store_.deleteSaveFile(); }
+    explicit Progress(engine::Engine& engine) : engine_(engine) {}
+    [[nodiscard]] bool has(std::string_view key) const { return engine_.store().hasKey(key); }
+    /// The one write there is: in a scene that keeps a snapshot the flag goes with it, so
+    /// that an abrupt end right after a step keeps what the step showed and hid.
+    void set(std::string_view key) { engine_.setFlagWithSnapshot(key); }
+    [[nodiscard]] bool read(std::string_view key) const { return engine_.store().readFlag(key, false); }
+    void deleteSaveFile() { engine_.store().deleteSaveFile(); }
 
 private:
-    engine::ProgressStore& store_;
-    engine::Engine* engine_ = nullptr;
+    engine::Engine& engine_;
 };
 
 /// How the game writes a boolean into the log.

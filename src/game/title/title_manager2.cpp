@@ -44,7 +44,7 @@ void TitleManager2::describe(engine::ClassBuilder<TitleManager2>& c) {
 }
 
 void TitleManager2::start() {
-    Progress p(engine().store());
+    Progress p(engine());
     if (p.has(flags::Gotspikey)) metalmes->setActive(true);
     if (p.has(flags::Gotgamestart)) Contbutton->setActive(true);
 }
@@ -56,7 +56,7 @@ void TitleManager2::update() {
 }
 
 void TitleManager2::PushStartButton() {
-    if (Progress(engine().store()).has(flags::Gotgamestart)) {
+    if (Progress(engine()).has(flags::Gotgamestart)) {
         AttentionPanel->setActive(true);
         return;
     }
@@ -92,7 +92,7 @@ engine::Task TitleManager2::StartButton() {
     interstitial_->ShowInterstitial();
     co_await engine::Wait{kFillSeconds - kAdAfter};
     // The saved game goes only now: closing the app during the bar keeps it.
-    Progress p(engine().store());
+    Progress p(engine());
     if (p.has(flags::Gotgamestart)) p.deleteSaveFile();
     engine().loadScene(std::string(scenes::Game));
 }
@@ -103,7 +103,7 @@ engine::Task TitleManager2::ContinueButton() {
     interstitial_->ShowInterstitial();
     co_await engine::Wait{kFillSeconds - kAdAfter};
     // No saved game any more: the title stays, with the full bar.
-    if (Progress(engine().store()).has(flags::Gotgamestart)) engine().loadScene(std::string(scenes::Game));
+    if (Progress(engine()).has(flags::Gotgamestart)) engine().loadScene(std::string(scenes::Game));
 }
 
 }  // namespace game
