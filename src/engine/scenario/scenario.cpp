@@ -14,6 +14,7 @@
 #include "engine/ads/local_consent.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/behaviour.hpp"
@@ -33,6 +34,13 @@ constexpr const char* kSpace = " \t\r\n\v\f";
 
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM"; }
+
+// A failure line quotes the scenario and the game: never more than this, and
+// no control bytes or broken UTF-8 from either (one echoed text gets the
+// printable length of its own).
+constexpr std::size_t kFailureLength = 1000;
 
 // A whole-word number: finite, at least 0, at most `max`; nothing else.
 bool parseBounded(const std::string& word, double max, bool whole, double& out) {
@@ -108,7 +116,7 @@ Engine& ScenarioRunner::engine() {
 }
 
 void ScenarioRunner::step(std::vector<InputEvent> events) {
-    if (stopSignal != 0) throw Failure{std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")};
+    if (stopSignal != 0) throw Failure{std::string("stopped by ") + signalName(stopSignal)};
     Engine& e = engine();
     ++frames_;
     e.frame(events, kFrame, static_cast<double>(frames_) * kFrame);
@@ -326,7 +334,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
                      check.run(r, w, line);
                      return;
                  }
-             throw Failure{"malformed line: unknown check 'expect " + w[1] + "'"};
+             throw Failure{"malformed line: unknown check 'expect " + printable(w[1]) + "'"};
          }},
     };
     return list;
@@ -355,11 +363,12 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
         if (w[1] == "log") {
             if (it == r.log_.end()) {
                 const std::string last = r.logCursor_ < r.log_.size() ? r.log_.back() : std::string("nothing");
-                throw Failure{"expected log line \"" + text + "\", found none since the last match (last line: \"" + last + "\")"};
+                throw Failure{"expected log line \"" + printable(text) + "\", found none since the last match (last line: \"" +
+                              printable(last) + "\")"};
             }
             r.logCursor_ = static_cast<size_t>(it - r.log_.begin()) + 1;
         } else if (it != r.log_.end()) {
-            throw Failure{"expected no log line \"" + text + "\", found one"};
+            throw Failure{"expected no log line \"" + printable(text) + "\", found one"};
         }
     };
     static const auto cueOrNot = [](R& r, const Words& w, const std::string&) {
@@ -395,7 +404,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
              const std::string text = r.restOf(line, 3);
              SceneObject& o = r.object(w[2]);
              if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
-             if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+             if (o.text->text != text)
+                 throw Failure{"expected text \"" + printable(text) + "\" on " + printable(w[2]) + ", found \"" + printable(o.text->text) + "\""};
          }},
         {"lines", 0, "expect lines NAME LINE | LINE ...",
          [](R& r, const Words& w, const std::string& line) {
@@ -416,7 +426,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
                      for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
                      return s;
                  };
-                 throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
+                 throw Failure{"expected the lines \"" + printable(joined(want)) + "\" on " + printable(w[2]) + ", found \"" +
+                               printable(joined(found)) + "\""};
              }
          }},
         {"value", 4, "expect value NAME NUMBER",
@@ -471,22 +482,25 @@ void ScenarioRunner::execute(const Words& w, const std::string& line) {
             c.run(*this, w, line);
             return;
         }
-    throw Failure{"malformed line: unknown command '" + w[0] + "'"};
+    throw Failure{"malformed line: unknown command '" + printable(w[0]) + "'"};
 }
 
 int ScenarioRunner::run(std::ostream& err) {
-    // SIGTERM (and Ctrl-C) end the run at the next frame, with its line.
+    // SIGTERM, SIGHUP (and Ctrl-C) end the run at the next frame, with its line.
     struct sigaction stop {};
     struct sigaction oldTerm {};
     struct sigaction oldInt {};
+    struct sigaction oldHup {};
     stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
     stopSignal = 0;
     sigaction(SIGTERM, &stop, &oldTerm);
     sigaction(SIGINT, &stop, &oldInt);
+    sigaction(SIGHUP, &stop, &oldHup);
     const int status = runLines(err);
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
     return status;
 }
 
@@ -505,10 +519,10 @@ int ScenarioRunner::runLines(std::ostream& err) {
         try {
             execute(splitWords(t), t);
         } catch (const Failure& f) {
-            err << file_.string() << ":" << number << ": " << f.what << "\n";
+            err << file_.string() << ":" << number << ": " << printable(f.what, kFailureLength) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            err << file_.string() << ":" << number << ": " << e.what() << "\n";
+            err << file_.string() << ":" << number << ": " << printable(e.what(), kFailureLength) << "\n";
             return 1;
         }
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/store/durable_file.hpp"
 #include "engine/store/save_format.hpp"
 
@@ -23,21 +24,12 @@ constexpr int kReadAttempts = 4;
 constexpr std::chrono::milliseconds kReadPause{25};
 
 ReadResult readRetrying(const fs::path& file) {
-    ReadResult read = readWholeFile(file);
-    for (int i = 1; i < kReadAttempts && read.status == ReadResult::Status::Failed; ++i) {
+    ReadResult read = readWholeFile(file, kMaxSaveBytes);
+    for (int i = 1; i < kReadAttempts && read.status == ReadResult::Status::Failed && !read.lasting; ++i) {
         std::this_thread::sleep_for(kReadPause * i);
-        read = readWholeFile(file);
+        read = readWholeFile(file, kMaxSaveBytes);
     }
     return read;
-}
-
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) c = '?';
-    }
-    return out;
 }
 
 void logDamaged(const fs::path& file, const std::string& problem, std::string_view outcome) {
@@ -247,6 +239,12 @@ void ProgressStore::writeAll() {
             }
         }
         std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
+        if (bytes.size() > kMaxSaveBytes) {
+            // The next start would take it for damaged: keep the last good save instead.
+            Log::error("Not saving to " + file_.string() + ": the progress would take " + std::to_string(bytes.size()) +
+                       " bytes, more than a save may hold (" + std::to_string(kMaxSaveBytes) + ")");
+            return;
+        }
         if (fileIsGood_ && keepPrevious_) {
             if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
                 Log::error("Could not keep the previous save " + previous_.string() + ": " + r.error);
