@@ -522,7 +522,7 @@ int ScenarioRunner::runLines(std::ostream& err) {
             err << file_.string() << ":" << number << ": " << printable(f.what, kFailureLength) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            err << file_.string() << ":" << number << ": " << printable(e.what(), kFailureLength) << "\n";
+            err << file_.string() << ":" << number << ": " << printable(trim(e.what()), kFailureLength) << "\n";
             return 1;
         }
     }
