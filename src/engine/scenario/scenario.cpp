@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,7 +95,24 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, s
     });
 }
 
-ScenarioRunner::~ScenarioRunner() { Log::removeSink(logSink_); }
+ScenarioRunner::~ScenarioRunner() {
+    Log::removeSink(logSink_);
+    if (keepSaves_) ProgressStore::watchWrites({});
+}
+
+void ScenarioRunner::keepSaves(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw Failure{"could not make the folder " + dir.string() + ": " + ec.message()};
+    keepSaves_ = true;
+    // Every distinct save in the order written, each under the next number.
+    ProgressStore::watchWrites([this, dir](const std::filesystem::path&, std::string_view bytes) {
+        if (!keptSaves_.emplace(bytes).second) return;
+        char name[16];
+        std::snprintf(name, sizeof name, "%05zu", keptSaves_.size());
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    });
+}
 
 std::string ScenarioRunner::restOf(const std::string& line, size_t words) const {
     // The text after the first `words` words, as written (it may hold spaces).
@@ -286,6 +304,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              r.launcher_.kill();
              r.launch(r.lastScene_);
          }},
+        {"keepsaves", 2, "keepsaves FOLDER",
+         [](R& r, const Words& w, const std::string&) { r.keepSaves(w[1]); }},
         {"call", 2, "call NAME", [](R& r, const Words& w, const std::string&) { r.callHandler(w[1]); }},
         {"press", 2, "press NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], true, w[1]); }},
         {"tap", 2, "tap NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], false, ""); }},

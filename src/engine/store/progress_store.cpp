@@ -32,6 +32,11 @@ ReadResult readRetrying(const fs::path& file) {
     return read;
 }
 
+ProgressStore::WriteWatch& writeWatch() {
+    static ProgressStore::WriteWatch watch;
+    return watch;
+}
+
 void logDamaged(const fs::path& file, const std::string& problem, std::string_view outcome) {
     Log::error("Save file " + file.string() + " is damaged (" + printable(problem) + "); " + std::string(outcome));
 }
@@ -255,10 +260,13 @@ void ProgressStore::writeAll() {
         }
         fileIsGood_ = true;
         goodBytes_ = std::move(bytes);
+        if (writeWatch()) writeWatch()(file_, goodBytes_);
     } catch (const std::exception& e) {
         Log::error("Could not write save file " + file_.string() + ": " + e.what());
     }
 }
+
+void ProgressStore::watchWrites(WriteWatch watch) { writeWatch() = std::move(watch); }
 
 bool ProgressStore::hasKey(std::string_view key) const { return flags_.find(key) != flags_.end(); }
 
@@ -278,6 +286,11 @@ void ProgressStore::putSnapshot(const std::vector<std::pair<std::string, bool>>&
 
 void ProgressStore::setFlag(std::string_view key) {
     putFlag(key);
+    writeAll();
+}
+
+void ProgressStore::setFlags(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) putFlag(key);
     writeAll();
 }
 
