@@ -13,6 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
 here=$(cd "$(dirname "$0")" && pwd)
+mkdir "$work/trail"
 { echo "keepsaves $work/trail"; bash "$here/play_scenario.sh"; } >"$work/play.scenario"
 "$app" --headless --scenario "$work/play.scenario" --save-dir "$work/played" --data "$data" >/dev/null 2>&1 ||
     { echo "monkey soak: the play-through fails"; exit 1; }

@@ -30,6 +30,13 @@ run 'start\nwait 0\nframes 0\nwait 0.5\nframes 3\n' 0 ''
 run 'start\nmonkey x 5\n' 1 "s.scenario:2: malformed line: expected 'monkey SEED N'"
 run 'start\nmonkey 7 300\n' 0 'monkey 7 300: 300 actions'
 
+# keepsaves copies each distinct save as it is written, into a folder that must be there.
+run "keepsaves $work/none\nstart\n" 1 "s.scenario:1: expected an existing folder after keepsaves, found '$work/none'"
+rm -rf "$work/kept"; mkdir "$work/kept"
+run "keepsaves $work/kept\nstart\nrestart\n" 0 ''
+grep -q GotStarted "$work/kept/00001" 2>/dev/null || fail "keepsaves: $(ls "$work/kept")"
+[ "$(ls "$work/kept" | wc -l)" -eq "$(cat "$work/kept"/* | sort -u | grep -c '^check ')" ] || fail "keepsaves kept a save twice"
+
 # An ERROR line stops the monkey: every save write fails in a folder that cannot exist.
 touch "$work/file"
 printf 'start\nmonkey 7 300\n' >"$work/s.scenario"

@@ -101,9 +101,9 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 void ScenarioRunner::keepSaves(const std::filesystem::path& dir) {
+    // An existing folder only: a scenario line never makes folders of its own.
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) throw Failure{"could not make the folder " + dir.string() + ": " + ec.message()};
+    if (!std::filesystem::is_directory(dir, ec)) throw Failure{"expected an existing folder after keepsaves, found '" + dir.string() + "'"};
     keepSaves_ = true;
     // Every distinct save in the order written, each under the next number.
     ProgressStore::watchWrites([this, dir](const std::filesystem::path&, std::string_view bytes) {
