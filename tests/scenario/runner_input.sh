@@ -65,9 +65,11 @@ done
 timeout 60 "$app" --headless --scenario "$work/s.scenario" --save-dir "$work/save" --data "$data" >"$work/out" 2>&1
 status=$?
 [ "$status" -eq 1 ] || fail "1 MB line: exit $status"
-[ "$(wc -c <"$work/out")" -lt 2000 ] || fail "1 MB line: $(wc -c <"$work/out") bytes of output"
-[ "$(wc -l <"$work/out")" -eq 1 ] || fail "1 MB line: $(wc -l <"$work/out") lines"
-grep -qF 's.scenario:2: expected text "a\x00b\xffxxx' "$work/out" || fail "1 MB line: $(head -c 400 "$work/out")"
-grep -qF 'bytes more)" on Counter, found "count 0"' "$work/out" || fail "1 MB line: $(head -c 400 "$work/out")"
-LC_ALL=C grep -q '[^ -~]' "$work/out" && fail "1 MB line: bytes that are not printable in: $(cat -v "$work/out")"
+# The runner's own lines (a sanitizer build adds its summary below them).
+LC_ALL=C grep -a 's\.scenario:' "$work/out" >"$work/said"
+[ "$(wc -c <"$work/said")" -lt 2000 ] || fail "1 MB line: $(wc -c <"$work/said") bytes of output"
+[ "$(wc -l <"$work/said")" -eq 1 ] || fail "1 MB line: $(wc -l <"$work/said") lines"
+grep -qF 's.scenario:2: expected text "a\x00b\xffxxx' "$work/said" || fail "1 MB line: $(head -c 400 "$work/said")"
+grep -qF 'bytes more)" on Counter, found "count 0"' "$work/said" || fail "1 MB line: $(head -c 400 "$work/said")"
+LC_ALL=C grep -q '[^ -~]' "$work/said" && fail "1 MB line: bytes that are not printable in: $(cat -v "$work/said")"
 echo "ok"
