@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include "data_folder.hpp"
 #include "engine/app/app_events.hpp"
@@ -25,6 +26,7 @@
 #include "engine/scenario/scenario.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "process_guards.hpp"
 
 namespace {
 
@@ -75,6 +77,8 @@ public:
 
     engine::Engine& start(const std::string& scene, const std::string& language) override {
         engine_.reset();
+        lock_.reset();  // a relaunch in this process takes the folder afresh, as a new process would
+        lock_ = lockSaveFolder(config_.saveDir);
         auto config = config_;
         // A scripted device carries the language, so a choice made in the menu can win over it.
         if (scriptedDevice_) {
@@ -91,8 +95,12 @@ public:
     void close() override {
         if (engine_) engine_->shutdown();
         engine_.reset();
+        lock_.reset();
     }
-    void kill() override { engine_.reset(); }
+    void kill() override {
+        engine_.reset();
+        lock_.reset();  // the system lets go of a killed process's lock
+    }
     engine::Engine* running() override { return engine_.get(); }
     engine::ScriptedPlatform& platform() override { return scripted_; }
 
@@ -104,6 +112,7 @@ private:
     engine::Renderer& renderer_;
     std::string defaultScene_;
     std::unique_ptr<engine::Engine> engine_;
+    std::optional<engine::SaveFolderLock> lock_;
     engine::ScriptedPlatform scripted_;
     bool scriptedDevice_ = false;
 };
@@ -147,6 +156,18 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     // Nobody sees a headless frame but a screenshot; --draw-frames draws every one, for measurements.
     using Drawing = engine::EngineConfig::Drawing;
     config.drawing = opt.drawFrames ? Drawing::EveryFrame : opt.headless ? Drawing::ForScreenshots : Drawing::WhenChanged;
+
+    // One game per save folder, before anything of the folder is touched (the log files are there too).
+    // A scenario takes it at each launch instead.
+    std::optional<engine::SaveFolderLock> gameLock;
+    if (!scenario) {
+        try {
+            gameLock = lockSaveFolder(config.saveDir);
+        } catch (const std::runtime_error& e) {
+            std::cerr << app.name << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     // The console gets errors only (all with --verbose); every line goes to the log files:
     // this session's in the per-user data folder when there is a window, and --log FILE.
@@ -221,6 +242,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
             return status;
         }
 
+        endOnHangupAsOnTerminate();
         engine::Engine game(config, registry, desktop, *audio, host->renderer());
         game.startScene(opt.scene.empty() ? app.defaultScene : opt.scene);
         std::mutex frameLock;  // a phone's lifecycle events arrive on its own thread

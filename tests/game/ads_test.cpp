@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "engine/ads/ad_overlay.hpp"
+#include "engine/ads/house_ad.hpp"
 #include "engine/ads/local_ads.hpp"
 #include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
+#include "engine/files/game_files.hpp"
 #include "game/ads/banner_ads.hpp"
 #include "game/ads/rewarded_ads.hpp"
 #include "game/register_game.hpp"
@@ -370,4 +372,55 @@ TEST_F(AdsTest, Gdpr2ChangesItsButtonsOnlyWhenBothAreWired) {
         }
         EXPECT_TRUE(ads().initialized()) << "the flow itself goes on";
     }
+}
+
+// The player's own settings.json may name the house advertisement's picture and address: the
+// picture must be one of the game's own, as scene pictures are, and the address a plain web one.
+TEST_F(AdsTest, TheHouseAdvertisementKeepsToTheDataFolderAndToWebAddresses) {
+    w.addPicture("art/house.svg");
+    const engine::FolderFiles files(w.data);
+    struct Case {
+        const char* setting;
+        const char* problem;  // nullptr: shown
+    };
+    for (const Case& c : std::initializer_list<Case>{{"art/house.svg", nullptr},
+                                                     {"../../../../etc/passwd", "is outside the data folder"},
+                                                     {"/etc/passwd", "is outside the data folder"},
+                                                     {"art/../../secret.png", "is outside the data folder"},
+                                                     {"art/house.txt", "must be .svg or .png"},
+                                                     {"art/none.png", "is not found in"}}) {
+        SCOPED_TRACE(c.setting);
+        log.clear();
+        const std::string shown = engine::houseAdPicture(c.setting, files);
+        EXPECT_EQ(shown, c.problem ? "" : c.setting);
+        if (c.problem) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_EQ(log.lines()[0].level, E);
+            EXPECT_NE(log.lines()[0].text.find(std::string("ads.house.picture \"") + c.setting + "\" " + c.problem), std::string::npos)
+                << log.lines()[0].text;
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+    }
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "https://", "https://x.example/a b"}) {
+        log.clear();
+        EXPECT_EQ(engine::houseAdLink(link), "") << link;
+        ASSERT_EQ(log.lines().size(), 1u) << link;
+        EXPECT_NE(log.lines()[0].text.find("ads.house.link"), std::string::npos) << log.lines()[0].text;
+    }
+    EXPECT_EQ(engine::houseAdLink("https://example.com/apps"), "https://example.com/apps");
+
+    // From the player's settings at start: named at once, neither the file nor the address used.
+    std::filesystem::create_directories(w.save);
+    std::ofstream(w.save / "settings.json")
+        << R"({"consent.mode": "notrequired", "ads.house.picture": "../../../../etc/passwd", "ads.house.link": "file:///etc/passwd"})";
+    w.writeScene("Plain", R"({"objects": [{"name": "Thing", "rect": [0, 0, 10, 10]}]})");
+    log.clear();
+    w.start("Plain");
+    std::vector<std::string> errors;
+    for (const auto& l : log.lines())
+        if (l.level == E) errors.push_back(l.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("ads.house.picture \"../../../../etc/passwd\" is outside the data folder"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("ads.house.link \"file:///etc/passwd\" is not a plain http(s) address"), std::string::npos) << errors[1];
 }

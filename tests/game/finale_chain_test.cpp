@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/store/save_format.hpp"
 
 #include "game/progress/flags.hpp"
 #include "game_world.hpp"
@@ -14,6 +18,10 @@ struct FinaleTest : ::testing::Test, GameWorld {
         std::vector<bool> out;
         for (auto* o : w.scene().allObjects()) out.push_back(o->activeSelf());
         return out;
+    }
+    std::string readSaveBytes() const {
+        std::ifstream in(w.save / "SaveFile", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     int count(const char* cue) { return static_cast<int>(std::count(heard.begin(), heard.end(), cue)); }
 };
@@ -114,6 +122,12 @@ TEST_F(FinaleTest, DinnerEndsOnThePressThatWritesTheSixthFlag) {
                 EXPECT_TRUE(w.obj("toyAnim").animator.isPlaying("toyAnim"));
                 for (const char* n : {"toymini", "stars", "dinnertomain"}) EXPECT_TRUE(active(n)) << n;
                 for (const char* n : {"hmini", "eatup", "eatupmini"}) EXPECT_FALSE(active(n)) << n;
+                // The flag and the ending reach the disk in one write: no kill can leave the table cleared without it.
+                std::string problem;
+                const auto onDisk = engine::decodeSave(readSaveBytes(), problem);
+                ASSERT_TRUE(onDisk) << problem;
+                EXPECT_TRUE(onDisk->flags.count(std::string(bite == std::string_view("Gulp") ? Gotcock : Gotice2)));
+                EXPECT_EQ(onDisk->snapshot.at("thankyoumes"), true);
             }
         }
     }

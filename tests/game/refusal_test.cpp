@@ -38,6 +38,7 @@ TEST_F(RefusalTest, ALockedThingShakesSilentlyAndComesToRest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         std::filesystem::remove(w.save / "SaveFile");
+        std::filesystem::remove(w.save / "SaveFile.previous");  // or it comes back as the last good copy
         start();
         manager().hide("howto");
         call(c.view);

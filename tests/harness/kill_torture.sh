@@ -2,10 +2,13 @@
 # SIGKILLs at random moments of a play-through, each in a fresh save folder.
 # After each kill the save must load with no error, nothing set aside, and
 # every flag that was in the file just before the kill still there.
-#   kill_torture.sh APP DATA PROBE KILLS [SEED]
+# With KEEP, each save a kill leaves is copied there (kill-N), for the
+# soft-lock search.
+#   kill_torture.sh APP DATA PROBE KILLS [SEED [KEEP]]
 set -uo pipefail
-app=$1 data=$2 probe=$3 kills=$4
+app=$1 data=$2 probe=$3 kills=$4 keep=${6:-}
 RANDOM=${5:-11}
+[ -z "$keep" ] || mkdir -p "$keep"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +35,7 @@ while [ "$done_kills" -lt "$kills" ]; do
     fi
     wait "$pid" 2>/dev/null
     done_kills=$((done_kills + 1))
+    [ -z "$keep" ] || [ ! -f "$save/SaveFile" ] || cp "$save/SaveFile" "$keep/kill-$done_kills"
     left=$(ls -A "$save" 2>/dev/null | grep -c '^\.SaveFile.*\.tmp-')
     [ "$left" -gt 0 ] && temps=$((temps + 1))
     after=$("$probe" "$save")

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/ads/ad_overlay.hpp"
+#include "engine/ads/house_ad.hpp"
 #include "engine/ads/local_ads.hpp"
 #include "engine/ads/local_consent.hpp"
 #include "engine/core/log.hpp"
@@ -73,9 +74,8 @@ void Engine::makeServices() {
     ads_ = std::make_unique<LocalAdService>(ads);
     consent_ = std::make_unique<LocalConsentService>(config_.saveDir / "ConsentChoice", consent);
     AdOverlay::House house;
-    house.picture = settings_.get("ads.house.picture");
-    house.open = [this] {
-        const std::string address = settings_.get("ads.house.link");
+    house.picture = houseAdPicture(settings_.get("ads.house.picture"), files());
+    house.open = [this, address = houseAdLink(settings_.get("ads.house.link"))] {
         if (!address.empty()) platform_.openUrl(address);
     };
     overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house);
@@ -143,6 +143,18 @@ void Engine::saveSnapshot() {
     if (!shown.empty()) store_->saveSnapshot(shown);
 }
 
+void Engine::saveSnapshotIfChanged() {
+    const auto shown = savedObjects();
+    if (shown.empty()) return;
+    const auto& onDisk = store_->snapshot();
+    bool same = true;
+    for (size_t i = 0; same && i < shown.size(); ++i) {
+        const auto it = onDisk.find(shown[i].first);
+        same = it != onDisk.end() && it->second == shown[i].second;
+    }
+    if (!same) store_->saveSnapshot(shown);
+}
+
 void Engine::setFlagWithSnapshot(std::string_view key) {
     const auto shown = savedObjects();
     if (shown.empty()) store_->setFlag(key);
@@ -208,6 +220,8 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     audio_.syncMusic(scene);
     renderer_.advance(dt);
     if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
+    // A pick-up a clip reveals a moment after its flag is on disk by the end of that frame, not at the next write.
+    if (scene.takeSavedShownChanged()) saveSnapshotIfChanged();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();

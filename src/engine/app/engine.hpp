@@ -83,6 +83,8 @@ public:
 
     /// Saves which marked objects are shown; does nothing for scenes without marked objects.
     void saveSnapshot();
+    /// Saves the snapshot when what is shown differs from the one saved.
+    void saveSnapshotIfChanged();
     /// Sets a progress flag with the snapshot of the scene as it is now, in one durable write.
     void setFlagWithSnapshot(std::string_view key);
 

@@ -20,6 +20,14 @@ bool FolderFiles::read(const std::string& path, std::string& out, std::string& w
     return true;
 }
 
+bool staysInsideGameFiles(const std::string& relative) {
+    const std::filesystem::path p(relative);
+    if (p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 bool FolderFiles::exists(const std::string& path) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(root_ / path, ec);

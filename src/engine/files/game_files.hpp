@@ -25,6 +25,10 @@ public:
     [[nodiscard]] virtual std::string describe(const std::string& path) const = 0;
 };
 
+/// A path the game may read of its data: relative, and never out of the data
+/// folder (no root, no "..").
+[[nodiscard]] bool staysInsideGameFiles(const std::string& relative);
+
 /// The game files in a folder of the file system (tests, tools, the fallback of the engine).
 class FolderFiles final : public GameFiles {
 public:

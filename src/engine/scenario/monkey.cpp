@@ -2,6 +2,7 @@
 // something takes the press, with a restart or a kill now and then. It stops
 // at the first ERROR log line or flag that goes back; a crash stops the
 // process. The same SEED gives the same actions on the same build and data.
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <set>
@@ -50,6 +51,8 @@ void ScenarioRunner::monkey(std::uint64_t seed, long actions) {
     long kills = 0;
     long idle = 0;
     std::set<std::string> flags = flagsOf(engine());
+    const size_t flagsAtStart = flags.size();
+    size_t mostFlags = flags.size();  // a New game starts over: the end alone says little of how far it got
     const long errorsAtStart = errors_;
 
     for (long i = 1; i <= actions; ++i) {
@@ -127,10 +130,12 @@ void ScenarioRunner::monkey(std::uint64_t seed, long actions) {
                 if (!now.count(f)) throw failed("flag " + f + " went back (set before, gone after)");
         }
         flags = std::move(now);
+        mostFlags = std::max(mostFlags, flags.size());
     }
     std::cout << "monkey " << seed << " " << actions << ": " << actions << " actions (" << taps << " taps, " << drags
               << " drags, " << restarts << " restarts, " << kills << " kills, " << idle << " idle), " << flags.size()
-              << " flags at the end, no ERROR, no flag went back" << std::endl;
+              << " flags at the end (" << flagsAtStart << " at the start, at most " << mostFlags << "), no ERROR, no flag went back"
+              << std::endl;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/ads/local_consent.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/behaviour.hpp"
@@ -33,6 +35,13 @@ constexpr const char* kSpace = " \t\r\n\v\f";
 
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM"; }
+
+// A failure line quotes the scenario and the game: never more than this, and
+// no control bytes or broken UTF-8 from either (one echoed text gets the
+// printable length of its own).
+constexpr std::size_t kFailureLength = 1000;
 
 // A whole-word number: finite, at least 0, at most `max`; nothing else.
 bool parseBounded(const std::string& word, double max, bool whole, double& out) {
@@ -86,7 +95,24 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, s
     });
 }
 
-ScenarioRunner::~ScenarioRunner() { Log::removeSink(logSink_); }
+ScenarioRunner::~ScenarioRunner() {
+    Log::removeSink(logSink_);
+    if (keepSaves_) ProgressStore::watchWrites({});
+}
+
+void ScenarioRunner::keepSaves(const std::filesystem::path& dir) {
+    // An existing folder only: a scenario line never makes folders of its own.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw Failure{"expected an existing folder after keepsaves, found '" + dir.string() + "'"};
+    keepSaves_ = true;
+    // Every distinct save in the order written, each under the next number.
+    ProgressStore::watchWrites([this, dir](const std::filesystem::path&, std::string_view bytes) {
+        if (!keptSaves_.emplace(bytes).second) return;
+        char name[16];
+        std::snprintf(name, sizeof name, "%05zu", keptSaves_.size());
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    });
+}
 
 std::string ScenarioRunner::restOf(const std::string& line, size_t words) const {
     // The text after the first `words` words, as written (it may hold spaces).
@@ -108,7 +134,7 @@ Engine& ScenarioRunner::engine() {
 }
 
 void ScenarioRunner::step(std::vector<InputEvent> events) {
-    if (stopSignal != 0) throw Failure{std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")};
+    if (stopSignal != 0) throw Failure{std::string("stopped by ") + signalName(stopSignal)};
     Engine& e = engine();
     ++frames_;
     e.frame(events, kFrame, static_cast<double>(frames_) * kFrame);
@@ -278,6 +304,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              r.launcher_.kill();
              r.launch(r.lastScene_);
          }},
+        {"keepsaves", 2, "keepsaves FOLDER",
+         [](R& r, const Words& w, const std::string&) { r.keepSaves(w[1]); }},
         {"call", 2, "call NAME", [](R& r, const Words& w, const std::string&) { r.callHandler(w[1]); }},
         {"press", 2, "press NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], true, w[1]); }},
         {"tap", 2, "tap NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], false, ""); }},
@@ -328,7 +356,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
                      check.run(r, w, line);
                      return;
                  }
-             throw Failure{"malformed line: unknown check 'expect " + w[1] + "'"};
+             throw Failure{"malformed line: unknown check 'expect " + printable(w[1]) + "'"};
          }},
     };
     return list;
@@ -357,11 +385,12 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
         if (w[1] == "log") {
             if (it == r.log_.end()) {
                 const std::string last = r.logCursor_ < r.log_.size() ? r.log_.back() : std::string("nothing");
-                throw Failure{"expected log line \"" + text + "\", found none since the last match (last line: \"" + last + "\")"};
+                throw Failure{"expected log line \"" + printable(text) + "\", found none since the last match (last line: \"" +
+                              printable(last) + "\")"};
             }
             r.logCursor_ = static_cast<size_t>(it - r.log_.begin()) + 1;
         } else if (it != r.log_.end()) {
-            throw Failure{"expected no log line \"" + text + "\", found one"};
+            throw Failure{"expected no log line \"" + printable(text) + "\", found one"};
         }
     };
     static const auto cueOrNot = [](R& r, const Words& w, const std::string&) {
@@ -397,7 +426,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
              const std::string text = r.restOf(line, 3);
              SceneObject& o = r.object(w[2]);
              if (!o.text) throw Failure{"expected " + w[2] + " to have a text, found none"};
-             if (o.text->text != text) throw Failure{"expected text \"" + text + "\" on " + w[2] + ", found \"" + o.text->text + "\""};
+             if (o.text->text != text)
+                 throw Failure{"expected text \"" + printable(text) + "\" on " + printable(w[2]) + ", found \"" + printable(o.text->text) + "\""};
          }},
         {"lines", 0, "expect lines NAME LINE | LINE ...",
          [](R& r, const Words& w, const std::string& line) {
@@ -418,7 +448,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::checks() {
                      for (const auto& l : v) s += (s.empty() ? "" : " | ") + l;
                      return s;
                  };
-                 throw Failure{"expected the lines \"" + joined(want) + "\" on " + w[2] + ", found \"" + joined(found) + "\""};
+                 throw Failure{"expected the lines \"" + printable(joined(want)) + "\" on " + printable(w[2]) + ", found \"" +
+                               printable(joined(found)) + "\""};
              }
          }},
         {"banners", 3, "expect banners N",
@@ -489,22 +520,25 @@ void ScenarioRunner::execute(const Words& w, const std::string& line) {
             c.run(*this, w, line);
             return;
         }
-    throw Failure{"malformed line: unknown command '" + w[0] + "'"};
+    throw Failure{"malformed line: unknown command '" + printable(w[0]) + "'"};
 }
 
 int ScenarioRunner::run(std::ostream& err) {
-    // SIGTERM (and Ctrl-C) end the run at the next frame, with its line.
+    // SIGTERM, SIGHUP (and Ctrl-C) end the run at the next frame, with its line.
     struct sigaction stop {};
     struct sigaction oldTerm {};
     struct sigaction oldInt {};
+    struct sigaction oldHup {};
     stop.sa_handler = onStopSignal;
     sigemptyset(&stop.sa_mask);
     stopSignal = 0;
     sigaction(SIGTERM, &stop, &oldTerm);
     sigaction(SIGINT, &stop, &oldInt);
+    sigaction(SIGHUP, &stop, &oldHup);
     const int status = runLines(err);
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
     return status;
 }
 
@@ -523,10 +557,10 @@ int ScenarioRunner::runLines(std::ostream& err) {
         try {
             execute(splitWords(t), t);
         } catch (const Failure& f) {
-            err << file_.string() << ":" << number << ": " << f.what << "\n";
+            err << file_.string() << ":" << number << ": " << printable(f.what, kFailureLength) << "\n";
             return 1;
         } catch (const std::exception& e) {
-            err << file_.string() << ":" << number << ": " << e.what() << "\n";
+            err << file_.string() << ":" << number << ": " << printable(trim(e.what()), kFailureLength) << "\n";
             return 1;
         }
     }

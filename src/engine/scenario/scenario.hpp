@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     void pressAt(const std::string& objectName, bool requireControl, const std::string& handler);
     void dragTo(const std::string& objectName, const std::string& target);
     [[nodiscard]] std::string restOf(const std::string& line, size_t words) const;
+    /// From here on, each distinct save written is copied into `dir` (for the harnesses).
+    void keepSaves(const std::filesystem::path& dir);
 
     std::filesystem::path file_;
     Launcher& launcher_;
@@ -87,6 +90,8 @@ private:
     size_t logCursor_ = 0;
     std::vector<std::string> cues_;
     size_t cueCursor_ = 0;
+    bool keepSaves_ = false;
+    std::set<std::string, std::less<>> keptSaves_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics.hpp"
@@ -76,6 +77,11 @@ public:
     void activate();
     [[nodiscard]] bool activated() const noexcept { return activated_; }
 
+    /// An object of the snapshot was shown or hidden since the last call: the
+    /// engine saves the snapshot at the end of such a frame.
+    void savedShownChanged() noexcept { savedShownChanged_ = true; }
+    [[nodiscard]] bool takeSavedShownChanged() noexcept { return std::exchange(savedShownChanged_, false); }
+
 private:
     std::string name_;
     Engine* engine_;
@@ -86,6 +92,7 @@ private:
     mutable std::vector<Behaviour*> behaviours_;
     mutable bool walked_ = false;
     bool activated_ = false;
+    bool savedShownChanged_ = false;
     Tweens tweens_;
     Sequencer sequencer_;  // declared last: sequences die before the objects they touch
 };

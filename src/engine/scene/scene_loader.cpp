@@ -140,13 +140,7 @@ private:
     }
 
     // Scene data names files relative to the data folder and never leaves it.
-    static bool staysInside(const std::string& relative) {
-        const std::filesystem::path p(relative);
-        if (p.has_root_name() || p.has_root_directory()) return false;
-        for (const auto& part : p)
-            if (part == "..") return false;
-        return true;
-    }
+    static bool staysInside(const std::string& relative) { return staysInsideGameFiles(relative); }
 
     void checkPicture(const std::string& picture, const std::string& where) {
         if (picture.empty()) return;

@@ -55,6 +55,7 @@ bool SceneObject::activeInHierarchy() const noexcept {
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    if (saved) scene_->savedShownChanged();
     if (scene_->activated()) syncHooks();
 }
 

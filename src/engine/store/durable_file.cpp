@@ -1,5 +1,6 @@
 #include "engine/store/durable_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,15 @@ FileResult linkReplacing(const fs::path& from, const fs::path& to, std::string_v
             return writeFileDurably(to, fallbackBytes);
         return stepFailed("linking", tmp, e);
     }
+    // Already two names of one file (a kill between the two steps of an earlier write): a
+    // rename of one link onto another does nothing and says it worked, leaving the temp name.
+    struct stat made {};
+    struct stat there {};
+    if (::lstat(tmp.c_str(), &made) == 0 && ::lstat(to.c_str(), &there) == 0 && made.st_dev == there.st_dev &&
+        made.st_ino == there.st_ino) {
+        ::unlink(tmp.c_str());
+        return {};
+    }
     if (::rename(tmp.c_str(), to.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmp.c_str());
@@ -166,7 +176,19 @@ int removeFilesStartingWith(const fs::path& dir, std::string_view prefix) {
     return removed;
 }
 
-ReadResult readWholeFile(const fs::path& path) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+}  // namespace
+
+ReadResult readWholeFile(const fs::path& path, std::size_t maxBytes) {
     ReadResult out;
     auto failed = [&](std::string_view step, int e) {
         out.status = (e == ENOENT || e == ENOTDIR) ? ReadResult::Status::Missing : ReadResult::Status::Failed;
@@ -174,7 +196,8 @@ ReadResult readWholeFile(const fs::path& path) {
         out.error = std::string(step) + " " + path.string() + " failed: " + errnoText(e);
         return out;
     };
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO in its place would hold the open until a writer came, for good.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         const int e = errno;
         // "No such file" from a failing open is only believed when the file
@@ -185,13 +208,28 @@ ReadResult readWholeFile(const fs::path& path) {
             out.error = "opening " + path.string() + " failed: " + errnoText(e) + ", though it is there";
             return out;
         }
+        if (e == ENXIO && ::lstat(path.c_str(), &st) == 0) {  // a socket
+            out.status = ReadResult::Status::Failed;
+            out.lasting = true;
+            out.error = "opening " + path.string() + " failed: it is " + std::string(kindOf(st.st_mode)) + ", not a regular file";
+            return out;
+        }
         return failed("opening", e);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd.get(), &st) != 0) return failed("examining", errno);
+    if (!S_ISREG(st.st_mode)) {
+        out.status = ReadResult::Status::Failed;
+        out.lasting = true;
+        out.error = "opening " + path.string() + " failed: it is " + std::string(kindOf(st.st_mode)) + ", not a regular file";
+        return out;
+    }
+    if (st.st_size > 0) out.bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    // One byte past the bound is enough to tell the caller the file is too long.
+    while (out.bytes.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof buf, maxBytes - out.bytes.size() + 1);
+        const ssize_t n = ::read(fd.get(), buf, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -47,12 +47,16 @@ int removeFilesStartingWith(const std::filesystem::path& dir, std::string_view p
 struct ReadResult {
     enum class Status { Ok, Missing, Failed };
     Status status = Status::Ok;
-    std::string bytes;  ///< the whole file when status is Ok
-    std::string error;  ///< why, when status is Failed
+    std::string bytes;     ///< the whole file when status is Ok (at most maxBytes + 1 of it)
+    std::string error;     ///< why, when status is Failed
+    bool lasting = false;  ///< Failed because it is not a regular file: trying again at once will not help
 };
 
 /// Reads a whole file. Missing means no such file (or a folder on the way is
-/// not a folder); Failed is any other error.
-[[nodiscard]] ReadResult readWholeFile(const std::filesystem::path& path);
+/// not a folder); Failed is any other error, and anything but a regular file
+/// (a folder, FIFO, socket or device), which is never waited on. Stops after
+/// maxBytes + 1 bytes: more than maxBytes means the file is longer than wanted.
+[[nodiscard]] ReadResult readWholeFile(const std::filesystem::path& path,
+                                       std::size_t maxBytes = static_cast<std::size_t>(-1) - 1);
 
 }  // namespace engine

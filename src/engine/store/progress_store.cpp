@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
+#include "engine/core/printable.hpp"
 #include "engine/store/durable_file.hpp"
 #include "engine/store/save_format.hpp"
 
@@ -23,21 +24,17 @@ constexpr int kReadAttempts = 4;
 constexpr std::chrono::milliseconds kReadPause{25};
 
 ReadResult readRetrying(const fs::path& file) {
-    ReadResult read = readWholeFile(file);
-    for (int i = 1; i < kReadAttempts && read.status == ReadResult::Status::Failed; ++i) {
+    ReadResult read = readWholeFile(file, kMaxSaveBytes);
+    for (int i = 1; i < kReadAttempts && read.status == ReadResult::Status::Failed && !read.lasting; ++i) {
         std::this_thread::sleep_for(kReadPause * i);
-        read = readWholeFile(file);
+        read = readWholeFile(file, kMaxSaveBytes);
     }
     return read;
 }
 
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) c = '?';
-    }
-    return out;
+ProgressStore::WriteWatch& writeWatch() {
+    static ProgressStore::WriteWatch watch;
+    return watch;
 }
 
 void logDamaged(const fs::path& file, const std::string& problem, std::string_view outcome) {
@@ -247,6 +244,12 @@ void ProgressStore::writeAll() {
             }
         }
         std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
+        if (bytes.size() > kMaxSaveBytes) {
+            // The next start would take it for damaged: keep the last good save instead.
+            Log::error("Not saving to " + file_.string() + ": the progress would take " + std::to_string(bytes.size()) +
+                       " bytes, more than a save may hold (" + std::to_string(kMaxSaveBytes) + ")");
+            return;
+        }
         if (fileIsGood_ && keepPrevious_) {
             if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
                 Log::error("Could not keep the previous save " + previous_.string() + ": " + r.error);
@@ -257,10 +260,13 @@ void ProgressStore::writeAll() {
         }
         fileIsGood_ = true;
         goodBytes_ = std::move(bytes);
+        if (writeWatch()) writeWatch()(file_, goodBytes_);
     } catch (const std::exception& e) {
         Log::error("Could not write save file " + file_.string() + ": " + e.what());
     }
 }
+
+void ProgressStore::watchWrites(WriteWatch watch) { writeWatch() = std::move(watch); }
 
 bool ProgressStore::hasKey(std::string_view key) const { return flags_.find(key) != flags_.end(); }
 
@@ -280,6 +286,11 @@ void ProgressStore::putSnapshot(const std::vector<std::pair<std::string, bool>>&
 
 void ProgressStore::setFlag(std::string_view key) {
     putFlag(key);
+    writeAll();
+}
+
+void ProgressStore::setFlags(const std::vector<std::string>& keys) {
+    for (const auto& key : keys) putFlag(key);
     writeAll();
 }
 

@@ -6,6 +6,7 @@
 // that is damaged is moved aside, never overwritten, and the previous copy
 // takes its place; a file that cannot be read right now is left alone.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     [[nodiscard]] bool hasKey(std::string_view key) const;
     /// Sets key = true; on disk when this returns (or the failure is logged).
     void setFlag(std::string_view key);
+    /// Sets every key = true, in one write (tools that put a whole game in place).
+    void setFlags(const std::vector<std::string>& keys);
     /// Sets key = true and replaces the snapshot, in one write: the scene on disk
     /// always goes with the step that changed it.
     void setFlagWithSnapshot(std::string_view key, const std::vector<std::pair<std::string, bool>>& shownByName);
@@ -46,6 +49,11 @@ public:
     [[nodiscard]] unsigned deletions() const noexcept { return deletions_; }
     /// False while the save file could not be read: nothing is written over it.
     [[nodiscard]] bool saving() const noexcept { return !unreadable_; }
+
+    /// Called with the bytes of every save any store of this process writes,
+    /// once they are on disk (the harnesses keep each one); empty: none.
+    using WriteWatch = std::function<void(const std::filesystem::path& file, std::string_view bytes)>;
+    static void watchWrites(WriteWatch watch);
 
     /// Reads a save file's flags from disk without keeping it or moving it;
     /// empty if it is missing, and empty with an error logged if it is damaged.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/printable.hpp"
+
 namespace engine {
 using nlohmann::json;
 
@@ -13,16 +15,6 @@ namespace {
 constexpr int kLegacyFormat = 1;
 constexpr std::string_view kCheckPrefix = "check ";
 constexpr std::size_t kCheckDigits = 8;
-
-// Reasons go into log lines; keep stray bytes from a damaged file out of them.
-std::string printable(std::string_view text) {
-    std::string out(text.substr(0, 200));
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) c = '?';
-    }
-    return out;
-}
 
 std::string hex8(std::uint32_t v) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -190,6 +182,11 @@ std::optional<SaveContents> decodeSave(std::string_view bytes, std::string& prob
     try {
         if (bytes.empty()) {
             problem = "file is empty";
+            return std::nullopt;
+        }
+        if (bytes.size() > kMaxSaveBytes) {
+            // Never a real save (a few kilobytes): reading it would stall the start, and every write would copy it.
+            problem = "file is larger than " + std::to_string(kMaxSaveBytes) + " bytes, far more than a save holds";
             return std::nullopt;
         }
         const auto newline = bytes.find('\n');

@@ -3,6 +3,7 @@
 // a line with the CRC-32 of that JSON line. The checksum catches every single
 // bit flip and every short burst; a cut file loses its check line. Files of
 // format 1 (no check line) are still read so older saves carry over.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@ struct SaveContents {
 };
 
 constexpr int kSaveFormat = 2;
+/// A real save is a few kilobytes; a file over this is taken for damaged.
+constexpr std::size_t kMaxSaveBytes = std::size_t{1} << 20;
 
 /// CRC-32 (the common reflected 0xEDB88320 polynomial).
 [[nodiscard]] std::uint32_t crc32(std::string_view bytes);
@@ -26,7 +29,7 @@ constexpr int kSaveFormat = 2;
 [[nodiscard]] std::string encodeSave(const SaveContents& contents);
 
 /// Reads a file of the current or the previous format. On any problem
-/// returns nothing and says why in `problem` (plain ASCII, fit for a log line).
+/// returns nothing and says why in `problem` (fit for a log line once made printable).
 /// Never throws.
 [[nodiscard]] std::optional<SaveContents> decodeSave(std::string_view bytes, std::string& problem);
 

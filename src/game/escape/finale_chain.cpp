@@ -100,9 +100,18 @@ const Steps kEnding = resolve({clip("toyAnim", "toyAnim"), play(Cue::Cute), show
                                show("thankyoumes"), show("dinnertomain"), hide("eatup"), hide("eatupmini")});
 
 void bite(Closet1Manager& m, const ResolvedRule& rule) {
-    run(m, rule);
     const Progress p = m.progress();
-    if (std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&p](std::string_view f) { return p.has(f); })) runSteps(m, kEnding);
+    const std::string_view flag = rule.rule->setsFlag;
+    const bool clears = std::all_of(kDinnerFlags.begin(), kDinnerFlags.end(), [&](std::string_view f) { return f == flag || p.has(f); });
+    if (!clears) {
+        run(m, rule);
+        return;
+    }
+    // The bite that clears the table shows the ending before its flag is written, so the two reach the
+    // save in one write: a kill between them would leave a cleared table and no ending to come.
+    runSteps(m, rule.steps);
+    runSteps(m, kEnding);
+    m.progress().set(flag);
 }
 
 const std::vector<Later>& finaleSequences() {

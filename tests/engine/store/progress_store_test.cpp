@@ -503,7 +503,7 @@ TEST_F(ProgressStore, ReadErrorIsNotDamageAndNothingIsWrittenOverTheFile) {
     EXPECT_TRUE(fs::is_directory(other / "SaveFile"));
     EXPECT_EQ(namesIn(other), std::vector<std::string>{"SaveFile"});
     ASSERT_EQ(errorsIn(log).size(), 2u);
-    EXPECT_NE(errorsIn(log)[0].find("Is a directory"), std::string::npos) << errorsIn(log)[0];
+    EXPECT_NE(errorsIn(log)[0].find("it is a folder, not a regular file"), std::string::npos) << errorsIn(log)[0];
 }
 
 TEST_F(ProgressStore, ASaveFileItHasNotReadIsReadBeforeAnyWrite) {
