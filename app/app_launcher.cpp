@@ -1,5 +1,13 @@
 #include "app_launcher.hpp"
 
+#include <optional>
+
+#include "app_main.hpp"
+#include "app_options.hpp"
+#include "backends.hpp"
+#include "engine/app/sdl_host.hpp"
+#include "engine/render/sdl_renderer.hpp"
+
 engine::Engine& AppLauncher::start(const std::string& scene, const std::string& language) {
     engine_.reset();
     auto config = config_;
@@ -14,4 +22,17 @@ engine::Engine& AppLauncher::start(const std::string& scene, const std::string& 
     engine_ = std::make_unique<engine::Engine>(config, registry_, device, audio_, renderer_);
     engine_->startScene(scene.empty() ? defaultScene_ : scene);
     return *engine_;
+}
+
+int runScenarioFile(const Options& opt, const engine::EngineConfig& config, const engine::Registry& registry,
+                    Backends& backends, const AppDefinition& app, std::ostream& err) {
+    // A scenario says for itself which scene it starts; `start` alone is the app's first scene.
+    AppLauncher launcher(config, registry, backends.device, *backends.audio, backends.host->renderer(), app.defaultScene);
+    launcher.useScriptedDevice();
+    std::optional<std::filesystem::path> shots;
+    if (!opt.screenshots.empty()) shots = opt.screenshots;
+    engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? "en" : opt.lang);
+    const int status = runner.run(err);
+    launcher.close();
+    return status;
 }

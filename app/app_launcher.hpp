@@ -1,6 +1,7 @@
 #pragma once
 // One launch after another of the app in this process, for the scenario runner.
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/app/engine.hpp"
@@ -36,3 +37,11 @@ private:
     engine::ScriptedPlatform scripted_;
     bool scriptedDevice_ = false;
 };
+
+struct Backends;
+struct Options;
+struct AppDefinition;
+
+/// Runs the scenario of the options on the backends; failures go to `err`. Returns the exit status.
+int runScenarioFile(const Options& opt, const engine::EngineConfig& config, const engine::Registry& registry,
+                    Backends& backends, const AppDefinition& app, std::ostream& err);
