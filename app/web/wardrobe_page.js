@@ -1,5 +1,5 @@
 // The page side of the browser build, run before the game starts: reads the
-// page address (#save=NAME, #scenario=PATH), holds the save against a second
+// page address (#save=NAME, #scenario=PATH, #verbose), holds the save against a second
 // tab, loads the save from IndexedDB before the first frame and pushes it back
 // after every frame that wrote to it, keeps the game when the page is hidden
 // or left, starts the sound at the first tap, and reports a scenario's end in
@@ -60,6 +60,16 @@ var wardrobePage = (function () {
     return typeof path === 'string' && path.indexOf(saveRoot + '/') === 0 && !/\.log$/.test(path);
   }
   function watchSaveWrites() {
+    // This file layer keeps a file replaced by a rename under its name: once the new one is
+    // deleted, the old one would show again (a new game would bring the old save back).
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      var replaced = null;
+      try { replaced = FS.lookupPath(to).node; } catch (e) { /* nothing there */ }
+      var result = rename.apply(FS, arguments);
+      if (replaced && FS.lookupPath(to).node !== replaced) FS.hashRemoveNode(replaced);
+      return result;
+    };
     ['rename', 'unlink', 'rmdir', 'truncate'].forEach(function (name) {
       var original = FS[name];
       FS[name] = function (a, b) {
@@ -165,6 +175,7 @@ var wardrobePage = (function () {
 
   Module.arguments = ['--data', '/data', '--save-dir', saveRoot + '/' + (saveName || 'player')];
   if (scenario) Module.arguments.push('--headless', '--scenario', scenario);
+  if ('verbose' in params) Module.arguments.push('--verbose');  // every log line on the console
   Module.canvas = document.getElementById('canvas');
   Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
   Module.printErr = function (text) { console.error(text); };
