@@ -1,5 +1,6 @@
 """Serves a folder on 127.0.0.1 as a phone would be served it: compressed (gzip) when
-the browser accepts it, never cached: python3 scripts/web-serve.py FOLDER PORT."""
+the browser accepts it, never cached: python3 scripts/web-serve.py FOLDER PORT
+(0: any free port, said on the first line)."""
 import functools
 import gzip
 import http.server
@@ -42,7 +43,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
-    print(f"serving {folder} on http://127.0.0.1:{port}/", flush=True)
+    print(f"serving {folder} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
     server.serve_forever()
 
 

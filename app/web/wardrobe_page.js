@@ -4,6 +4,9 @@
 // after every frame that wrote to it, keeps the game when the page is hidden
 // or left, starts the sound at the first tap, and reports a scenario's end in
 // the page title.
+// SDL's sound callback calls dynCall, which this emscripten leaves out of the runtime.
+var dynCall = function (sig, ptr, args) { return getWasmTableEntry(ptr).apply(null, args || []); };
+
 var wardrobePage = (function () {
   var saveRoot = '/save';
   var params = {};
@@ -180,8 +183,13 @@ var wardrobePage = (function () {
   Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
   Module.printErr = function (text) { console.error(text); };
 
+  var frames = 0;
   return {
-    keepSave: push,
+    keepSave: function () {
+      ++frames;
+      push();
+    },
+    frames: function () { return frames; },
     scenarioEnded: function (status, failure) {
       dirty = true;  // a scenario's launches wrote the save between frames nobody saw
       kept(function () {
