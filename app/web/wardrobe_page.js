@@ -183,13 +183,24 @@ var wardrobePage = (function () {
   Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
   Module.printErr = function (text) { console.error(text); };
 
+  // What the page measures of its frames (bench/web_bench.mjs): when the first one ended, and
+  // how long each of the last ones took.
   var frames = 0;
+  var firstFrameAt = 0;
+  var frameStart = 0;
+  var frameTimes = [];
   return {
+    frameBegins: function () { frameStart = performance.now(); },
     keepSave: function () {
-      ++frames;
+      var now = performance.now();
+      if (++frames === 1) firstFrameAt = now;
+      frameTimes.push(now - frameStart);
+      if (frameTimes.length > 3600) frameTimes.shift();
       push();
     },
     frames: function () { return frames; },
+    firstFrameAt: function () { return firstFrameAt; },
+    takeFrameTimes: function () { var t = frameTimes; frameTimes = []; return t; },
     scenarioEnded: function (status, failure) {
       dirty = true;  // a scenario's launches wrote the save between frames nobody saw
       kept(function () {

@@ -44,6 +44,7 @@ void stopWith(const std::string& why) {
 }
 
 void frame() {
+    EM_ASM({ wardrobePage.frameBegins(); });
     try {
         if (!page->loop->frame()) {
             page->loop->finish();
