@@ -41,8 +41,9 @@ const base = await new Promise((resolve, reject) => {
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const browser = await chromium.launch({
   executablePath,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-         '--autoplay-policy=user-gesture-required'],
+  // Sound waits for a gesture, as on a phone (headless chromium may still let it start at once).
+  ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
 });
 
 async function scenarioTitle(context, hash) {
@@ -67,9 +68,21 @@ const tests = {
     expectEqual(await scenarioTitle(context, 'save=title&scenario=test/title_continue.scenario'), 'scenario: ok', 'title');
     await context.close();
   },
-  async 'the whole play-through runs in the page'() {
-    const context = await browser.newContext();
+  async 'the whole play-through runs in the page, and a reload continues at the thank-you card'() {
+    const viewport = { width: 540, height: 960 };
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
     expectEqual(await scenarioTitle(context, 'save=play&scenario=test/playthrough.scenario'), 'scenario: ok', 'title');
+    const page = await context.newPage();
+    await page.goto(base + 'index.html#save=play');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    const s = viewport.width / kCanvas.w;
+    await page.touchscreen.tap(325 * s, 1350 * s);  // the consent form's Accept (the scenario's device answered it)
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(540 * s, 1415 * s);  // Continue
+    await page.waitForTimeout(13000);
+    await page.screenshot({ path: path.join(shots, 'web_06_thanks.png') });
+    const message = await page.evaluate(() => document.getElementById('message').style.display);
+    if (message !== 'none') throw new Error('the page shows a message instead of the game');
     await context.close();
   },
   async 'a save is kept across two page loads, and only under its own name'() {
@@ -121,7 +134,9 @@ const tests = {
     });
     await page.waitForTimeout(1000);
     await page.screenshot({ path: path.join(shots, 'web_01_consent.png') });
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     await tap(325, 1350);  // the consent form's Accept
+    expectEqual(await sound(), 'running', 'the sound after the first tap');
     await page.screenshot({ path: path.join(shots, 'web_02_title.png') });
     if (left < 50) throw new Error('the canvas is not letterboxed: ' + left);
     await tap(540, 1235, 13);  // New game; the bar fills while a house advertisement runs its countdown
