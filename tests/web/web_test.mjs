@@ -1,7 +1,8 @@
 // The browser build in Debian's chromium, headless: scenarios run in the page
 // (the title, the whole play-through, a save kept across two page loads, a
-// failing line reported with its place), a second tab refused, and New game
-// and the opening tapped with real touch events on a letterboxed canvas.
+// failing line reported with its place), a second tab refused, and a house
+// link, New game and the opening tapped with real touch events on a
+// letterboxed canvas.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -113,10 +114,11 @@ const tests = {
     if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
     await context.close();
   },
-  async 'New game and the opening by touch on a letterboxed canvas'() {
+  async 'a house link, New game and the opening by touch on a letterboxed canvas'() {
     // Wider than the game: bars left and right, and twice as many pixels as points.
     const viewport = { width: 720, height: 800 };
     const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    await context.route('https://example.com/**', (r) => r.fulfill({ body: 'the house page' }));  // no network here
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -138,6 +140,11 @@ const tests = {
     await tap(325, 1350);  // the consent form's Accept
     expectEqual(await sound(), 'running', 'the sound after the first tap');
     await page.screenshot({ path: path.join(shots, 'web_02_title.png') });
+    const [site] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }), tap(180, 1725)]);  // Our website
+    await site.waitForLoadState();
+    if (!site.url().startsWith('https://example.com/wardrobe-of-worlds/')) throw new Error('the website opened at ' + site.url());
+    await site.close();
+    await page.waitForTimeout(500);
     if (left < 50) throw new Error('the canvas is not letterboxed: ' + left);
     await tap(540, 1235, 13);  // New game; the bar fills while a house advertisement runs its countdown
     await page.screenshot({ path: path.join(shots, 'web_03_opening.png') });
