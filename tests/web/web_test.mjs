@@ -1,7 +1,7 @@
 // The browser build in Debian's chromium, headless: scenarios run in the page
 // (the title, the whole play-through, a save kept across two page loads, a
-// failing line reported with its place), a second tab refused, and a house
-// link, New game and the opening tapped with real touch events on a
+// failing line reported with its place), a second tab refused, the game kept
+// when the page is hidden, and a house link, New game and the opening tapped with real touch events on a
 // letterboxed canvas.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
@@ -77,6 +77,7 @@ const tests = {
     await page.goto(base + 'index.html#save=play');
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
     const s = viewport.width / kCanvas.w;
+    await page.waitForTimeout(1500);  // the consent form comes up
     await page.touchscreen.tap(325 * s, 1350 * s);  // the consent form's Accept (the scenario's device answered it)
     await page.waitForTimeout(1000);
     await page.touchscreen.tap(540 * s, 1415 * s);  // Continue
@@ -112,6 +113,44 @@ const tests = {
     await second.waitForFunction(() => /open in another tab/.test(document.getElementById('message').textContent),
                                  null, { timeout: 20000 });
     if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
+    await context.close();
+  },
+  async 'hiding the page saves the game and hands it to IndexedDB'() {
+    const viewport = { width: 540, height: 960 };
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.goto(base + 'index.html#save=hide');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    const s = viewport.width / kCanvas.w;
+    const tap = async (x, y, seconds) => {
+      await page.touchscreen.tap(x * s, y * s);
+      await page.waitForTimeout(seconds * 1000);
+    };
+    await page.waitForTimeout(1500);
+    await tap(325, 1350, 1);  // Accept
+    await tap(540, 1235, 13);  // New game
+    await tap(540, 960, 1);  // the opening
+    await tap(540, 960, 3);
+    await tap(540, 1315, 1);  // the how-to card's OK
+    await tap(1010, 900, 1);  // to the next wall: the view is kept only with the next save
+    const file = () => page.evaluate(() => Array.from(FS.readFile('/save/hide/SaveFile')).join(','));
+    const shown = await file();
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(500);
+    const hidden = await file();
+    if (hidden === shown) throw new Error('hiding the page saved nothing');
+    const kept = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/hide/SaveFile');
+        get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents).join(',') : '');
+      };
+    }));
+    if (kept !== hidden) throw new Error('IndexedDB does not hold the save written when the page was hidden');
     await context.close();
   },
   async 'a house link, New game and the opening by touch on a letterboxed canvas'() {
