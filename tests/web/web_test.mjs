@@ -1,8 +1,8 @@
 // The browser build in Debian's chromium, headless: scenarios run in the page
 // (the title, the whole play-through, a save kept across two page loads, a
 // failing line reported with its place), a second tab refused, the game kept
-// when the page is hidden, and a house link, New game and the opening tapped with real touch events on a
-// letterboxed canvas.
+// when the page is hidden, and a house link, New game and the opening tapped
+// with real touch events on a letterboxed canvas.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
