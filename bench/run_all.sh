@@ -17,3 +17,8 @@ fi
 echo "== text layout";         "$build/bench/text_layout_bench" "$build/data"
 echo "== flag write";          "$build/bench/store_bench"
 echo "== play-through";        bash "$here/playthrough_bench.sh" "$build"
+if [ -f "$here/../build-web/site/index.html" ] && command -v chromium >/dev/null; then
+    echo "== browser";         bash "$here/web_bench.sh"
+else
+    echo "== browser: skipped, no browser build or no chromium (bash scripts/web; bash tests/web/run)"
+fi

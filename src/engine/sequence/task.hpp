@@ -2,7 +2,7 @@
 // Timed sequences: C++20 coroutines that `co_await Wait{seconds}` of game time.
 // A Task is move-only with exactly one owner; destroying it destroys the
 // coroutine frame (and the locals inside it) wherever it is suspended.
-#include <coroutine>
+#include "engine/sequence/coroutine.hpp"
 #include <exception>
 #include <utility>
 
@@ -49,7 +49,8 @@ public:
     [[nodiscard]] bool valid() const noexcept { return static_cast<bool>(handle_); }
     [[nodiscard]] bool done() const noexcept { return !handle_ || handle_.done(); }
     [[nodiscard]] promise_type& promise() const noexcept { return handle_.promise(); }
-    void resume() const { handle_.resume(); }
+    // Through a copy (a handle is a pointer): the browser build's library resumes non-const handles only.
+    void resume() const { auto h = handle_; h.resume(); }
 
 private:
     void reset() noexcept {

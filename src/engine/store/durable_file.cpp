@@ -119,8 +119,9 @@ FileResult renameNoReplace(const fs::path& from, const fs::path& to) {
         return FileResult::failure(
             e, "renaming " + from.string() + " to " + to.string() + " failed: " + errnoText(e));
     };
-#if defined(__ANDROID__) && __ANDROID_API__ < 30
-    // No renameat2 before Android 11 (the call may even be refused by the app sandbox): checked rename.
+#if (defined(__ANDROID__) && __ANDROID_API__ < 30) || defined(__EMSCRIPTEN__)
+    // No renameat2 before Android 11 (the call may even be refused by the app sandbox), nor in a
+    // browser: checked rename.
     const int e = ENOSYS;
 #else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};

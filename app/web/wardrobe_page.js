@@ -1,0 +1,217 @@
+// The page side of the browser build, run before the game starts: reads the
+// page address (#save=NAME, #scenario=PATH, #verbose), holds the save against a second
+// tab, loads the save from IndexedDB before the first frame and pushes it back
+// after every frame that wrote to it, keeps the game when the page is hidden
+// or left, starts the sound at the first tap, and reports a scenario's end in
+// the page title.
+// SDL's sound callback calls dynCall, which this emscripten leaves out of the runtime.
+var dynCall = function (sig, ptr, args) { return getWasmTableEntry(ptr).apply(null, args || []); };
+
+var wardrobePage = (function () {
+  var saveRoot = '/save';
+  var params = {};
+  location.hash.replace(/^#/, '').split('&').forEach(function (pair) {
+    if (!pair) return;
+    var at = pair.indexOf('=');
+    var key = decodeURIComponent(at < 0 ? pair : pair.slice(0, at));
+    params[key] = at < 0 ? '' : decodeURIComponent(pair.slice(at + 1));
+  });
+  var saveName = params.save || 'player';
+  if (!/^[A-Za-z0-9_.-]+$/.test(saveName) || saveName[0] === '.') {
+    saveName = null;  // said on the page below
+  }
+  var scenario = params.scenario || '';
+
+  function say(text) {
+    var box = document.getElementById('message');
+    if (box) {
+      box.textContent = text;
+      box.style.display = 'flex';
+    }
+  }
+
+  // Pushes of the save to IndexedDB: one at a time, the next one when a write came meanwhile.
+  var dirty = false;
+  var syncing = false;
+  var waiting = [];
+  function push() {
+    if (syncing || !dirty) return;
+    dirty = false;
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error('the save could not be kept in the browser: ' + err);
+      if (dirty) {
+        push();
+        return;
+      }
+      var done = waiting;
+      waiting = [];
+      done.forEach(function (f) { f(); });
+    });
+  }
+  function kept(then) {
+    if (!dirty && !syncing) {
+      then();
+      return;
+    }
+    waiting.push(then);
+    push();
+  }
+  // A write to the save folder (the store renames a finished file into place); the log alone is no save.
+  function touches(path) {
+    return typeof path === 'string' && path.indexOf(saveRoot + '/') === 0 && !/\.log$/.test(path);
+  }
+  function watchSaveWrites() {
+    // This file layer keeps a file replaced by a rename under its name: once the new one is
+    // deleted, the old one would show again (a new game would bring the old save back).
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      var replaced = null;
+      try { replaced = FS.lookupPath(to).node; } catch (e) { /* nothing there */ }
+      var result = rename.apply(FS, arguments);
+      if (replaced && FS.lookupPath(to).node !== replaced) FS.hashRemoveNode(replaced);
+      return result;
+    };
+    ['rename', 'unlink', 'rmdir', 'truncate'].forEach(function (name) {
+      var original = FS[name];
+      FS[name] = function (a, b) {
+        var result = original.apply(FS, arguments);
+        if (touches(a) || touches(b)) dirty = true;
+        return result;
+      };
+    });
+    var close = FS.close;
+    FS.close = function (stream) {
+      if (stream && (stream.flags & 3) !== 0 && touches(stream.path)) dirty = true;  // opened to write
+      return close.apply(FS, arguments);
+    };
+  }
+
+  // One tab per save: the first holds a lock on its name as long as it is open.
+  function holdSave(name, granted) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('wardrobe-save-' + name, { ifAvailable: true }, function (lock) {
+        if (!lock) return false;
+        granted();
+        return new Promise(function () {});  // held until the page goes
+      }).then(function (held) {
+        if (held === false) say('The game is open in another tab or window. Close it there to play here.');
+      });
+      return;
+    }
+    // Without locks (a page not served over https): ask the other tabs.
+    var channel = new BroadcastChannel('wardrobe-save');
+    var taken = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'who has ' + name && !taken) channel.postMessage('open ' + name);
+      if (e.data === 'open ' + name) taken = true;
+    };
+    channel.postMessage('who has ' + name);
+    setTimeout(function () {
+      if (taken) {
+        say('The game is open in another tab or window. Close it there to play here.');
+        return;
+      }
+      taken = false;
+      granted();
+    }, 300);
+  }
+
+  function loadSave() {
+    addRunDependency('wardrobe-save');
+    if (!saveName) {
+      say('The save name in the address may use letters, digits, ".", "_" and "-" only.');
+      return;
+    }
+    holdSave(saveName, function () {
+      FS.mkdir(saveRoot);
+      FS.mount(IDBFS, {}, saveRoot);
+      FS.syncfs(true, function (err) {
+        if (err) console.error('the save could not be read from the browser: ' + err);
+        watchSaveWrites();
+        removeRunDependency('wardrobe-save');
+      });
+    });
+  }
+
+  // The scenario file, at the path it has on the site (so failures name it as given).
+  function loadScenario() {
+    if (!scenario) return;
+    addRunDependency('wardrobe-scenario');
+    fetch(scenario).then(function (r) {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.text();
+    }).then(function (text) {
+      var dir = '';
+      scenario.split('/').slice(0, -1).forEach(function (part) {
+        dir += (dir ? '/' : '') + part;
+        try { FS.mkdir(dir); } catch (e) { /* there already */ }
+      });
+      FS.writeFile(scenario, text);
+      removeRunDependency('wardrobe-scenario');
+    }).catch(function (e) {
+      document.title = 'scenario: failed ' + scenario + ':0: cannot fetch the scenario file (' + e.message + ')';
+    });
+  }
+
+  // Browsers let a page play sound only after a gesture: resume it at every tap until it runs.
+  function resumeSound() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'running' && audio.resume) audio.resume();
+  }
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, true);
+  });
+
+  // Hidden or left: the game is kept as closing the desktop window keeps it, and pushed at once.
+  function hidden() {
+    if (runtimeInitialized && Module._wardrobe_page_hidden) Module._wardrobe_page_hidden();
+    dirty = true;
+    push();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hidden();
+    else if (runtimeInitialized && Module._wardrobe_page_shown) Module._wardrobe_page_shown();
+  });
+  window.addEventListener('pagehide', hidden);
+
+  Module.arguments = ['--data', '/data', '--save-dir', saveRoot + '/' + (saveName || 'player')];
+  if (scenario) Module.arguments.push('--headless', '--scenario', scenario);
+  if ('verbose' in params) Module.arguments.push('--verbose');  // every log line on the console
+  Module.canvas = document.getElementById('canvas');
+  Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
+  Module.printErr = function (text) { console.error(text); };
+
+  // What the page measures of its frames (bench/web_bench.mjs): when the first one ended, and
+  // how long each of the last ones took.
+  var frames = 0;
+  var firstFrameAt = 0;
+  var frameStart = 0;
+  var frameTimes = [];
+  return {
+    frameBegins: function () { frameStart = performance.now(); },
+    keepSave: function () {
+      var now = performance.now();
+      if (++frames === 1) firstFrameAt = now;
+      frameTimes.push(now - frameStart);
+      if (frameTimes.length > 3600) frameTimes.shift();
+      push();
+    },
+    frames: function () { return frames; },
+    firstFrameAt: function () { return firstFrameAt; },
+    takeFrameTimes: function () { var t = frameTimes; frameTimes = []; return t; },
+    scenarioEnded: function (status, failure) {
+      dirty = true;  // a scenario's launches wrote the save between frames nobody saw
+      kept(function () {
+        document.title = status === 0 ? 'scenario: ok' : 'scenario: failed ' + failure.split('\n')[0];
+      });
+    },
+    stopped: function (why) {
+      kept(function () { say(why); });
+    },
+    ended: function () {
+      kept(function () { say('The game has ended. Reload the page to play again.'); });
+    },
+  };
+})();

@@ -1,0 +1,51 @@
+"""Serves a folder on 127.0.0.1 as a phone would be served it: compressed (gzip) when
+the browser accepts it, never cached: python3 scripts/web-serve.py FOLDER PORT
+(0: any free port, said on the first line)."""
+import functools
+import gzip
+import http.server
+import os
+import sys
+
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".scenario", ".txt")
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        gz = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (gz and os.path.isfile(path) and path.endswith(COMPRESSIBLE)):
+            return super().send_head()
+        packed = path + ".gz"
+        if not os.path.exists(packed) or os.path.getmtime(packed) < os.path.getmtime(path):
+            with open(path, "rb") as f, gzip.open(packed + ".tmp", "wb", compresslevel=6) as g:
+                g.write(f.read())
+            os.replace(packed + ".tmp", packed)
+        f = open(packed, "rb")
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(os.path.getsize(packed)))
+        self.end_headers()
+        return f
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    folder, port = sys.argv[1], int(sys.argv[2])
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    print(f"serving {folder} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
