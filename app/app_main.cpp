@@ -16,6 +16,7 @@
 #include "engine/app/engine.hpp"
 #include "engine/app/sdl_host.hpp"
 #include "engine/audio/sdl_mixer_audio.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/log_file.hpp"
 #include "engine/files/sdl_files.hpp"
@@ -122,7 +123,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     cli.add_option("--screenshots", opt.screenshots, "folder for scenario screenshots");
     cli.add_option("--log", opt.logFile, "append every log line to this file");
     cli.add_flag("--verbose", opt.verbose, "echo every log line on the console, not only errors");
-    cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember({"ja", "en"}));
+    cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember(engine::languageCodes()));
     cli.add_option("--scene", opt.scene, "start this scene instead of the first one");
     try {
         cli.parse(argc, argv);
@@ -215,7 +216,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
             launcher.useScriptedDevice();
             std::optional<std::filesystem::path> shots;
             if (!opt.screenshots.empty()) shots = opt.screenshots;
-            engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? "en" : opt.lang);
+            engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? std::string(engine::fallbackLanguage().code) : opt.lang);
             const int status = runner.run(std::cerr);
             launcher.close();
             return status;

@@ -5,6 +5,7 @@
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/ads/local_ads.hpp"
 #include "engine/ads/local_consent.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 #include "engine/render/frame_fingerprint.hpp"
@@ -28,8 +29,8 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     // The command line, then the player's choice in the menu, then the device.
     language_ = config_.language;
     if (language_.empty()) language_ = settings_.get("language");
-    if (language_.empty()) language_ = platform_.systemLanguage();
-    language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
+    // Every language without a row of its own reads the fallback's texts.
+    language_ = language_.empty() ? languageForDevice(platform_.systemLanguage()).code : languageOrFallback(language_).code;
     if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
     renderer_.setLanguage(language_);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
@@ -96,9 +97,9 @@ std::vector<std::string> Engine::validateScenes() const {
     if (files.empty()) return {this->files().describe("scenes") + ": no scene files (or the game files cannot be listed)"};
     // Every language's texts: a key missing from one strings file is a problem too.
     std::vector<std::map<std::string, std::string>> tables{strings_};
-    for (const char* lang : {"ja", "en"}) {
-        const std::string file = "strings/" + std::string(lang) + ".json";
-        if (lang != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
+    for (const auto& lang : kLanguages) {
+        const std::string file = "strings/" + std::string(lang.code) + ".json";
+        if (lang.code != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
     }
     std::set<std::string> seen;
     for (const auto& table : tables)
@@ -252,7 +253,7 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
 }
 
 void Engine::chooseLanguage(const std::string& language) {
-    const std::string chosen = language == "ja" ? "ja" : "en";
+    const std::string chosen(languageOrFallback(language).code);
     const auto file = config_.saveDir / "settings.json";
     std::map<std::string, std::string> user;
     bool keep = true;

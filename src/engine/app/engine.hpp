@@ -38,7 +38,7 @@ struct EngineConfig {
     /// Where the game files are read from; left empty, the folder `dataDir`.
     std::shared_ptr<const GameFiles> files;
     std::filesystem::path saveDir;   // the per-user data folder
-    std::string language;            // "ja" / "en"; empty: the device's
+    std::string language;            // a code of core/languages.hpp; empty: the device's
     /// When frames are drawn. A window draws a frame only when it would look different from the
     /// last one drawn; headless runs draw only for screenshots; measurements draw every frame.
     enum class Drawing { WhenChanged, EveryFrame, ForScreenshots };
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] ProgressStore& store() noexcept { return *store_; }
     [[nodiscard]] Platform& platform() noexcept { return platform_; }
     [[nodiscard]] const Settings& settings() const noexcept { return settings_; }
-    /// "ja" or "en": the language of texts and pictures for this run.
+    /// The code (core/languages.hpp) of the language of texts and pictures for this run.
     [[nodiscard]] const std::string& language() const noexcept { return language_; }
     [[nodiscard]] const std::map<std::string, std::string>& strings() const noexcept { return strings_; }
     [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }

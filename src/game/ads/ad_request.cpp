@@ -1,13 +1,14 @@
 #include "game/ads/ad_request.hpp"
 
 #include "engine/app/engine.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
 
 engine::AdRequest adRequest(const std::string& language) {
-    if (language == "ja") return {{"ゲーム", "モバイルゲーム"}};
-    return {{"game", "mobile games"}};
+    const auto& keywords = engine::languageForDevice(language).adKeywords;
+    return {{keywords.begin(), keywords.end()}};
 }
 
 std::string adUnitId(const engine::Engine& engine, const char* setting) {
