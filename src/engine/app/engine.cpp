@@ -84,14 +84,14 @@ void Engine::makeServices() {
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
 
-std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const {
+std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) {
     SceneSources sources{config_.dataDir, &registry_, &strings, config_.files.get()};
-    auto scene = loadSceneFile("scenes/" + name + ".json", name, const_cast<Engine&>(*this), sources);
+    auto scene = loadSceneFile("scenes/" + name + ".json", name, *this, sources);
     scene->camera.view = view_;
     return scene;
 }
 
-std::vector<std::string> Engine::validateScenes() const {
+std::vector<std::string> Engine::validateScenes() {
     std::vector<std::string> problems;
     const auto files = this->files().list("scenes", ".json");
     if (files.empty()) return {this->files().describe("scenes") + ": no scene files (or the game files cannot be listed)"};

@@ -1,6 +1,6 @@
 #include "game/presentation/localize_text.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace game {
@@ -17,7 +17,7 @@ void LocalizeText::describe(engine::ClassBuilder<LocalizeText>& c) {
 void LocalizeText::SetLanguageUI() {
     // The run's language (the device's unless the player chose one in the menu), read
     // each time the object starts; a change shows at the next scene load.
-    const size_t i = row(engine().language());
+    const size_t i = row(services().language());
     if (auto& image = object().image) image->picture = images_[i];
     if (auto& text = object().text) text->text = texts_[i];
 }

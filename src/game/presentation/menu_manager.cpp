@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/languages.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/banner_ads.hpp"
@@ -24,27 +24,27 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
         const std::string code(engine::kLanguages[i].code);
         std::string handler = "Pushlang" + code;
         handler[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(handler[8])));
-        c.handler(handler, [i](MenuManager& m) { m.engine().chooseLanguage(std::string(engine::kLanguages[i].code)); });
+        c.handler(handler, [i](MenuManager& m) { m.services().chooseLanguage(std::string(engine::kLanguages[i].code)); });
         c.optionalObject(code + "Mark", [i](MenuManager& m, engine::SceneObject* mark) { m.marks_[i] = mark; });
     }
 }
 
 void MenuManager::start() {
     for (size_t i = 0; i < marks_.size(); ++i)
-        if (marks_[i]) marks_[i]->setActive(engine::kLanguages[i].code == engine().language());
+        if (marks_[i]) marks_[i]->setActive(engine::kLanguages[i].code == services().language());
 }
 
 void MenuManager::PushbackBtn() {
-    engine().loadScene(std::string(scenes::Title));
-    engine().saveSnapshot();
+    services().loadScene(std::string(scenes::Title));
+    services().saveSnapshot();
     destroyBanner();
 }
 
 void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
 
-void MenuManager::PushwebBtn() { openOutsideLink(engine(), OutsideLink::Web); }
-void MenuManager::PushprivacyBtn() { openOutsideLink(engine(), OutsideLink::Privacy); }
-void MenuManager::Pushmore() { openOutsideLink(engine(), OutsideLink::Apps); }
-void MenuManager::PushIG() { openOutsideLink(engine(), OutsideLink::Social); }
+void MenuManager::PushwebBtn() { openOutsideLink(services(), OutsideLink::Web); }
+void MenuManager::PushprivacyBtn() { openOutsideLink(services(), OutsideLink::Privacy); }
+void MenuManager::Pushmore() { openOutsideLink(services(), OutsideLink::Apps); }
+void MenuManager::PushIG() { openOutsideLink(services(), OutsideLink::Social); }
 
 }  // namespace game
