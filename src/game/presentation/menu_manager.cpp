@@ -22,8 +22,7 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
     // Per language: Pushlang<Code> chooses it, <code>Mark marks its button.
     for (size_t i = 0; i < engine::kLanguages.size(); ++i) {
         const std::string code(engine::kLanguages[i].code);
-        std::string handler = "Pushlang" + code;
-        handler[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(handler[8])));
+        const std::string handler = "Pushlang" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])))) + code.substr(1);
         c.handler(handler, [i](MenuManager& m) { m.services().chooseLanguage(std::string(engine::kLanguages[i].code)); });
         c.optionalObject(code + "Mark", [i](MenuManager& m, engine::SceneObject* mark) { m.marks_[i] = mark; });
     }
