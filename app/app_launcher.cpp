@@ -5,6 +5,7 @@
 #include "app_main.hpp"
 #include "app_options.hpp"
 #include "backends.hpp"
+#include "engine/core/languages.hpp"
 #include "process_guards.hpp"
 #include "engine/app/sdl_host.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -34,7 +35,7 @@ int runScenarioFile(const Options& opt, const engine::EngineConfig& config, cons
     launcher.useScriptedDevice();
     std::optional<std::filesystem::path> shots;
     if (!opt.screenshots.empty()) shots = opt.screenshots;
-    engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? "en" : opt.lang);
+    engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? std::string(engine::fallbackLanguage().code) : opt.lang);
     const int status = runner.run(err);
     launcher.close();
     return status;

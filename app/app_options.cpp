@@ -7,6 +7,7 @@
 
 #include "app_main.hpp"
 #include "data_folder.hpp"
+#include "engine/core/languages.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ void describeOptions(CLI::App& cli, Options& opt) {
     cli.add_option("--screenshots", opt.screenshots, "folder for scenario screenshots");
     cli.add_option("--log", opt.logFile, "append every log line to this file");
     cli.add_flag("--verbose", opt.verbose, "echo every log line on the console, not only errors");
-    cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember({"ja", "en"}));
+    cli.add_option("--lang", opt.lang, "language of texts and pictures")->check(CLI::IsMember(engine::languageCodes()));
     cli.add_option("--scene", opt.scene, "start this scene instead of the first one");
 }
 

@@ -4,21 +4,36 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/languages.hpp"
 #include "engine/render/text_layout.hpp"
 
 namespace tools {
 
 namespace {
 
-std::unique_ptr<icu::BreakIterator> lineBreaker(const char* locale) {
+/// ICU's line breaking for a locale, made once per locale.
+icu::BreakIterator& lineBreaker(std::string_view locale) {
+    static std::map<std::string, std::unique_ptr<icu::BreakIterator>, std::less<>> made;
+    if (auto it = made.find(locale); it != made.end()) return *it->second;
+    const std::string name(locale);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(locale), status));
-    if (U_FAILURE(status) || !it) throw std::runtime_error(std::string("ICU has no line breaking for ") + locale + ": " + u_errorName(status));
-    return it;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(name.c_str()), status));
+    if (U_FAILURE(status) || !it) throw std::runtime_error("ICU has no line breaking for " + name + ": " + u_errorName(status));
+    return *made.emplace(name, std::move(it)).first->second;
+}
+
+/// The rules a text breaks by: those of the language of the Japanese face for a text with
+/// kana or kanji (as the game sets it), the fallback's for any other.
+const engine::Language& breakingOf(std::string_view text) {
+    if (engine::hasJapanese(text))
+        for (const auto& l : engine::kLanguages)
+            if (l.face == engine::Face::Japanese) return l;
+    return engine::fallbackLanguage();
 }
 
 /// Sets `kind` at every code point before which `it` allows a line break.
@@ -31,9 +46,7 @@ void markWith(icu::BreakIterator& it, const icu::UnicodeString& u, const std::ve
 }  // namespace
 
 std::string icuBreakMarks(std::string_view text) {
-    static const auto phrases = lineBreaker("ja@lw=phrase;lb=strict");
-    static const auto characters = lineBreaker("ja@lb=strict");
-    static const auto words = lineBreaker("en");
+    const engine::Language& rules = breakingOf(text);
     const icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     // ICU counts UTF-16 units; the marks go by code point.
     std::vector<size_t> cpAt(static_cast<size_t>(u.length()) + 1, 0);
@@ -45,12 +58,8 @@ std::string icuBreakMarks(std::string_view text) {
     }
     cpAt[static_cast<size_t>(u.length())] = n;
     std::string marks(n, engine::kNoBreak);
-    if (engine::hasJapanese(text)) {
-        markWith(*characters, u, cpAt, engine::kCharBreak, marks);
-        markWith(*phrases, u, cpAt, engine::kPhraseBreak, marks);
-    } else {
-        markWith(*words, u, cpAt, engine::kPhraseBreak, marks);
-    }
+    if (!rules.characterBreaks.empty()) markWith(lineBreaker(rules.characterBreaks), u, cpAt, engine::kCharBreak, marks);
+    markWith(lineBreaker(rules.phraseBreaks), u, cpAt, engine::kPhraseBreak, marks);
     return marks;
 }
 

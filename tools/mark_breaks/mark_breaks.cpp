@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/data_files.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/render/line_breaks.hpp"
 #include "icu_marks.hpp"
 
@@ -30,11 +31,19 @@ std::string readFile(const fs::path& file) {
     return s.str();
 }
 
-/// The texts a scene file carries: its objects' texts and the language versions behaviours put in them.
+/// A scene field holding a text: an object's text, or a language's version of it that a behaviour puts there.
+bool textField(const std::string& key) {
+    if (key == "text") return true;
+    for (const auto& l : engine::kLanguages)
+        if (key == "m_text_" + std::string(l.fieldSuffix)) return true;
+    return false;
+}
+
+/// The texts a scene file carries.
 void sceneTexts(const json& j, std::set<std::string>& out) {
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
-            if (value.is_string() && (key == "text" || key == "m_text_jp" || key == "m_text_en")) out.insert(value.get<std::string>());
+            if (value.is_string() && textField(key)) out.insert(value.get<std::string>());
             else sceneTexts(value, out);
         }
     } else if (j.is_array()) {
@@ -52,8 +61,8 @@ int main(int argc, char** argv) {
     const fs::path data = argv[1];
     try {
         std::set<std::string> texts;
-        for (const char* lang : {"ja", "en"}) {
-            const fs::path file = data / "strings" / (std::string(lang) + ".json");
+        for (const auto& lang : engine::kLanguages) {
+            const fs::path file = data / "strings" / (std::string(lang.code) + ".json");
             for (const auto& [_, text] : engine::readStringTable(file)) texts.insert(text);
         }
         for (const auto& f : fs::directory_iterator(data / "scenes")) {

@@ -19,7 +19,7 @@ import os
 import sys
 from dataclasses import dataclass, field
 
-from scene_file import finish
+from scene_file import finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
@@ -28,25 +28,8 @@ HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirnam
 M = "Closet1Manager."
 
 
-def tables_path():
-    args = sys.argv[1:]
-    if "--tables" in args and args.index("--tables") + 1 < len(args):
-        return args[args.index("--tables") + 1]
-    return os.environ.get("WARDROBE_SCENE_TABLES", os.path.join(ROOT, "build", "scene_tables.json"))
-
-
-def load_tables():
-    path = tables_path()
-    try:
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
-    except OSError as e:
-        sys.exit("build_closet1: cannot read the game's tables %s (%s): build the game first" % (path, e.strerror))
-    except ValueError as e:
-        sys.exit("build_closet1: the game's tables %s are not valid JSON: %s" % (path, e))
-
-
-TABLES = load_tables()
+TABLES = load_tables("build_closet1", ROOT)
+LANGUAGES = TABLES["languages"]
 
 # Every view, in drawing order (later ones on top); the first wall is shown at start.
 # The inn's hall comes first, under everything: the way back from it to the
@@ -1045,9 +1028,9 @@ def strings(lang):
 
 
 def item_name(stem):
-    """The card's caption naming the item, when both languages have a name for it."""
+    """The card's caption naming the item, when every language has a name for it."""
     key = "item." + stem
-    if not all(key in strings(lang) for lang in ("ja", "en")):
+    if not all(key in strings(lang["code"]) for lang in LANGUAGES):
         print("build_closet1: no name %s in data/strings: its card goes without one" % key, file=sys.stderr)
         return []
     return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
@@ -1241,7 +1224,7 @@ def build():
     menu_body.append(privacy_button("privacyBtn", [200, menu_row(5), 500, 110], 46))
     # The language choice: each button names its language in that language; a ring and a tick
     # mark the language in use (MenuManager shows the one that applies).
-    for i, (lang, text) in enumerate([("Ja", "日本語"), ("En", "English")]):
+    for i, (lang, text) in enumerate((row["code"].capitalize(), row["menuLabel"]) for row in LANGUAGES):
         mark = {"name": "menu_lang%s_mark" % lang.lower(), "rect": [-14, -26, 278, 150], "active": False,
                 "image": {"picture": picture("art/ui/chosen.svg"), "blocksPointer": False}}
         b = button("menu_lang" + lang.lower(), [200 + i * 260, menu_row(6), 240, 110], "Pushlang" + lang, "art/ui/button.svg",
@@ -1252,7 +1235,7 @@ def build():
     menu_body.append(button("menu_close", [200, menu_row(7), 500, 110], "PushcloseBtn", "art/ui/button.svg",
                             [label("menu_close_label", [0, 0, 500, 110], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 230, 900, 1340))
-    menu["behaviours"] = [{"class": "MenuManager", "fields": {"jaMark": "menu_langja_mark", "enMark": "menu_langen_mark"}}]
+    menu["behaviours"] = [{"class": "MenuManager", "fields": {row["code"] + "Mark": "menu_lang%s_mark" % row["code"] for row in LANGUAGES}}]
     objects.append(menu)
     # Escape opens and closes the menu.
     objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
@@ -1292,8 +1275,7 @@ def build():
                     "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
                                   "text": {"text": "", "size": 44, "color": "#3b2a20"},
                                   "behaviours": [{"class": "LocalizeText", "fields": {
-                                      "m_text_jp": "インターネットに接続されていません",
-                                      "m_text_en": "No internet connection"}}]}]})
+                                      "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]})
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append(advertising())

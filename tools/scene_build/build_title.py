@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes data/scenes/TitleScene.json, the title scene.
 
-Run it after changing the layout below:
+Run it after changing the layout below (the languages come from the game's
+tables, build/scene_tables.json: build first; --tables FILE reads them elsewhere):
     python3 tools/scene_build/build_title.py
 The output is committed; the build does not run this script, but a test runs it
 with --check and fails when the committed file is not what this script writes.
@@ -9,10 +10,11 @@ with --check and fails when the committed file is not what this script writes.
 import os
 import sys
 
-from scene_file import finish
+from scene_file import finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
+LANGUAGES = load_tables("build_title", ROOT)["languages"]
 T = "TitleManager2."
 INK = "#3b2a20"
 
@@ -77,8 +79,8 @@ def build():
     objects = [
         {"name": "TitleBack", "image": picture("art/title/back.svg")},
         {"name": "TitleLogo", "rect": [60, 110, 960, 520], "image": {"picture": picture("art/title/logo_en.svg"), "blocksPointer": False},
-         "behaviours": [{"class": "LocalizeText", "fields": {"m_image_jp": picture("art/title/logo_ja.svg"),
-                                                             "m_image_en": picture("art/title/logo_en.svg")}}]},
+         "behaviours": [{"class": "LocalizeText", "fields": {"m_image_" + row["fieldSuffix"]: picture("art/title/logo_%s.svg" % row["code"])
+                                                             for row in LANGUAGES}}]},
         {"name": "metalmes", "rect": [110, 1000, 860, 130], "active": False,
          "image": {"picture": picture("art/title/metalmes.svg"), "blocksPointer": False},
          "children": [label("metalmes_text", [150, 0, 680, 130], "title.metal", 36)]},

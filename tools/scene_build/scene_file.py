@@ -93,6 +93,25 @@ def differences(old, new, path="", out=None, limit=20):
     return out[:limit]
 
 
+def tables_path(root):
+    """The game's tables (tools/scene_tables): --tables FILE, WARDROBE_SCENE_TABLES, or the build's."""
+    args = sys.argv[1:]
+    if "--tables" in args and args.index("--tables") + 1 < len(args):
+        return args[args.index("--tables") + 1]
+    return os.environ.get("WARDROBE_SCENE_TABLES", os.path.join(root, "build", "scene_tables.json"))
+
+
+def load_tables(tool, root):
+    path = tables_path(root)
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except OSError as e:
+        sys.exit("%s: cannot read the game's tables %s (%s): build the game first" % (tool, path, e.strerror))
+    except ValueError as e:
+        sys.exit("%s: the game's tables %s are not valid JSON: %s" % (tool, path, e))
+
+
 def finish(tool, scene, out, root, problems):
     """Writes the scene to out, or with --check fails when out is not what the sources build."""
     if problems:

@@ -1,4 +1,4 @@
-// Writes the game's tables that the scene builder lays out objects for (locks,
+// Writes the game's tables that the scene builders lay out objects for (languages, locks,
 // items, cues, routes, overlays, placement sensors, the colouring's crayons and
 // areas, the hint pages) as JSON, so the scene file is built from the tables the game runs on.
 //     scene_tables OUT.json
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/languages.hpp"
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/hints.hpp"
@@ -101,6 +102,13 @@ Json hintPages(const std::vector<game::HintPage>& pages) {
     return out;
 }
 
+Json languages() {
+    Json out = Json::array();
+    for (const auto& l : engine::kLanguages)
+        out.push_back({{"code", l.code}, {"fieldSuffix", l.fieldSuffix}, {"menuLabel", l.menuLabel}});
+    return out;
+}
+
 Json colouring() {
     Json crayons = Json::array();
     for (const auto& c : game::kCrayons) crayons.push_back({{"className", c.className}, {"colour", c.stem}});
@@ -116,7 +124,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: scene_tables OUT.json\n";
         return 2;
     }
-    const Json tables = {{"cues", cues()},
+    const Json tables = {{"languages", languages()},
+                         {"cues", cues()},
                          {"locks", locks()},
                          {"items", items()},
                          {"itemCloseHandler", game::kItemCloseHandler},

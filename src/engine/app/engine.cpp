@@ -6,6 +6,7 @@
 #include "engine/ads/house_ad.hpp"
 #include "engine/ads/local_ads.hpp"
 #include "engine/ads/local_consent.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 #include "engine/render/frame_fingerprint.hpp"
@@ -29,8 +30,8 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     // The command line, then the player's choice in the menu, then the device.
     language_ = config_.language;
     if (language_.empty()) language_ = settings_.get("language");
-    if (language_.empty()) language_ = platform_.systemLanguage();
-    language_ = language_ == "ja" ? "ja" : "en";  // every other language reads English
+    // Every language without a row of its own reads the fallback's texts.
+    language_ = language_.empty() ? languageForDevice(platform_.systemLanguage()).code : languageOrFallback(language_).code;
     if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
     renderer_.setLanguage(language_);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
@@ -83,22 +84,22 @@ void Engine::makeServices() {
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
 
-std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const {
+std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) {
     SceneSources sources{config_.dataDir, &registry_, &strings, config_.files.get()};
-    auto scene = loadSceneFile("scenes/" + name + ".json", name, const_cast<Engine&>(*this), sources);
+    auto scene = loadSceneFile("scenes/" + name + ".json", name, *this, sources);
     scene->camera.view = view_;
     return scene;
 }
 
-std::vector<std::string> Engine::validateScenes() const {
+std::vector<std::string> Engine::validateScenes() {
     std::vector<std::string> problems;
     const auto files = this->files().list("scenes", ".json");
     if (files.empty()) return {this->files().describe("scenes") + ": no scene files (or the game files cannot be listed)"};
     // Every language's texts: a key missing from one strings file is a problem too.
     std::vector<std::map<std::string, std::string>> tables{strings_};
-    for (const char* lang : {"ja", "en"}) {
-        const std::string file = "strings/" + std::string(lang) + ".json";
-        if (lang != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
+    for (const auto& lang : kLanguages) {
+        const std::string file = "strings/" + std::string(lang.code) + ".json";
+        if (lang.code != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
     }
     std::set<std::string> seen;
     for (const auto& table : tables)
@@ -266,7 +267,7 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
 }
 
 void Engine::chooseLanguage(const std::string& language) {
-    const std::string chosen = language == "ja" ? "ja" : "en";
+    const std::string chosen(languageOrFallback(language).code);
     const auto file = config_.saveDir / "settings.json";
     std::map<std::string, std::string> user;
     bool keep = true;

@@ -21,6 +21,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/tap_ripple.hpp"
 #include "engine/scene/camera.hpp"
+#include "engine/scene/scene_services.hpp"
 
 namespace engine {
 
@@ -38,14 +39,14 @@ struct EngineConfig {
     /// Where the game files are read from; left empty, the folder `dataDir`.
     std::shared_ptr<const GameFiles> files;
     std::filesystem::path saveDir;   // the per-user data folder
-    std::string language;            // "ja" / "en"; empty: the device's
+    std::string language;            // a code of core/languages.hpp; empty: the device's
     /// When frames are drawn. A window draws a frame only when it would look different from the
     /// last one drawn; headless runs draw only for screenshots; measurements draw every frame.
     enum class Drawing { WhenChanged, EveryFrame, ForScreenshots };
     Drawing drawing = Drawing::WhenChanged;
 };
 
-class Engine {
+class Engine final : public SceneServices {
 public:
     /// Reads settings, strings and the save file. Throws DataError on a broken data file.
     Engine(EngineConfig config, const Registry& registry, Platform& platform, AudioBackend& audio, Renderer& renderer);
@@ -53,40 +54,42 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    [[nodiscard]] const Clock& clock() const noexcept { return clock_; }
-    [[nodiscard]] const Input& input() const noexcept { return input_; }
-    [[nodiscard]] AudioService& audio() noexcept { return audio_; }
+    // What scenes and behaviours reach (scene/scene_services.hpp).
+    [[nodiscard]] const Clock& clock() const noexcept override { return clock_; }
+    [[nodiscard]] const Input& input() const noexcept override { return input_; }
+    [[nodiscard]] SceneObject* lastClicked() const noexcept override { return router_.lastClicked(); }
+    [[nodiscard]] AudioService& audio() noexcept override { return audio_; }
+    [[nodiscard]] ProgressStore& progress() noexcept override { return *store_; }
+    [[nodiscard]] Platform& platform() noexcept override { return platform_; }
+    [[nodiscard]] const Settings& settings() const noexcept override { return settings_; }
+    [[nodiscard]] const std::string& language() const noexcept override { return language_; }
+    void chooseLanguage(const std::string& language) override;
+    [[nodiscard]] AdClient& ads() noexcept override;
+    [[nodiscard]] ConsentClient& consent() noexcept override;
+    void loadScene(std::string name) override { pendingScene_ = std::move(name); }
+    void saveSnapshot() override;
+    void setFlagWithSnapshot(std::string_view key) override;
+
     [[nodiscard]] ProgressStore& store() noexcept { return *store_; }
-    [[nodiscard]] Platform& platform() noexcept { return platform_; }
-    [[nodiscard]] const Settings& settings() const noexcept { return settings_; }
-    /// "ja" or "en": the language of texts and pictures for this run.
-    [[nodiscard]] const std::string& language() const noexcept { return language_; }
     [[nodiscard]] const std::map<std::string, std::string>& strings() const noexcept { return strings_; }
     [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }
     [[nodiscard]] const GameFiles& files() const noexcept { return *config_.files; }
     [[nodiscard]] PointerRouter& pointer() noexcept { return router_; }
     [[nodiscard]] Renderer& renderer() noexcept { return renderer_; }
     /// The advertising and consent services (local, in-process) and what they show.
-    [[nodiscard]] AdClient& ads() noexcept;
-    [[nodiscard]] ConsentClient& consent() noexcept;
     [[nodiscard]] LocalAdService& localAds() noexcept { return *ads_; }
     [[nodiscard]] LocalConsentService& localConsent() noexcept { return *consent_; }
     [[nodiscard]] const AdOverlay& adOverlay() const noexcept { return *overlay_; }
 
-    /// Loads and checks every scene file under data/scenes; returns all problems.
-    [[nodiscard]] std::vector<std::string> validateScenes() const;
+    /// Loads (wired to this engine, then dropped) and checks every scene file under
+    /// data/scenes; returns all problems.
+    [[nodiscard]] std::vector<std::string> validateScenes();
     /// Replaces the current scene at once (start-up). Throws SceneError.
     void startScene(const std::string& name);
-    /// Asks for a scene; the switch happens after the current frame.
-    void loadScene(std::string name) { pendingScene_ = std::move(name); }
     [[nodiscard]] Scene* scene() noexcept { return scene_.get(); }
 
-    /// Saves which marked objects are shown; does nothing for scenes without marked objects.
-    void saveSnapshot();
     /// Saves the snapshot when what is shown differs from the one saved.
     void saveSnapshotIfChanged();
-    /// Sets a progress flag with the snapshot of the scene as it is now, in one durable write.
-    void setFlagWithSnapshot(std::string_view key);
 
     /// One frame of `dt` seconds. `realtime`: seconds since the app started.
     void frame(const std::vector<InputEvent>& events, float dt, double realtime);
@@ -98,9 +101,6 @@ public:
     void redraw() noexcept { redraw_ = true; }
     /// Frames drawn so far (not counting screenshots).
     [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
-    /// The player's language choice: kept in the user's settings over the device's
-    /// language, and the current scene loads again in it after this frame.
-    void chooseLanguage(const std::string& language);
 
     /// The rings drawn where presses landed; while one runs, every frame looks different.
     [[nodiscard]] const TapRipples& ripples() const noexcept { return ripples_; }
@@ -112,7 +112,7 @@ public:
     void shutdown();
 
 private:
-    std::unique_ptr<Scene> makeScene(const std::string& name, const std::map<std::string, std::string>& strings) const;
+    std::unique_ptr<Scene> makeScene(const std::string& name, const std::map<std::string, std::string>& strings);
     void switchScene(const std::string& name);
     void handleEvent(const InputEvent& e);
     /// Everything a frame shows, drawn through `r`; the one place a frame's drawing is described.

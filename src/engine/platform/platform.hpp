@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/languages.hpp"
+
 namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrier, ViaLocalNetwork };
@@ -11,7 +13,7 @@ enum class Reachability { NotReachable, ViaCarrier, ViaLocalNetwork };
 class Platform {
 public:
     virtual ~Platform() = default;
-    /// Two-letter language code of the device ("ja", "en", ...); "" if unknown.
+    /// Two-letter language code of the device (core/languages.hpp matches it); "" if unknown.
     [[nodiscard]] virtual std::string systemLanguage() const = 0;
     [[nodiscard]] virtual Reachability reachability() const = 0;
     /// Opens an http or https address in the system browser. Anything else is
@@ -25,7 +27,7 @@ public:
 /// Scripted device: language and network set by tests, opened addresses recorded.
 class ScriptedPlatform final : public Platform {
 public:
-    std::string language = "en";
+    std::string language{fallbackLanguage().device};
     Reachability network = Reachability::ViaLocalNetwork;
     std::vector<std::string> opened;
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/languages.hpp"
 #include "engine/render/game_font.hpp"
 #include "engine/scene/components.hpp"
 
@@ -29,11 +30,12 @@ public:
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;
 
-    /// "ja" sets every text in the Japanese face; any other language only those with kana or kanji.
-    /// True when that changes the face of some texts.
+    /// A language of the Japanese face sets every text in it; any other language only those with
+    /// kana or kanji. True when that changes the face of some texts.
     bool setLanguage(std::string_view language) {
         const bool was = japaneseGame_;
-        japaneseGame_ = language == "ja";
+        const Language* row = findLanguage(language);
+        japaneseGame_ = row && row->face == Face::Japanese;
         return was != japaneseGame_;
     }
     /// Width in pixels of one line at `px` pixels; `japanese`: the text it belongs to has kana or kanji.

@@ -25,7 +25,7 @@ public:
     virtual void drawText(const Text& text, const Rect& screen, float scale) = 0;
     /// The lines `text` is drawn in, in a box `width` canvas pixels wide.
     [[nodiscard]] virtual std::vector<std::string> layoutText(const Text& text, float width) = 0;
-    /// The language the game runs in ("ja" / "en"): it chooses the face of texts that are
+    /// The language the game runs in (a code of core/languages.hpp): it chooses the face of texts that are
     /// neither kana nor kanji, like a counter.
     virtual void setLanguage(const std::string& language) { (void)language; }
     virtual void drawLine(Vec2 a, Vec2 b, float width, Color color) = 0;

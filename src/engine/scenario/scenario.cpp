@@ -234,6 +234,12 @@ struct ScenarioRunner::Command {
 
 namespace {
 [[nodiscard]] std::string malformedUsage(std::string_view usage) { return "malformed line: expected '" + std::string(usage) + "'"; }
+/// The language table's codes, joined by `between`.
+[[nodiscard]] std::string languageChoices(std::string_view between) {
+    std::string out;
+    for (const auto& code : languageCodes()) out += (out.empty() ? "" : std::string(between)) + code;
+    return out;
+}
 }  // namespace
 
 SceneObject& ScenarioRunner::object(const std::string& name) {
@@ -244,10 +250,11 @@ SceneObject& ScenarioRunner::object(const std::string& name) {
 
 const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
     using R = ScenarioRunner;
+    static const std::string langUsage = "lang " + languageChoices("|");
     static const std::vector<Command> list = {
-        {"lang", 2, "lang ja|en",
+        {"lang", 2, langUsage,
          [](R& r, const Words& w, const std::string&) {
-             if (w[1] != "ja" && w[1] != "en") throw Failure{"malformed line: lang takes ja or en"};
+             if (!findLanguage(w[1])) throw Failure{"malformed line: lang takes " + languageChoices(" or ")};
              r.language_ = w[1];
              r.launcher_.platform().language = w[1];
          }},

@@ -43,7 +43,7 @@ class ScenarioRunner {
 public:
     /// `language`: the device language until a `lang` line changes it.
     ScenarioRunner(std::filesystem::path file, Launcher& launcher, std::optional<std::filesystem::path> screenshotsDir,
-                   std::string language = "en");
+                   std::string language = std::string(fallbackLanguage().code));
     ~ScenarioRunner();
 
     /// Runs the whole file; failures are written to `err`. Returns the exit status (0 or 1).
@@ -79,7 +79,7 @@ private:
     Launcher& launcher_;
     std::optional<std::filesystem::path> screenshots_;
     ServiceScript services_;
-    std::string language_ = "en";
+    std::string language_{fallbackLanguage().code};
     std::string lastScene_;
     bool started_ = false;
     long frames_ = 0;

@@ -2,17 +2,17 @@
 
 #include <stdexcept>
 
-#include "engine/app/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/scene_services.hpp"
 
 namespace engine {
 
 Scene& Behaviour::scene() const noexcept { return object_->scene(); }
-Engine& Behaviour::engine() const noexcept { return object_->scene().engine(); }
+SceneServices& Behaviour::services() const noexcept { return object_->scene().services(); }
 
 Vec3 Behaviour::pointerInWorld(float depth) const {
-    const Vec2 p = engine().input().pointerPosition();
+    const Vec2 p = services().input().pointerPosition();
     return scene().camera.screenToWorld({p.x, p.y, depth});
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 class SceneObject;
 class Scene;
-class Engine;
+class SceneServices;
 struct ClassInfo;
 
 class Behaviour {
@@ -39,7 +39,9 @@ public:
 
     [[nodiscard]] SceneObject& object() const noexcept { return *object_; }
     [[nodiscard]] Scene& scene() const noexcept;
-    [[nodiscard]] Engine& engine() const noexcept;
+    /// All a behaviour reaches beyond its scene: progress, sound, time, input, the device,
+    /// the language, advertising and consent, the next scene.
+    [[nodiscard]] SceneServices& services() const noexcept;
     [[nodiscard]] const ClassInfo& classInfo() const noexcept { return *info_; }
 
     /// The pointer's screen position through the main camera, at the given depth.

@@ -94,6 +94,22 @@ public:
         return add(std::move(name), FieldKind::Object,
                    [store](T& t, const FieldValue& v) { store(t, std::get<SceneObject*>(v)); });
     }
+    /// Fields declared from a table, each kept where `store` puts it: may be left out.
+    ClassBuilder& optionalObject(std::string name, std::function<void(T&, SceneObject*)> store) {
+        namedObject(std::move(name), std::move(store));
+        info_.fields.back().optional = true;
+        return *this;
+    }
+    ClassBuilder& optionalPicture(std::string name, std::function<void(T&, const std::string&)> store) {
+        add(std::move(name), FieldKind::Picture, [store](T& t, const FieldValue& v) { store(t, std::get<std::string>(v)); });
+        info_.fields.back().optional = true;
+        return *this;
+    }
+    ClassBuilder& string(std::string name, std::function<void(T&, const std::string&)> store, std::string fallback) {
+        add(std::move(name), FieldKind::String, [store](T& t, const FieldValue& v) { store(t, std::get<std::string>(v)); });
+        info_.fields.back().fallback = FieldValue(std::move(fallback));
+        return *this;
+    }
     ClassBuilder& objects(std::string name, std::vector<SceneObject*> T::*member) {
         return add(std::move(name), FieldKind::Objects,
                    [member](T& t, const FieldValue& v) { t.*member = std::get<std::vector<SceneObject*>>(v); });

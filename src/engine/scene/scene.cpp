@@ -1,13 +1,13 @@
 #include "engine/scene/scene.hpp"
 
-#include "engine/app/engine.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/scene/scene_services.hpp"
 
 namespace engine {
 
-Scene::Scene(std::string name, Engine& engine)
-    : name_(std::move(name)), engine_(&engine), root_(std::make_unique<SceneObject>("", *this)), sequencer_(engine.clock()) {}
+Scene::Scene(std::string name, SceneServices& services)
+    : name_(std::move(name)), services_(&services), root_(std::make_unique<SceneObject>("", *this)), sequencer_(services.clock()) {}
 
 Scene::~Scene() {
     // Sequences hold pointers into behaviours: end them first.

@@ -29,18 +29,18 @@
 
 namespace engine {
 
-class Engine;
+class SceneServices;
 class Behaviour;
 
 class Scene {
 public:
-    Scene(std::string name, Engine& engine);
+    Scene(std::string name, SceneServices& services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
-    [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
+    [[nodiscard]] SceneServices& services() const noexcept { return *services_; }
     /// The invisible root; the scene file's top-level objects are its children.
     [[nodiscard]] SceneObject& root() noexcept { return *root_; }
 
@@ -84,7 +84,7 @@ public:
 
 private:
     std::string name_;
-    Engine* engine_;
+    SceneServices* services_;
     std::unique_ptr<SceneObject> root_;
     std::multimap<std::string, SceneObject*, std::less<>> byName_;
     // The tree walked once and kept: the engine asks for every object several times a frame.

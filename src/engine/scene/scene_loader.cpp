@@ -695,7 +695,7 @@ SceneError::SceneError(std::vector<std::string> problems)
     : std::runtime_error(joinLines(problems)), problems_(std::move(problems)) {}
 
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, const std::string& name,
-                                     Engine& engine, const SceneSources& sources) {
+                                     SceneServices& services, const SceneSources& sources) {
     json doc;
     try {
         doc = json::parse(text);
@@ -713,17 +713,17 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
         if (what.size() > 120) what = what.substr(0, 120) + "...";
         throw SceneError({label + ": cannot be read: " + what});
     }
-    auto scene = std::make_unique<Scene>(name, engine);
+    auto scene = std::make_unique<Scene>(name, services);
     Loader loader(label, *scene, sources);
     loader.load(doc);
     if (!loader.problems.empty()) throw SceneError(std::move(loader.problems));
     return scene;
 }
 
-std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, Engine& engine, const SceneSources& sources) {
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, SceneServices& services, const SceneSources& sources) {
     std::string text, why;
     if (!sources.files->read(path, text, why)) throw SceneError({sources.files->describe(path) + ": cannot open the scene file"});
-    return loadSceneText(text, sources.files->describe(path), name, engine, sources);
+    return loadSceneText(text, sources.files->describe(path), name, services, sources);
 }
 
 }  // namespace engine

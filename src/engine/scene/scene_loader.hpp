@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Engine;
+class SceneServices;
 class GameFiles;
 class Registry;
 class Scene;
@@ -34,10 +34,10 @@ struct SceneSources {
 };
 
 /// Loads the scene from the game file `path` (e.g. "scenes/Closet1.json"); `name` becomes the scene's name.
-std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, Engine& engine, const SceneSources& sources);
+std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, SceneServices& services, const SceneSources& sources);
 
 /// Loads from text (tests); `label` stands for the file name in messages.
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, const std::string& name,
-                                     Engine& engine, const SceneSources& sources);
+                                     SceneServices& services, const SceneSources& sources);
 
 }  // namespace engine

@@ -1,17 +1,18 @@
 #include "game/ads/ad_request.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
 
 engine::AdRequest adRequest(const std::string& language) {
-    if (language == "ja") return {{"ゲーム", "モバイルゲーム"}};
-    return {{"game", "mobile games"}};
+    const auto& keywords = engine::languageForDevice(language).adKeywords;
+    return {{keywords.begin(), keywords.end()}};
 }
 
-std::string adUnitId(const engine::Engine& engine, const char* setting) {
-    std::string id = engine.settings().get(setting);
+std::string adUnitId(const engine::SceneServices& services, const char* setting) {
+    std::string id = services.settings().get(setting);
     if (id.empty()) engine::Log::error(std::string("No ad unit id is set for ") + setting + " in the settings");
     return id;
 }

@@ -10,15 +10,15 @@
 #include "engine/ads/ad_client.hpp"
 
 namespace engine {
-class Engine;
+class SceneServices;
 }
 
 namespace game {
 
-/// A fresh request with the two keywords of the device language: Japanese, or any other.
+/// A fresh request with the keywords of the device language's row (core/languages.hpp).
 [[nodiscard]] engine::AdRequest adRequest(const std::string& language);
 /// The ad unit id of a setting ("ads.interstitial", ...); an unset one is logged.
-[[nodiscard]] std::string adUnitId(const engine::Engine& engine, const char* setting);
+[[nodiscard]] std::string adUnitId(const engine::SceneServices& services, const char* setting);
 
 /// Callbacks wrapped by `guard` do nothing once this is destroyed.
 class Lifeline {

@@ -1,6 +1,6 @@
 #include "game/ads/banner_ads.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 
@@ -21,14 +21,14 @@ void BannerAds::BannerDestroy() {
 }
 
 void BannerAds::RequestBanner() {
-    engine::AdClient& ads = engine().ads();
+    engine::AdClient& ads = services().ads();
     BannerDestroy();  // one banner at a time
     client_ = &ads;
     const engine::BannerSize size = ads.anchoredBannerSize(engine::kCanvasWidth);
-    bannerView = ads.createBanner(adUnitId(engine(), "ads.banner"), size, engine::BannerPosition::Bottom);
+    bannerView = ads.createBanner(adUnitId(services(), "ads.banner"), size, engine::BannerPosition::Bottom);
     ads.subscribeBanner(bannerView, life_.guard([this] { OnBannerAdLoaded(); }),
                         life_.guard([this](const engine::ServiceError& error) { OnBannerAdLoadFailed(error); }));
-    ads.loadBanner(bannerView, adRequest(engine().platform().systemLanguage()));
+    ads.loadBanner(bannerView, adRequest(services().platform().systemLanguage()));
 }
 
 void BannerAds::OnBannerAdLoaded() { Log::info("バナー表示完了"); }

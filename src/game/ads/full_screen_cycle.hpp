@@ -10,7 +10,7 @@
 #include "game/ads/ad_request.hpp"
 
 namespace engine {
-class Engine;
+class SceneServices;
 }
 
 namespace game {
@@ -29,9 +29,9 @@ public:
     FullScreenCycle(engine::FullScreenFormat format, CycleTexts texts) : format_(format), texts_(texts) {}
 
     /// Lets go of the advertisement held, then asks for a fresh one for `unitId`.
-    void load(engine::Engine& engine, const std::string& unitId);
+    void load(engine::SceneServices& services, const std::string& unitId);
     /// The loaded advertisement if the client will show it; otherwise logs that none is loaded.
-    [[nodiscard]] std::optional<engine::AdHandle> showable(engine::Engine& engine) const;
+    [[nodiscard]] std::optional<engine::AdHandle> showable(engine::SceneServices& services) const;
     [[nodiscard]] engine::AdHandle held() const noexcept { return ad_; }
 
     /// Where the cycle stands, for what the game tells the player about it.
@@ -42,7 +42,7 @@ public:
     void forgetShowFailure() noexcept { showFailed_ = false; }
 
 private:
-    void loaded(engine::Engine& engine, const std::string& unitId, engine::AdHandle ad,
+    void loaded(engine::SceneServices& services, const std::string& unitId, engine::AdHandle ad,
                 const std::optional<engine::ServiceError>& error);
 
     engine::FullScreenFormat format_;

@@ -1,6 +1,6 @@
 #include "game/ads/gdpr.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/interstitial_ads.hpp"
@@ -23,7 +23,7 @@ void ConsentFlow::start() {
     setPressable(false, false);
     engine::ConsentParameters parameters;
     parameters.underAgeOfConsent = false;
-    engine().consent().update(parameters, life_.guard([this](const std::optional<engine::ServiceError>& error) {
+    services().consent().update(parameters, life_.guard([this](const std::optional<engine::ServiceError>& error) {
         OnConsentInfoUpdated(error);
     }));
 }
@@ -33,35 +33,35 @@ void ConsentFlow::OnConsentInfoUpdated(const std::optional<engine::ServiceError>
         Log::info("error consentError = " + consentError->message);
         return;
     }
-    engine().consent().loadAndShowFormIfRequired(life_.guard([this](const std::optional<engine::ServiceError>& formError) {
+    services().consent().loadAndShowFormIfRequired(life_.guard([this](const std::optional<engine::ServiceError>& formError) {
         UpdatePrivacyButton();
         if (formError) {
             Log::info("error consentError = " + formError->message);
             return;
         }
-        engine::ConsentClient& consent = engine().consent();
+        engine::ConsentClient& consent = services().consent();
         Log::info(std::string("ConsentStatus = ") + engine::consentStatusName(consent.status()));
         Log::info(std::string("CanRequestAds = ") + (consent.canRequestAds() ? "True" : "False"));
         if (!consent.canRequestAds()) return;
-        engine::AdClient& ads = engine().ads();
+        engine::AdClient& ads = services().ads();
         ads.setEventsOnMainLoop(true);  // before initialising: the placements' callbacks touch scene objects
         ads.initialize(life_.guard([this] { interstitial_->Start(); }));
     }));
 }
 
 void ConsentFlow::UpdatePrivacyButton() {
-    setPressable(engine().consent().privacyOptions() == engine::PrivacyOptions::Required, needsEveryButton());
+    setPressable(services().consent().privacyOptions() == engine::PrivacyOptions::Required, needsEveryButton());
 }
 
 void ConsentFlow::LoadAndShowConsentForm() {
     Log::info("LoadAndShowConsentForm Start!");
-    engine().consent().loadForm(
+    services().consent().loadForm(
         life_.guard([this](engine::ConsentFormHandle form, const std::optional<engine::ServiceError>& loadError) {
             if (loadError) {
                 Log::info("error loadError = " + loadError->message);
                 return;
             }
-            engine().consent().showForm(form, life_.guard([](const std::optional<engine::ServiceError>& showError) {
+            services().consent().showForm(form, life_.guard([](const std::optional<engine::ServiceError>& showError) {
                 if (showError) Log::info("error showError = " + showError->message);
             }));
         }));

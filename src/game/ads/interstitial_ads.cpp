@@ -1,6 +1,6 @@
 #include "game/ads/interstitial_ads.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
@@ -12,15 +12,15 @@ void InterstitialAds::describe(engine::ClassBuilder<InterstitialAds>& c) {
 }
 
 void InterstitialAds::Start() {
-    adUnitId = game::adUnitId(engine(), "ads.interstitial");
+    adUnitId = game::adUnitId(services(), "ads.interstitial");
     Log::info("Interstitial ad load start");
     LoadInterstitialAd();
 }
 
-void InterstitialAds::LoadInterstitialAd() { cycle_.load(engine(), adUnitId); }
+void InterstitialAds::LoadInterstitialAd() { cycle_.load(services(), adUnitId); }
 
 void InterstitialAds::ShowInterstitial() {
-    if (const auto ad = cycle_.showable(engine())) engine().ads().show(*ad);
+    if (const auto ad = cycle_.showable(services())) services().ads().show(*ad);
 }
 
 }  // namespace game

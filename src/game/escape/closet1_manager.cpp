@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/scene/scene.hpp"
@@ -130,7 +130,7 @@ engine::SceneObject& Closet1Manager::obj(ObjectId id) const {
 void Closet1Manager::show(ObjectId id) const { obj(id).setActive(true); }
 void Closet1Manager::hide(ObjectId id) const { obj(id).setActive(false); }
 engine::Animator& Closet1Manager::clip(ObjectId id) const { return obj(id).animator; }
-Progress Closet1Manager::progress() const { return Progress(engine()); }
+Progress Closet1Manager::progress() const { return Progress(services()); }
 
 void Closet1Manager::start() {
     BGMisoff = false;
@@ -177,7 +177,7 @@ void Closet1Manager::start() {
 }
 
 void Closet1Manager::update() {
-    wiggles_.advance(engine().clock().time());
+    wiggles_.advance(services().clock().time());
     showWideMarks();
 }
 
@@ -190,18 +190,18 @@ void Closet1Manager::showWideMarks() const {
 }
 
 void Closet1Manager::refuse(std::string_view handler) {
-    engine::SceneObject* pressed = engine().pointer().lastClicked();
+    engine::SceneObject* pressed = services().lastClicked();
     if (!pressed || !pressed->button || !pressed->activeInHierarchy()) return;
     // The press being handled now, not one left over from before.
     const std::string binding = "Closet1Manager." + std::string(handler);
     const auto& calls = pressed->button->onClick;
     if (std::none_of(calls.begin(), calls.end(), [&](const auto& l) { return l.binding.substr(0, l.binding.find('@')) == binding; }))
         return;
-    wiggles_.add(*pressed, engine().clock().time());
+    wiggles_.add(*pressed, services().clock().time());
 }
 
 void Closet1Manager::play(Cue cue) {
-    if (auto* s = cues_[static_cast<size_t>(cue)]) engine().audio().playOneShot(*s);
+    if (auto* s = cues_[static_cast<size_t>(cue)]) services().audio().playOneShot(*s);
 }
 
 bool Closet1Manager::cueMuted(Cue cue) const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/progress/flags.hpp"
@@ -40,7 +40,7 @@ engine::SceneObject& ColorManager::obj(std::string_view name) const {
 }
 
 void ColorManager::start() {
-    engine::Log::info(boolText(Progress(engine()).read(flags::Gotsetallcrayons)));
+    engine::Log::info(boolText(Progress(services()).read(flags::Gotsetallcrayons)));
 }
 
 void ColorManager::colour(Colour colour, Target target) {
@@ -56,7 +56,7 @@ void ColorManager::Crayonallset() {
     for (const char* n : {"bino_item", "pinkcard_item", "innbro_item", "getpinkcard"}) obj(n).setActive(false);
     engine::Log::info("allcoloraset");
     startSequence("coroutineCrayon");
-    Progress(engine()).set(flags::Gotsetallcrayons);
+    Progress(services()).set(flags::Gotsetallcrayons);
 }
 
 engine::Task ColorManager::coroutineCrayon() {
@@ -101,7 +101,7 @@ void Crayon<C>::onPointerUp() {
     }
     object().setWorldPosition(startPosition);
     if constexpr (C == Colour::Yel || C == Colour::Grn) return;  // these two never complete the puzzle
-    Progress p(engine());
+    Progress p(services());
     const bool allRight = std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return *t.rightFlag; });
     if (p.has(flags::Gotseebench) && p.has(flags::Gotseeicecream) && allRight) {
         colormanager->Crayonallset();

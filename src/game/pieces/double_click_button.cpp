@@ -1,6 +1,6 @@
 #include "game/pieces/double_click_button.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace game {
@@ -21,7 +21,7 @@ void DoubleClickButton::onDisable() {
 }
 
 void DoubleClickButton::DoubleClicked() {
-    const float now = static_cast<float>(engine().clock().realtimeSinceStartup());
+    const float now = static_cast<float>(services().clock().realtimeSinceStartup());
     if (now - lastClickTime_ < doubleClickTime) {
         for (const auto& call : OnDoubleClick)
             if (call) call();

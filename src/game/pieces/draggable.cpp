@@ -1,6 +1,6 @@
 #include "game/pieces/draggable.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/pieces/placement_puzzles.hpp"
@@ -30,7 +30,7 @@ template <class Puzzle>
 void DraggablePiece<Puzzle>::onPointerUp() {
     Puzzle::isDragging = false;
     engine::Log::info("mouse up");
-    if (soft_) engine().audio().playOneShot(*soft_);
+    if (soft_) services().audio().playOneShot(*soft_);
     const engine::Vec3 at = object().worldPosition();
     for (engine::SceneObject* area : scene().physics.overlapCircle(scene(), {at.x, at.y}, 0.1F)) {
         auto* other = area->behaviour<DraggablePiece<Puzzle>>();

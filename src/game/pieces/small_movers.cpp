@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace game {
@@ -38,7 +38,7 @@ void Objectmove::start() {
 }
 
 void Objectmove::update() {
-    const auto& input = engine().input();
+    const auto& input = services().input();
     if (input.touchCount() == 0 || !rb_) return;
     const engine::Touch touch = input.touch(0);
     const engine::Vec3 w = scene().camera.screenToWorld({touch.position.x, touch.position.y, 0});

@@ -1,8 +1,10 @@
 #include "game/presentation/menu_manager.hpp"
 
+#include <cctype>
 #include <string>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
+#include "engine/core/languages.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/banner_ads.hpp"
 #include "game/presentation/outside_links.hpp"
@@ -16,33 +18,32 @@ void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
         .handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
         .handler("Pushmore", &MenuManager::Pushmore)
-        .handler("PushIG", &MenuManager::PushIG)
-        .handler("PushlangJa", &MenuManager::PushlangJa)
-        .handler("PushlangEn", &MenuManager::PushlangEn)
-        .optionalObject("jaMark", &MenuManager::jaMark_)
-        .optionalObject("enMark", &MenuManager::enMark_);
+        .handler("PushIG", &MenuManager::PushIG);
+    // Per language: Pushlang<Code> chooses it, <code>Mark marks its button.
+    for (size_t i = 0; i < engine::kLanguages.size(); ++i) {
+        const std::string code(engine::kLanguages[i].code);
+        const std::string handler = "Pushlang" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])))) + code.substr(1);
+        c.handler(handler, [i](MenuManager& m) { m.services().chooseLanguage(std::string(engine::kLanguages[i].code)); });
+        c.optionalObject(code + "Mark", [i](MenuManager& m, engine::SceneObject* mark) { m.marks_[i] = mark; });
+    }
 }
 
 void MenuManager::start() {
-    const bool japanese = engine().language() == "ja";
-    if (jaMark_) jaMark_->setActive(japanese);
-    if (enMark_) enMark_->setActive(!japanese);
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i]) marks_[i]->setActive(engine::kLanguages[i].code == services().language());
 }
 
 void MenuManager::PushbackBtn() {
-    engine().loadScene(std::string(scenes::Title));
-    engine().saveSnapshot();
+    services().loadScene(std::string(scenes::Title));
+    services().saveSnapshot();
     destroyBanner();
 }
 
-void MenuManager::PushlangJa() { engine().chooseLanguage("ja"); }
-void MenuManager::PushlangEn() { engine().chooseLanguage("en"); }
-
 void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
 
-void MenuManager::PushwebBtn() { openOutsideLink(engine(), OutsideLink::Web); }
-void MenuManager::PushprivacyBtn() { openOutsideLink(engine(), OutsideLink::Privacy); }
-void MenuManager::Pushmore() { openOutsideLink(engine(), OutsideLink::Apps); }
-void MenuManager::PushIG() { openOutsideLink(engine(), OutsideLink::Social); }
+void MenuManager::PushwebBtn() { openOutsideLink(services(), OutsideLink::Web); }
+void MenuManager::PushprivacyBtn() { openOutsideLink(services(), OutsideLink::Privacy); }
+void MenuManager::Pushmore() { openOutsideLink(services(), OutsideLink::Apps); }
+void MenuManager::PushIG() { openOutsideLink(services(), OutsideLink::Social); }
 
 }  // namespace game

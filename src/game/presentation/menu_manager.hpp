@@ -1,6 +1,9 @@
 #pragma once
 // The in-game menu: back to the title, the four link buttons that open the
 // maker's addresses (settings) in the system browser, and the choice of language.
+#include <array>
+
+#include "engine/core/languages.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -21,17 +24,16 @@ public:
     void PushprivacyBtn();
     void Pushmore();
     void PushIG();
-    /// The player's choice of language, kept over the device's; the scene reloads in it.
-    void PushlangJa();
-    void PushlangEn();
+    // Pushlang<Code> per language (core/languages.hpp): the player's choice, kept over the
+    // device's; the scene reloads in it.
 
 private:
     /// Takes the banner off the screen: it would outlive the game scene otherwise.
     void destroyBanner();
 
     BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
-    engine::SceneObject* jaMark_ = nullptr;  // on the language buttons: shown on the one in use
-    engine::SceneObject* enMark_ = nullptr;
+    // On the language buttons, by row of the language table: shown on the one in use.
+    std::array<engine::SceneObject*, engine::kLanguages.size()> marks_{};
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "game/presentation/network_notice.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace game {
 
 void NetworkManager::CheckNetworkState() {
-    networkPanel->setActive(engine().platform().reachability() == engine::Reachability::NotReachable);
+    networkPanel->setActive(services().platform().reachability() == engine::Reachability::NotReachable);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/presentation/opening.hpp"
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/progress/flags.hpp"
@@ -24,7 +24,7 @@ void OpenBtn::describe(engine::ClassBuilder<OpenBtn>& c) {
 
 void OpenBtn::start() {
     openPanel->setActive(true);
-    Progress p(engine());
+    Progress p(services());
     engine::Log::info(boolText(p.read(flags::Gotopening)));
     if (p.has(flags::Gotopening)) openPanel->setActive(false);
 }
@@ -47,7 +47,7 @@ void OpenBtn::PushopenBtn2() {
 engine::Task OpenBtn::coroutineA() {
     co_await engine::Wait{2.0F};
     openPanel->setActive(false);
-    Progress(engine()).set(flags::Gotopening);
+    Progress(services()).set(flags::Gotopening);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 
 namespace game {
@@ -19,14 +19,14 @@ const char* settingOf(OutsideLink link) {
 }
 }  // namespace
 
-void openOutsideLink(engine::Engine& engine, OutsideLink link) {
+void openOutsideLink(engine::SceneServices& services, OutsideLink link) {
     const char* setting = settingOf(link);
-    const std::string address = engine.settings().get(setting);
+    const std::string address = services.settings().get(setting);
     if (address.empty()) {
         engine::Log::error(std::string("No address is set for ") + setting);
         return;
     }
-    engine.platform().openUrl(address);  // refuses and logs anything but a plain web address
+    services.platform().openUrl(address);  // refuses and logs anything but a plain web address
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The maker's four outside addresses, opened from the title and from the
 // in-game menu. The addresses are settings; only plain web addresses open.
 namespace engine {
-class Engine;
+class SceneServices;
 }
 
 namespace game {
@@ -10,6 +10,6 @@ namespace game {
 enum class OutsideLink { Web, Privacy, Apps, Social };
 
 /// Opens the address set for `link` in the system browser; logs an error when none is set.
-void openOutsideLink(engine::Engine& engine, OutsideLink link);
+void openOutsideLink(engine::SceneServices& services, OutsideLink link);
 
 }  // namespace game

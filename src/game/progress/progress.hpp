@@ -3,23 +3,23 @@
 // moment of the decision, nothing is cached.
 #include <string_view>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/store/progress_store.hpp"
 
 namespace game {
 
 class Progress {
 public:
-    explicit Progress(engine::Engine& engine) : engine_(engine) {}
-    [[nodiscard]] bool has(std::string_view key) const { return engine_.store().hasKey(key); }
+    explicit Progress(engine::SceneServices& services) : services_(services) {}
+    [[nodiscard]] bool has(std::string_view key) const { return services_.progress().hasKey(key); }
     /// The one write there is: in a scene that keeps a snapshot the flag goes with it, so
     /// that an abrupt end right after a step keeps what the step showed and hid.
-    void set(std::string_view key) { engine_.setFlagWithSnapshot(key); }
-    [[nodiscard]] bool read(std::string_view key) const { return engine_.store().readFlag(key, false); }
-    void deleteSaveFile() { engine_.store().deleteSaveFile(); }
+    void set(std::string_view key) { services_.setFlagWithSnapshot(key); }
+    [[nodiscard]] bool read(std::string_view key) const { return services_.progress().readFlag(key, false); }
+    void deleteSaveFile() { services_.progress().deleteSaveFile(); }
 
 private:
-    engine::Engine& engine_;
+    engine::SceneServices& services_;
 };
 
 /// How the game writes a boolean into the log.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/engine.hpp"
+#include "engine/scene/scene_services.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/interstitial_ads.hpp"
@@ -44,7 +44,7 @@ void TitleManager2::describe(engine::ClassBuilder<TitleManager2>& c) {
 }
 
 void TitleManager2::start() {
-    Progress p(engine());
+    Progress p(services());
     if (p.has(flags::Gotspikey)) metalmes->setActive(true);
     if (p.has(flags::Gotgamestart)) Contbutton->setActive(true);
 }
@@ -56,7 +56,7 @@ void TitleManager2::update() {
 }
 
 void TitleManager2::PushStartButton() {
-    if (Progress(engine()).has(flags::Gotgamestart)) {
+    if (Progress(services()).has(flags::Gotgamestart)) {
         AttentionPanel->setActive(true);
         return;
     }
@@ -72,10 +72,10 @@ void TitleManager2::PushAttentionclose() { AttentionPanel->setActive(false); }
 
 void TitleManager2::PushContinueButton() { startSequence("ContinueButton"); }
 
-void TitleManager2::PushwebBtn() { openOutsideLink(engine(), OutsideLink::Web); }
-void TitleManager2::PushprivacyBtn() { openOutsideLink(engine(), OutsideLink::Privacy); }
-void TitleManager2::PushappBtn() { openOutsideLink(engine(), OutsideLink::Apps); }
-void TitleManager2::PushIG() { openOutsideLink(engine(), OutsideLink::Social); }
+void TitleManager2::PushwebBtn() { openOutsideLink(services(), OutsideLink::Web); }
+void TitleManager2::PushprivacyBtn() { openOutsideLink(services(), OutsideLink::Privacy); }
+void TitleManager2::PushappBtn() { openOutsideLink(services(), OutsideLink::Apps); }
+void TitleManager2::PushIG() { openOutsideLink(services(), OutsideLink::Social); }
 
 void TitleManager2::beginLoading() {
     Slider_ob->setActive(true);
@@ -92,9 +92,9 @@ engine::Task TitleManager2::StartButton() {
     interstitial_->ShowInterstitial();
     co_await engine::Wait{kFillSeconds - kAdAfter};
     // The saved game goes only now: closing the app during the bar keeps it.
-    Progress p(engine());
+    Progress p(services());
     if (p.has(flags::Gotgamestart)) p.deleteSaveFile();
-    engine().loadScene(std::string(scenes::Game));
+    services().loadScene(std::string(scenes::Game));
 }
 
 engine::Task TitleManager2::ContinueButton() {
@@ -103,7 +103,7 @@ engine::Task TitleManager2::ContinueButton() {
     interstitial_->ShowInterstitial();
     co_await engine::Wait{kFillSeconds - kAdAfter};
     // No saved game any more: the title stays, with the full bar.
-    if (Progress(engine()).has(flags::Gotgamestart)) engine().loadScene(std::string(scenes::Game));
+    if (Progress(services()).has(flags::Gotgamestart)) services().loadScene(std::string(scenes::Game));
 }
 
 }  // namespace game
