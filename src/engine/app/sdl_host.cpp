@@ -19,6 +19,16 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+#ifndef __ANDROID__
+    // A desktop window draws in software unless SDL_RENDER_DRIVER says otherwise: a frame costs a
+    // few milliseconds there, while a GL context costs a tenth of a second and tens of MiB to set
+    // up, and where GL is itself drawn in software (a virtual display) many times the CPU.
+    // The window's own pixels then go to the display directly, not through a GL texture either.
+    if (!headless && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
+#endif
     // A mouse also acts as one finger, so touch-driven pieces work on the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -54,6 +64,8 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && std::string_view(info.name) == "software")
+        renderer_->setSoftwareTarget(surface_, surface_ ? nullptr : window_);
     startTicks_ = SDL_GetPerformanceCounter();
 }
 

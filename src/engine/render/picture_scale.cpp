@@ -1,0 +1,160 @@
+#include "engine/render/picture_scale.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+/// For each of `outN` output pixels, the source pixels it covers and their weights (summing to 65536).
+struct Taps {
+    std::vector<int> first;   // per output pixel: index into from/weight
+    std::vector<int> from;
+    std::vector<std::uint32_t> weight;
+};
+
+Taps taps(int inN, int outN) {
+    Taps t;
+    t.first.reserve(static_cast<size_t>(outN) + 1);
+    const double ratio = static_cast<double>(inN) / outN;
+    for (int o = 0; o < outN; ++o) {
+        t.first.push_back(static_cast<int>(t.from.size()));
+        double a = o * ratio, b = (o + 1) * ratio;
+        if (ratio < 1) {  // growing: the nearest source pixel
+            const int s = std::min(inN - 1, static_cast<int>((o + 0.5) * ratio));
+            t.from.push_back(s);
+            t.weight.push_back(65536);
+            continue;
+        }
+        std::uint32_t left = 65536;
+        for (int s = static_cast<int>(a); s < inN && s < b; ++s) {
+            const double cover = std::min<double>(b, s + 1) - std::max<double>(a, s);
+            auto w = static_cast<std::uint32_t>(std::lround(cover / ratio * 65536));
+            w = std::min(w, left);
+            left -= w;
+            t.from.push_back(s);
+            t.weight.push_back(w);
+        }
+        if (left) t.weight.back() += left;
+    }
+    t.first.push_back(static_cast<int>(t.from.size()));
+    return t;
+}
+
+}  // namespace
+
+Pixels scalePixels(const Pixels& src, int width, int height) {
+    Pixels out;
+    out.width = std::max(1, width);
+    out.height = std::max(1, height);
+    const int sw = src.width, sh = src.height, dw = out.width, dh = out.height;
+    const Taps tx = taps(sw, dw), ty = taps(sh, dh);
+    // Rows across first, premultiplied, 8 more bits kept: four channels a pixel.
+    std::vector<std::uint16_t> mid(static_cast<size_t>(dw) * static_cast<size_t>(sh) * 4);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* row = src.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(sw);
+        std::uint16_t* m = mid.data() + static_cast<size_t>(y) * static_cast<size_t>(dw) * 4;
+        for (int x = 0; x < dw; ++x) {
+            std::uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (int k = tx.first[x]; k < tx.first[x + 1]; ++k) {
+                const std::uint32_t p = row[tx.from[k]];
+                const std::uint32_t w = tx.weight[k];
+                const std::uint32_t pa = p >> 24;
+                a += static_cast<std::uint64_t>(w) * pa * 255;
+                r += static_cast<std::uint64_t>(w) * ((p >> 16) & 0xff) * pa;
+                g += static_cast<std::uint64_t>(w) * ((p >> 8) & 0xff) * pa;
+                b += static_cast<std::uint64_t>(w) * (p & 0xff) * pa;
+            }
+            // Each channel as 0..255*256 (value x 256), premultiplied by alpha.
+            const auto keep = [](std::uint64_t v) { return static_cast<std::uint16_t>(std::min<std::uint64_t>(65280, (v * 256 / 255 + 32768) >> 16)); };
+            m[x * 4 + 0] = keep(a);
+            m[x * 4 + 1] = keep(r);
+            m[x * 4 + 2] = keep(g);
+            m[x * 4 + 3] = keep(b);
+        }
+    }
+    out.argb.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+    std::vector<std::uint64_t> acc(static_cast<size_t>(dw) * 4);
+    for (int y = 0; y < dh; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        for (int k = ty.first[y]; k < ty.first[y + 1]; ++k) {
+            const std::uint16_t* m = mid.data() + static_cast<size_t>(ty.from[k]) * static_cast<size_t>(dw) * 4;
+            const std::uint64_t w = ty.weight[k];
+            for (int i = 0; i < dw * 4; ++i) acc[static_cast<size_t>(i)] += w * m[i];
+        }
+        std::uint32_t* o = out.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(dw);
+        for (int x = 0; x < dw; ++x) {
+            // Back to 0..255 values: acc is value x 256 x 65536.
+            auto ch = [&](int c) { return static_cast<std::uint32_t>((acc[static_cast<size_t>(x * 4 + c)] + (1ULL << 23)) >> 24); };
+            const std::uint32_t a = std::min<std::uint32_t>(255, ch(0));
+            if (a == 0) {
+                o[x] = 0;
+                continue;
+            }
+            auto un = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
+            o[x] = a << 24 | un(ch(1)) << 16 | un(ch(2)) << 8 | un(ch(3));
+        }
+    }
+    return out;
+}
+
+void drawTurned(const Pixels& src, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
+                std::uint32_t* out, int pitch, int x0, int y0, int x1, int y1) {
+    if (src.width <= 0 || src.height <= 0 || width < 1 || height < 1 || alpha == 0) return;
+    const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    const double hw = width / 2.0, hh = height / 2.0;
+    // Screen to source: turn back by the angle, then scale to the source's pixels.
+    const double ux = src.width / static_cast<double>(width), uy = src.height / static_cast<double>(height);
+    const double ext = std::abs(hw * cs) + std::abs(hh * sn), eyt = std::abs(hw * sn) + std::abs(hh * cs);
+    const int ya = std::max(y0, static_cast<int>(std::floor(cy - eyt))), yb = std::min(y1, static_cast<int>(std::ceil(cy + eyt)));
+    const int xa = std::max(x0, static_cast<int>(std::floor(cx - ext))), xb = std::min(x1, static_cast<int>(std::ceil(cx + ext)));
+    // 16.16 fixed point: one step to the right on screen moves (dsx, dsy) in the source.
+    const auto fix = [](double v) { return static_cast<std::int64_t>(std::llround(v * 65536.0)); };
+    const std::int64_t dsx = fix(cs * ux), dsy = fix(-sn * uy);
+    const std::int64_t maxX = static_cast<std::int64_t>(src.width) << 16, maxY = static_cast<std::int64_t>(src.height) << 16;
+    for (int y = ya; y < yb; ++y) {
+        const double py = y + 0.5 - cy;
+        // The span of this row inside the turned rectangle: where 0 <= sx < w and 0 <= sy < h.
+        double lo = xa, hi = xb;
+        auto clip = [&](double base, double step, double limit) {  // base + step * (x + 0.5 - cx) in [0, limit)
+            if (std::abs(step) < 1e-12) {
+                if (base < 0 || base >= limit) hi = lo;
+                return;
+            }
+            double t0 = (0 - base) / step + cx - 0.5, t1 = (limit - base) / step + cx - 0.5;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, std::ceil(t0));
+            hi = std::min(hi, std::floor(t1) + 1);
+        };
+        const double bx = (py * sn + 0) * ux + src.width / 2.0, by = (py * cs) * uy + src.height / 2.0;
+        clip(bx, cs * ux, src.width);
+        clip(by, -sn * uy, src.height);
+        if (hi <= lo) continue;
+        const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+        const double px0 = xs + 0.5 - cx;
+        std::int64_t sx = fix(bx + px0 * cs * ux), sy = fix(by - px0 * sn * uy);
+        std::uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = xs; x < xe; ++x, sx += dsx, sy += dsy) {
+            if (sx < 0 || sy < 0 || sx >= maxX || sy >= maxY) continue;  // rounding at the very edge
+            const std::uint32_t p = src.argb[static_cast<size_t>(sy >> 16) * static_cast<size_t>(src.width) + static_cast<size_t>(sx >> 16)];
+            std::uint32_t a = p >> 24;
+            if (alpha != 255) a = (a * alpha + 127) / 255;
+            if (a == 0) continue;
+            if (a == 255) {
+                row[x] = p;
+                continue;
+            }
+            const std::uint32_t d = row[x], na = 255 - a;
+            const std::uint32_t rb = ((p & 0xff00ff) * a + (d & 0xff00ff) * na + 0x800080) >> 8 & 0xff00ff;
+            const std::uint32_t g = ((p & 0xff00) * a + (d & 0xff00) * na + 0x8000) >> 8 & 0xff00;
+            const std::uint32_t da = d >> 24;
+            const std::uint32_t oa = a + (da * na + 127) / 255;
+            row[x] = oa << 24 | rb | g;
+        }
+    }
+}
+
+}  // namespace engine

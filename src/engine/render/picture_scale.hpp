@@ -1,0 +1,23 @@
+#pragma once
+// Pixel work the software renderer would do on every frame, done once instead:
+// a prepared picture made smaller for the window's size (area average, so fine
+// lines stay), and a picture turned about its centre straight into the pixels
+// it covers.
+#include <cstdint>
+
+#include "engine/render/prepared_picture.hpp"
+
+namespace engine {
+
+/// `src` averaged down (or copied up) to `width` x `height`; colours are weighted by alpha, so
+/// transparent pixels do not darken the edges. Straight (not premultiplied) ARGB in and out.
+[[nodiscard]] Pixels scalePixels(const Pixels& src, int width, int height);
+
+/// A picture turned by `degrees` (clockwise on screen) about its centre, drawn `width` x `height`
+/// with its centre at (`cx`, `cy`) into ARGB pixels `out` (`pitch` pixels a row) and blended over
+/// them (source over, `alpha` 0..255 on top), nearest pixel. Only the spans of the rows the turned
+/// rectangle covers inside the clip [x0, x1) x [y0, y1) are touched.
+void drawTurned(const Pixels& src, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
+                std::uint32_t* out, int pitch, int x0, int y0, int x1, int y1);
+
+}  // namespace engine
