@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <future>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
@@ -64,6 +65,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles
     : renderer_(renderer), files_(std::move(files)), faces_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
+    // The sources are read and hashed beside the start-up (scene, sounds, window), not before the first picture.
+    std::vector<std::pair<std::string, std::uint64_t>> sources;
+    for (const auto& [name, p] : prepared_) sources.emplace_back(name, p.entry.sourceHash);
+    checking_ = std::async(std::launch::async, [files = files_, sources = std::move(sources)] {
+        std::vector<bool> usable;
+        std::string bytes, why;
+        for (const auto& [name, hash] : sources) usable.push_back(files->read(name, bytes, why) && contentHash(bytes) == hash);
+        return usable;
+    });
 }
 
 std::string SdlRenderer::readAll(const std::string& name) const {
@@ -73,6 +83,7 @@ std::string SdlRenderer::readAll(const std::string& name) const {
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (checking_.valid()) checking_.wait();
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -137,9 +148,11 @@ const SdlRenderer::Prepared& SdlRenderer::prepared(const std::string& name) {
 void SdlRenderer::checkSources() {
     // All at once (a few MB of SVG, a few ms), so that no picture file is opened while playing.
     sourcesChecked_ = true;
+    const std::vector<bool> usable = checking_.get();
+    size_t i = 0;
     for (auto& [name, p] : prepared_) {
         p.checked = true;
-        p.usable = p.entry.sourceHash == contentHash(readAll(name));
+        p.usable = usable.at(i++);
     }
 }
 
@@ -477,7 +490,11 @@ void SdlRenderer::advance(float seconds) {
     }
 }
 
-void SdlRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::endFrame() {
+    SDL_RenderPresent(renderer_);
+    // A mark the start-up is measured by (bench/window_bench.sh).
+    if (presented_++ == 0) Log::info("First frame presented");
+}
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
     const Vec2 size = outputSize();

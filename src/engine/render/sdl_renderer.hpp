@@ -6,9 +6,11 @@
 // else it is rasterised at about the width it is drawn. Either is kept while in
 // use and reused at every smaller size, so a growing or shrinking picture is
 // not rasterised again each frame. The prepared pictures' sources are all
-// checked once, at the first picture drawn: no picture file is opened after.
+// checked once, on a thread from the start (done by the first picture drawn):
+// no picture file is opened after.
 // Pictures and texts unused for a few seconds of game time are let go.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +110,8 @@ private:
     double lastSweep_ = 0;
     long rasterised_ = 0;
     bool sourcesChecked_ = false;
+    std::future<std::vector<bool>> checking_;  // usable, in the order of prepared_
+    long presented_ = 0;
     float scale_ = 1;  // output pixels per canvas pixel, as the scene drawer fits the canvas
     SDL_Surface* softSurface_ = nullptr;
     SDL_Window* softWindow_ = nullptr;
