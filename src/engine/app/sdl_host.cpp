@@ -97,7 +97,29 @@ double SdlHost::seconds() const { return static_cast<double>(SDL_GetPerformanceC
 void SdlHost::toggleFullscreen() {
     if (!window_) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
+    if (full || (framed && !covering_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // No window manager frames the window, so none would make it full screen: SDL would then
+    // take the window for the display's size while it stays as it was. The window itself is
+    // moved over the whole display instead, and back, so its size is always what it seems.
+    if (!covering_) {
+        SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+        SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
+    covering_ = !covering_;
 }
 
 void SdlHost::poll(std::vector<InputEvent>& out) {

@@ -50,6 +50,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     unsigned long long startTicks_ = 0;
     bool exposed_ = false;
+    bool covering_ = false;          // full screen by covering the display (no window manager)
+    int windowed_[4] = {0, 0, 0, 0};  // x, y, w, h before that
 };
 
 }  // namespace engine
