@@ -246,7 +246,7 @@ void ProgressStore::writeAll() {
                 return;
             }
         }
-        std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
+        std::string bytes = encodeSave(flags_, snapshot_);
         if (fileIsGood_ && keepPrevious_) {
             if (const FileResult r = linkReplacing(file_, previous_, goodBytes_); !r)
                 Log::error("Could not keep the previous save " + previous_.string() + ": " + r.error);
