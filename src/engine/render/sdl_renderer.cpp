@@ -455,6 +455,15 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         return true;
     }
+    // A layer that changed on the last frame too (a fade in it) is drawn straight on the screen
+    // until it holds still: keeping it would cost a full copy on every frame for nothing.
+    const bool changing = key != layerKey_;
+    layerKey_ = key;
+    if (changing && layerChanged_) {
+        layerKept_ = false;
+        return false;
+    }
+    layerChanged_ = changing;
     if (!layer_) {
         layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!layer_) return false;  // drawn straight on the screen instead
@@ -465,7 +474,6 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
     SDL_RenderClear(renderer_);
     inLayer_ = true;
     layerKept_ = false;
-    layerKey_ = key;
     return false;
 }
 

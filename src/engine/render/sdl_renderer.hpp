@@ -121,6 +121,7 @@ private:
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;
     bool layerKept_ = false;
+    bool layerChanged_ = false;  // its key changed on the last frame
     bool inLayer_ = false;
     double layerUsed_ = 0;
 };
