@@ -115,44 +115,73 @@ void drawTurned(const Pixels& src, float cx, float cy, float width, float height
     const auto fix = [](double v) { return static_cast<std::int64_t>(std::llround(v * 65536.0)); };
     const std::int64_t dsx = fix(cs * ux), dsy = fix(-sn * uy);
     const std::int64_t maxX = static_cast<std::int64_t>(src.width) << 16, maxY = static_cast<std::int64_t>(src.height) << 16;
-    for (int y = ya; y < yb; ++y) {
-        const double py = y + 0.5 - cy;
-        // The span of this row inside the turned rectangle: where 0 <= sx < w and 0 <= sy < h.
-        double lo = xa, hi = xb;
-        auto clip = [&](double base, double step, double limit) {  // base + step * (x + 0.5 - cx) in [0, limit)
-            if (std::abs(step) < 1e-12) {
-                if (base < 0 || base >= limit) hi = lo;
-                return;
+    // Rows in bands, each band in columns: a turned picture is read across its rows, and a small
+    // square of the screen keeps the source lines it reads in the first-level cache.
+    constexpr int kBand = 8, kColumn = 32;
+    struct Span {
+        int xs = 0, xe = 0;
+        std::int64_t sx = 0, sy = 0;  // at xs
+    };
+    Span spans[kBand];
+    for (int band = ya; band < yb; band += kBand) {
+        const int rows = std::min(kBand, yb - band);
+        int left = x1, right = x0;
+        for (int r = 0; r < rows; ++r) {
+            const double rowY = band + r + 0.5 - cy;
+            // The span of this row inside the turned rectangle: where 0 <= sx < w and 0 <= sy < h.
+            double lo = xa, hi = xb;
+            auto clip = [&](double base, double step, double limit) {  // base + step * (x + 0.5 - cx) in [0, limit)
+                if (std::abs(step) < 1e-12) {
+                    if (base < 0 || base >= limit) hi = lo;
+                    return;
+                }
+                double t0 = (0 - base) / step + cx - 0.5, t1 = (limit - base) / step + cx - 0.5;
+                if (t0 > t1) std::swap(t0, t1);
+                lo = std::max(lo, std::ceil(t0));
+                hi = std::min(hi, std::floor(t1) + 1);
+            };
+            const double bx = rowY * sn * ux + src.width / 2.0, by = rowY * cs * uy + src.height / 2.0;
+            clip(bx, cs * ux, src.width);
+            clip(by, -sn * uy, src.height);
+            Span& sp = spans[r];
+            sp.xs = static_cast<int>(lo);
+            sp.xe = std::max(sp.xs, static_cast<int>(hi));
+            const double px0 = sp.xs + 0.5 - cx;
+            sp.sx = fix(bx + px0 * cs * ux);
+            sp.sy = fix(by - px0 * sn * uy);
+            if (sp.xe > sp.xs) {
+                left = std::min(left, sp.xs);
+                right = std::max(right, sp.xe);
             }
-            double t0 = (0 - base) / step + cx - 0.5, t1 = (limit - base) / step + cx - 0.5;
-            if (t0 > t1) std::swap(t0, t1);
-            lo = std::max(lo, std::ceil(t0));
-            hi = std::min(hi, std::floor(t1) + 1);
-        };
-        const double bx = (py * sn + 0) * ux + src.width / 2.0, by = (py * cs) * uy + src.height / 2.0;
-        clip(bx, cs * ux, src.width);
-        clip(by, -sn * uy, src.height);
-        if (hi <= lo) continue;
-        const int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
-        const double px0 = xs + 0.5 - cx;
-        std::int64_t sx = fix(bx + px0 * cs * ux), sy = fix(by - px0 * sn * uy);
-        std::uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-        for (int x = xs; x < xe; ++x, sx += dsx, sy += dsy) {
-            if (sx < 0 || sy < 0 || sx >= maxX || sy >= maxY) continue;  // rounding at the very edge
-            const std::uint32_t p = src.argb[static_cast<size_t>(sy >> 16) * static_cast<size_t>(src.width) + static_cast<size_t>(sx >> 16)];
-            std::uint32_t a = p >> 24;
-            if (alpha != 255) a = (a * alpha + 127) / 255;
-            if (a == 0) continue;
-            if (a == 255) {
-                row[x] = p;
-                continue;
+        }
+        // Nearly unturned, whole rows read along the source's rows already.
+        const int column = std::abs(sn) < 0.2 ? right - left : kColumn;
+        for (int c = left; c < right; c += std::max(1, column)) {
+            for (int r = 0; r < rows; ++r) {
+                const Span& sp = spans[r];
+                const int from = std::max(sp.xs, c), to = std::min(sp.xe, c + std::max(1, column));
+                if (from >= to) continue;
+                std::int64_t sx = sp.sx + dsx * (from - sp.xs), sy = sp.sy + dsy * (from - sp.xs);
+                std::uint32_t* row = out + static_cast<ptrdiff_t>(band + r) * pitch;
+                for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
+                    if (sx < 0 || sy < 0 || sx >= maxX || sy >= maxY) continue;  // rounding at the very edge
+                    const std::uint32_t p =
+                        src.argb[static_cast<size_t>(sy >> 16) * static_cast<size_t>(src.width) + static_cast<size_t>(sx >> 16)];
+                    std::uint32_t a = p >> 24;
+                    if (alpha != 255) a = (a * alpha + 127) / 255;
+                    if (a == 0) continue;
+                    if (a == 255) {
+                        row[x] = p;
+                        continue;
+                    }
+                    const std::uint32_t d = row[x], na = 255 - a;
+                    const std::uint32_t rb = ((p & 0xff00ff) * a + (d & 0xff00ff) * na + 0x800080) >> 8 & 0xff00ff;
+                    const std::uint32_t g = ((p & 0xff00) * a + (d & 0xff00) * na + 0x8000) >> 8 & 0xff00;
+                    const std::uint32_t da = d >> 24;
+                    const std::uint32_t oa = a + (da * na + 127) / 255;
+                    row[x] = oa << 24 | rb | g;
+                }
             }
-            const std::uint32_t d = row[x], na = 255 - a;
-            const std::uint32_t rb = ((p & 0xff00ff) * a + (d & 0xff00ff) * na + 0x800080) >> 8 & 0xff00ff;
-            const std::uint32_t g = ((p & 0xff00) * a + (d & 0xff00) * na + 0x8000) >> 8 & 0xff00;
-            const std::uint32_t da = d >> 24;
-            const std::uint32_t oa = a + (da * na + 127) / 255;
-            row[x] = oa << 24 | rb | g;
         }
     }
 }
