@@ -11,7 +11,7 @@
 //    the frames that follow it.
 // Each beside the goal. Exits 1 when a view cannot be shown or a picture
 // fails: a figure of a view that did not draw would measure nothing.
-// Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one)
+// Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one; "opening": only the opening)
 #include <SDL.h>
 
 #include <algorithm>
@@ -51,11 +51,13 @@ struct Costliest {
     std::string view;
     double ms;     // the costliest frame
     double after;  // the costliest after the first (which loads what the change shows)
+    double median;
 };
 
 /// `first` in the first of `n` frames, none after; the costliest frame's CPU.
 Costliest frameCosts(engine::Engine& e, double& t, const std::vector<engine::InputEvent>& first, int n, const std::string& what) {
     double worst = 0, after = 0;
+    std::vector<double> all;
     const std::vector<engine::InputEvent> none;
     for (int i = 0; i < n; ++i) {
         const double c0 = cpuSeconds();
@@ -63,8 +65,10 @@ Costliest frameCosts(engine::Engine& e, double& t, const std::vector<engine::Inp
         const double ms = (cpuSeconds() - c0) * 1000.0;
         worst = std::max(worst, ms);
         if (i > 0) after = std::max(after, ms);
+        all.push_back(ms);
     }
-    return {what, worst, after};
+    std::sort(all.begin(), all.end());
+    return {what, worst, after, all[all.size() / 2]};
 }
 
 }  // namespace
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
             status = failWith(ex.what());
         }
     }
-    if (status == 0 && only.empty()) {
+    if (status == 0 && (only.empty() || only == "opening")) {
         // The opening, as a new player sees it: a tap, the second picture fades in; a tap, the third turns.
         engine::SdlRenderer renderer(sdl, data, *font);
         renderer.setSoftwareTarget(canvas, nullptr);  // as the headless host draws
@@ -228,7 +232,7 @@ int main(int argc, char** argv) {
     std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
                 firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
     for (const auto& m : moving)
-        std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms), goal <= %.1f ms: %s\n", m.view.c_str(), m.ms, m.after,
-                    kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");
+        std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms), goal <= %.1f ms: %s\n", m.view.c_str(),
+                    m.ms, m.after, m.median, kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");
     return 0;
 }

@@ -32,7 +32,7 @@ TEST(PictureScale, TurnedPictureLandsWhereTheTurnPutsIt) {
     };
     for (const Case& c : {Case{0, 35, 50, 65, 50}, Case{90, 50, 35, 50, 65}, Case{180, 65, 50, 35, 50}, Case{-90, 50, 65, 50, 35}}) {
         std::vector<std::uint32_t> out(100 * 100, 0xff000000);
-        engine::drawTurned(src, 50, 50, 40, 20, c.degrees, 255, out.data(), 100, 0, 0, 100, 100);
+        engine::drawTurned(engine::turnSource(src), 50, 50, 40, 20, c.degrees, 255, out.data(), 100, 0, 0, 100, 100);
         EXPECT_EQ(out[static_cast<size_t>(c.redY * 100 + c.redX)], 0xffff0000U) << c.degrees;
         EXPECT_EQ(out[static_cast<size_t>(c.greenY * 100 + c.greenX)], 0xff00ff00U) << c.degrees;
         EXPECT_EQ(out[0], 0xff000000U) << "outside the turned picture nothing changes";
@@ -42,7 +42,7 @@ TEST(PictureScale, TurnedPictureLandsWhereTheTurnPutsIt) {
     }
     // Clipped: nothing lands outside the clip; half alpha blends.
     std::vector<std::uint32_t> out(100 * 100, 0xff000000);
-    engine::drawTurned(src, 50, 50, 40, 20, 30, 128, out.data(), 100, 0, 0, 50, 100);
+    engine::drawTurned(engine::turnSource(src), 50, 50, 40, 20, 30, 128, out.data(), 100, 0, 0, 50, 100);
     for (int y = 0; y < 100; ++y)
         for (int x = 50; x < 100; ++x) ASSERT_EQ(out[static_cast<size_t>(y * 100 + x)], 0xff000000U);
     EXPECT_EQ(out[50 * 100 + 40] & 0xff0000U, 0x800000U) << "red at half alpha over black";

@@ -110,7 +110,21 @@ Pixels scalePixels(const Pixels& src, int width, int height) {
     return out;
 }
 
-void drawTurned(const Pixels& src, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
+TurnSource turnSource(const Pixels& src) {
+    TurnSource t;
+    t.width = src.width;
+    t.height = src.height;
+    t.blocksAcross = (src.width + 7) / 8;
+    const int blocksDown = (src.height + 7) / 8;
+    t.blocks.assign(static_cast<size_t>(t.blocksAcross) * static_cast<size_t>(blocksDown) * 64, 0);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            t.blocks[(static_cast<size_t>(y >> 3) * static_cast<size_t>(t.blocksAcross) + static_cast<size_t>(x >> 3)) * 64 +
+                     static_cast<size_t>((y & 7) << 3 | (x & 7))] = src.argb[static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)];
+    return t;
+}
+
+void drawTurned(const TurnSource& src, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
                 std::uint32_t* out, int pitch, int x0, int y0, int x1, int y1) {
     if (src.width <= 0 || src.height <= 0 || width < 1 || height < 1 || alpha == 0) return;
     const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
@@ -175,8 +189,8 @@ void drawTurned(const Pixels& src, float cx, float cy, float width, float height
                 std::uint32_t* row = out + static_cast<ptrdiff_t>(band + r) * pitch;
                 for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
                     if (sx < 0 || sy < 0 || sx >= maxX || sy >= maxY) continue;  // rounding at the very edge
-                    const std::uint32_t p =
-                        src.argb[static_cast<size_t>(sy >> 16) * static_cast<size_t>(src.width) + static_cast<size_t>(sx >> 16)];
+                    const auto px = static_cast<size_t>(sx >> 16), py = static_cast<size_t>(sy >> 16);
+                    const std::uint32_t p = src.blocks[((py >> 3) * static_cast<size_t>(src.blocksAcross) + (px >> 3)) * 64 + ((py & 7) << 3 | (px & 7))];
                     std::uint32_t a = p >> 24;
                     if (alpha != 255) a = (a * alpha + 127) / 255;
                     if (a == 0) continue;

@@ -305,24 +305,24 @@ bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& s
     if (inLayer_ || tinted) return false;
     SDL_Surface* target = softwareSurface();
     if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    if (!pic.pixels) {
-        auto px = std::make_shared<Pixels>();
+    if (!pic.turning) {
+        Pixels px;
         const Prepared& prep = prepared(name);
         PreparedHeader h;
         bool ok = false;
         for (int w : prep.usable ? prep.entry.widths : std::vector<int>{})
-            if (!ok && std::abs(onScreen(w) - pic.width) <= 1) ok = preparedPixels(name, w, prep.entry.sourceHash, *px, h);
-        if (!ok || px->width != pic.width) return false;  // not from a prepared picture: SDL's way
-        pic.pixels = std::move(px);
-        bytes_ += pic.pixels->argb.size() * 4;
-        pic.bytes += pic.pixels->argb.size() * 4;
+            if (!ok && std::abs(onScreen(w) - pic.width) <= 1) ok = preparedPixels(name, w, prep.entry.sourceHash, px, h);
+        if (!ok || px.width != pic.width) return false;  // not from a prepared picture: SDL's way
+        pic.turning = std::make_shared<TurnSource>(turnSource(px));
+        bytes_ += pic.turning->blocks.size() * 4;
+        pic.bytes += pic.turning->blocks.size() * 4;
     }
     SDL_RenderFlush(renderer_);  // what is queued before it lands first
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
     const Vec2 c = screen.centre();
-    engine::drawTurned(*pic.pixels, c.x, c.y, screen.w, screen.h, rotation, alpha, static_cast<std::uint32_t*>(target->pixels),
+    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, static_cast<std::uint32_t*>(target->pixels),
                        target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;

@@ -18,6 +18,7 @@
 
 #include "engine/render/font_faces.hpp"
 #include "engine/render/game_font.hpp"
+#include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -76,7 +77,7 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
-        std::shared_ptr<const Pixels> pixels;  // kept only once drawn turned in software
+        std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
     };
     struct Prepared {
         bool checked = false;  // the source's hash compared with the index's
