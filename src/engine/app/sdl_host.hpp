@@ -1,7 +1,8 @@
 #pragma once
-// The SDL side of the app: a window (hardware renderer where available,
-// software otherwise) or, headless, a software renderer on an offscreen
-// surface; the event pump that turns SDL events into InputEvents.
+// The SDL side of the app: a window (SDL's software renderer on a desktop
+// unless SDL_RENDER_DRIVER names another) or, headless, a software renderer
+// on an offscreen surface; the event pump that turns SDL events into
+// InputEvents.
 #include <filesystem>
 #include <memory>
 #include <string>
