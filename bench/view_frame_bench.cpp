@@ -1,9 +1,17 @@
-// CPU time of one drawn frame of each view of the game scene, at the full
-// 1080 x 1920 canvas through the software renderer (as headless runs draw),
-// every frame drawn whether it changed or not. Prints the five costliest
-// beside the goal. Exits 1 when a view cannot be shown or a picture fails:
-// a figure of a view that did not draw would measure nothing.
-// Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one)
+// CPU time of the frames the game draws, at the full 1080 x 1920 canvas
+// through the software renderer (as headless runs draw), every frame drawn
+// whether it changed or not, for a player who has answered the consent form
+// (no form over the views):
+//  - each view settled (rooms, close-ups, locks, overlays, panels): the five
+//    costliest;
+//  - each view's first draw, nothing of it kept (its pictures decoded): the
+//    costliest;
+//  - the opening as a new player sees it: the fade of its second picture and
+//    the turn of its third, every frame; and a tap on the closet's arrow with
+//    the frames that follow it.
+// Each beside the goal. Exits 1 when a view cannot be shown or a picture
+// fails: a figure of a view that did not draw would measure nothing.
+// Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one; "opening": only the opening)
 #include <SDL.h>
 
 #include <algorithm>
@@ -39,6 +47,30 @@ int failWith(const std::string& why) {
     return 1;
 }
 
+struct Costliest {
+    std::string view;
+    double ms;     // the costliest frame
+    double after;  // the costliest after the first (which loads what the change shows)
+    double median;
+};
+
+/// `first` in the first of `n` frames, none after; the costliest frame's CPU.
+Costliest frameCosts(engine::Engine& e, double& t, const std::vector<engine::InputEvent>& first, int n, const std::string& what) {
+    double worst = 0, after = 0;
+    std::vector<double> all;
+    const std::vector<engine::InputEvent> none;
+    for (int i = 0; i < n; ++i) {
+        const double c0 = cpuSeconds();
+        e.frame(i == 0 ? first : none, 1.0F / 60.0F, t += 1.0 / 60.0);
+        const double ms = (cpuSeconds() - c0) * 1000.0;
+        worst = std::max(worst, ms);
+        if (i > 0) after = std::max(after, ms);
+        all.push_back(ms);
+    }
+    std::sort(all.begin(), all.end());
+    return {what, worst, after, all[all.size() / 2]};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +82,15 @@ int main(int argc, char** argv) {
     if (!font) return failWith(why);
     const auto save = std::filesystem::temp_directory_path() / ("view_frame_bench-" + std::to_string(::getpid()));
     engine::ProgressStore(save).setFlag("Gotopening");  // straight into the closet, no opening story
+    auto answerConsent = [](const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir);
+        std::FILE* f = std::fopen((dir / "ConsentChoice").c_str(), "w");
+        if (f) std::fputs("accepted\n", f);
+        if (f) std::fclose(f);
+    };
+    answerConsent(save);
+    const auto fresh = save.string() + "-new";
+    answerConsent(fresh);
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
@@ -63,10 +104,12 @@ int main(int argc, char** argv) {
         std::string view;
         double ms;
     };
-    std::vector<Figure> figures;
+    std::vector<Figure> figures, firsts;
+    std::vector<Costliest> moving;
     int status = 0;
     {
         engine::SdlRenderer renderer(sdl, data, *font);
+        renderer.setSoftwareTarget(canvas, nullptr);  // as the headless host draws
         engine::Registry registry;
         game::registerGame(registry);
         engine::ScriptedPlatform platform;
@@ -108,7 +151,11 @@ int main(int argc, char** argv) {
                 for (auto* o : tops) o->setActive(o == top);
                 engine::SceneObject& shown = top ? *top : *room;
                 if (!only.empty() && shown.name() != only) continue;
-                step(5);  // pictures loaded, clips settled
+                renderer.dropTextures();  // a first visit: nothing of the view kept
+                const double f0 = cpuSeconds();
+                step(1);
+                firsts.push_back({shown.name(), (cpuSeconds() - f0) * 1000.0});
+                step(4);  // clips settled
                 if (!shown.activeInHierarchy()) throw std::runtime_error(shown.name() + " does not show");
                 const long before = e.framesDrawn();
                 const double c0 = cpuSeconds();
@@ -117,8 +164,44 @@ int main(int argc, char** argv) {
                 if (e.framesDrawn() - before != frames) throw std::runtime_error(shown.name() + ": frames were not drawn");
                 figures.push_back({shown.name(), ms});
             }
+            // A tap on the first room's right arrow, and the frames after it.
+            for (const auto& v : views.children()) v->setActive(v.get() == &find("Room1"));
+            for (auto* o : tops) o->setActive(false);
+            step(5);
+            const engine::Vec2 arrow{1010, 900};
+            moving.push_back(frameCosts(e, t, {engine::InputEvent{engine::InputEvent::Kind::PointerDown, arrow, 0},
+                                               engine::InputEvent{engine::InputEvent::Kind::PointerUp, arrow, 0}}, 30, "arrow tap, 0.5 s"));
             if (renderer.rasterised() > 0)
                 std::printf("note: %ld pictures were rasterised while drawing (not prepared at their size)\n", renderer.rasterised());
+        } catch (const std::exception& ex) {
+            status = failWith(ex.what());
+        }
+    }
+    if (status == 0 && (only.empty() || only == "opening")) {
+        // The opening, as a new player sees it: a tap, the second picture fades in; a tap, the third turns.
+        engine::SdlRenderer renderer(sdl, data, *font);
+        renderer.setSoftwareTarget(canvas, nullptr);  // as the headless host draws
+        engine::Registry registry;
+        game::registerGame(registry);
+        engine::ScriptedPlatform platform;
+        engine::RecordingAudio audio;
+        engine::EngineConfig config;
+        config.dataDir = data;
+        config.saveDir = fresh;
+        config.language = "en";
+        config.drawing = engine::EngineConfig::Drawing::EveryFrame;
+        engine::Engine e(config, registry, platform, audio, renderer);
+        e.startScene("Closet1");
+        double t = 0;
+        const engine::Vec2 centre{540, 960};
+        const std::vector<engine::InputEvent> tap{{engine::InputEvent::Kind::PointerDown, centre, 0},
+                                                  {engine::InputEvent::Kind::PointerUp, centre, 0}};
+        try {
+            (void)frameCosts(e, t, {}, 10, "");
+            moving.push_back(frameCosts(e, t, tap, 60, "opening fade, 1 s"));
+            moving.push_back(frameCosts(e, t, tap, 120, "opening turn, 2 s"));
+            if (!e.scene()->find("open3") || !e.scene()->find("open3")->activeInHierarchy())
+                throw std::runtime_error("the opening's turning picture does not show");
         } catch (const std::exception& ex) {
             status = failWith(ex.what());
         }
@@ -127,6 +210,7 @@ int main(int argc, char** argv) {
     if (status == 0 && !errors.empty()) status = failWith("error logged: " + errors.front().text);
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
+    std::filesystem::remove_all(fresh, ec);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(canvas);
     if (status != 0) return status;
@@ -142,5 +226,13 @@ int main(int argc, char** argv) {
     for (const auto& f : figures) sum += f.ms;
     std::printf("  mean of all views     %6.2f ms\n", sum / static_cast<double>(figures.size()));
     std::printf("costliest view: %.2f ms per frame, goal <= %.1f ms: %s\n", figures.front().ms, kGoalMs, met ? "met" : "NOT met");
+    std::sort(firsts.begin(), firsts.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+    double firstSum = 0;
+    for (const auto& f : firsts) firstSum += f.ms;
+    std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
+                firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
+    for (const auto& m : moving)
+        std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms), goal <= %.1f ms: %s\n", m.view.c_str(),
+                    m.ms, m.after, m.median, kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");
     return 0;
 }

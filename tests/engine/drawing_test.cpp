@@ -170,9 +170,21 @@ TEST(PreparedPicture, ReadsBackExactlyAndRejectsDamage) {
     wrong[0] = 'X';
     EXPECT_FALSE(engine::decodePrepared(wrong, h, back)) << "not a prepared picture";
 
+    std::string bent = bytes;
+    bent[bent.size() / 2 + 12] ^= 0x5a;
+    EXPECT_FALSE(engine::decodePrepared(bent, h, back)) << "damaged inside its deflated runs";
+
     px.argb[3] = 0x80000000U;
     EXPECT_TRUE(engine::decodePrepared(engine::encodePrepared(px, 1), h, back));
     EXPECT_FALSE(h.opaque);
+
+    // Files of plain runs (written before the runs were deflated) still read.
+    const std::uint32_t plain[] = {2, 1, 1, 7, 0, 0x80000002U, 0xff102030U};
+    std::string old = "WPX1";
+    old.append(reinterpret_cast<const char*>(plain), sizeof plain);
+    ASSERT_TRUE(engine::decodePrepared(old, h, back));
+    EXPECT_EQ(back, (std::vector<std::uint32_t>{0xff102030U, 0xff102030U}));
+    EXPECT_EQ(h.sourceHash, 7U);
 }
 
 TEST(PreparedPicture, IndexRoundTripsAndSkipsLinesThatDoNotRead) {

@@ -19,6 +19,16 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+#ifndef __ANDROID__
+    // A desktop window draws in software unless SDL_RENDER_DRIVER says otherwise: a frame costs a
+    // few milliseconds there, while a GL context costs a tenth of a second and tens of MiB to set
+    // up, and where GL is itself drawn in software (a virtual display) many times the CPU.
+    // The window's own pixels then go to the display directly, not through a GL texture either.
+    if (!headless && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
+#endif
     // A mouse also acts as one finger, so touch-driven pieces work on the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -54,6 +64,8 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && std::string_view(info.name) == "software")
+        renderer_->setSoftwareTarget(surface_, surface_ ? nullptr : window_);
     startTicks_ = SDL_GetPerformanceCounter();
 }
 
@@ -85,7 +97,29 @@ double SdlHost::seconds() const { return static_cast<double>(SDL_GetPerformanceC
 void SdlHost::toggleFullscreen() {
     if (!window_) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
+    if (full || (framed && !covering_)) {
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // No window manager frames the window, so none would make it full screen: SDL would then
+    // take the window for the display's size while it stays as it was. The window itself is
+    // moved over the whole display instead, and back, so its size is always what it seems.
+    if (!covering_) {
+        SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+        SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
+    covering_ = !covering_;
 }
 
 void SdlHost::poll(std::vector<InputEvent>& out) {

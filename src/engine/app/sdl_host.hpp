@@ -1,7 +1,8 @@
 #pragma once
-// The SDL side of the app: a window (hardware renderer where available,
-// software otherwise) or, headless, a software renderer on an offscreen
-// surface; the event pump that turns SDL events into InputEvents.
+// The SDL side of the app: a window (SDL's software renderer on a desktop
+// unless SDL_RENDER_DRIVER names another) or, headless, a software renderer
+// on an offscreen surface; the event pump that turns SDL events into
+// InputEvents.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     unsigned long long startTicks_ = 0;
     bool exposed_ = false;
+    bool covering_ = false;          // full screen by covering the display (no window manager)
+    int windowed_[4] = {0, 0, 0, 0};  // x, y, w, h before that
 };
 
 }  // namespace engine

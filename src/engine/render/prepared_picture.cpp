@@ -1,5 +1,7 @@
 #include "engine/render/prepared_picture.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -9,6 +11,9 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'W', 'P', 'X', '1'};
+// The same runs, deflated after the header and their length (flat art's runs deflate to about a
+// seventh; inflating a full view's runs takes about a millisecond). Both are read; WPX2 is written.
+constexpr char kMagicDeflated[4] = {'W', 'P', 'X', '2'};
 constexpr size_t kHeaderBytes = 4 + 4 + 4 + 4 + 8;
 constexpr std::uint32_t kRepeat = 0x80000000U;  // a word with this bit: count, then one pixel to repeat
 constexpr std::uint32_t kOpaqueFlag = 1;
@@ -85,7 +90,9 @@ std::map<std::string, PreparedEntry> parsePreparedIndex(std::string_view text) {
     return entries;
 }
 
-std::string encodePrepared(const Pixels& px, std::uint64_t sourceHash) {
+namespace {
+
+std::string encodeRuns(const Pixels& px, std::uint64_t sourceHash) {
     std::string out(kMagic, 4);
     put32(out, static_cast<std::uint32_t>(px.width));
     put32(out, static_cast<std::uint32_t>(px.height));
@@ -114,8 +121,45 @@ std::string encodePrepared(const Pixels& px, std::uint64_t sourceHash) {
     return out;
 }
 
+/// The runs of a WPX2 file (the header as in WPX1, the runs' length, then the runs deflated), as
+/// a WPX1 file; empty when they do not inflate to that length exactly.
+std::string inflatedRuns(std::string_view bytes) {
+    if (bytes.size() < kHeaderBytes + 4) return {};
+    const std::uint32_t length = get32(bytes.data() + kHeaderBytes);
+    if (length > (std::uint32_t{1} << 30)) return {};  // a bad file, not a picture
+    std::string out(kHeaderBytes + length, '\0');
+    std::memcpy(out.data(), kMagic, 4);
+    std::memcpy(out.data() + 4, bytes.data() + 4, kHeaderBytes - 4);
+    uLongf got = length;
+    uLong used = static_cast<uLong>(bytes.size() - kHeaderBytes - 4);
+    if (uncompress2(reinterpret_cast<Bytef*>(out.data() + kHeaderBytes), &got, reinterpret_cast<const Bytef*>(bytes.data() + kHeaderBytes + 4),
+                    &used) != Z_OK ||
+        got != length || used != bytes.size() - kHeaderBytes - 4)
+        return {};
+    return out;
+}
+
+}  // namespace
+
+std::string encodePrepared(const Pixels& px, std::uint64_t sourceHash) {
+    const std::string runs = encodeRuns(px, sourceHash);
+    const auto length = static_cast<uLong>(runs.size() - kHeaderBytes);
+    uLongf size = compressBound(length);
+    std::string out(kHeaderBytes + 4 + size, '\0');
+    std::memcpy(out.data(), kMagicDeflated, 4);
+    std::memcpy(out.data() + 4, runs.data() + 4, kHeaderBytes - 4);
+    const auto length32 = static_cast<std::uint32_t>(length);
+    std::memcpy(out.data() + kHeaderBytes, &length32, 4);
+    if (compress2(reinterpret_cast<Bytef*>(out.data() + kHeaderBytes + 4), &size, reinterpret_cast<const Bytef*>(runs.data() + kHeaderBytes),
+                  length, 6) != Z_OK)
+        return runs;  // kept as plain runs: still a good file
+    out.resize(kHeaderBytes + 4 + size);
+    return out;
+}
+
 bool readPreparedHeader(std::string_view bytes, PreparedHeader& out) noexcept {
-    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, 4) != 0) return false;
+    if (bytes.size() < kHeaderBytes || (std::memcmp(bytes.data(), kMagic, 4) != 0 && std::memcmp(bytes.data(), kMagicDeflated, 4) != 0))
+        return false;
     const char* p = bytes.data();
     const std::uint32_t w = get32(p + 4), h = get32(p + 8);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
@@ -133,6 +177,10 @@ bool decodePrepared(std::string_view bytes, PreparedHeader& header, std::vector<
 }
 
 bool decodePreparedInto(std::string_view bytes, const PreparedHeader& header, std::uint32_t* out) {
+    if (bytes.size() >= kHeaderBytes && std::memcmp(bytes.data(), kMagicDeflated, 4) == 0) {
+        const std::string runs = inflatedRuns(bytes);
+        return !runs.empty() && decodePreparedInto(runs, header, out);
+    }
     const size_t total = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
     size_t done = 0;
     size_t at = kHeaderBytes;

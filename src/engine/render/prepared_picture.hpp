@@ -1,8 +1,9 @@
 #pragma once
 // Pictures rasterised ahead of time (at build time, by tools/prepare_pictures)
 // so the frame thread never rasterises an SVG the build already could.
-// A prepared file holds 32-bit ARGB pixels as runs: views are flat art, so a
-// full-canvas picture is a few hundred KB and decodes in about a millisecond.
+// A prepared file holds 32-bit ARGB pixels as runs, deflated (WPX2; files of
+// plain runs, WPX1, are still read): views are flat art, so a full-canvas
+// picture is some 70 KB and decodes in about two milliseconds.
 // The header carries a hash of the source file: a changed picture is never
 // shown from a stale preparation.
 #include <cstdint>

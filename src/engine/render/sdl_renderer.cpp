@@ -5,11 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <future>
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 #include "engine/render/picture_raster.hpp"
+#include "engine/render/picture_scale.hpp"
 #include "engine/render/png_writer.hpp"
 #include "engine/render/text_layout.hpp"
 
@@ -63,6 +65,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles
     : renderer_(renderer), files_(std::move(files)), faces_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
+    // The sources are read and hashed beside the start-up (scene, sounds, window), not before the first picture.
+    std::vector<std::pair<std::string, std::uint64_t>> sources;
+    for (const auto& [name, p] : prepared_) sources.emplace_back(name, p.entry.sourceHash);
+    checking_ = std::async(std::launch::async, [files = files_, sources = std::move(sources)] {
+        std::vector<bool> usable;
+        std::string bytes, why;
+        for (const auto& [name, hash] : sources) usable.push_back(files->read(name, bytes, why) && contentHash(bytes) == hash);
+        return usable;
+    });
 }
 
 std::string SdlRenderer::readAll(const std::string& name) const {
@@ -72,6 +83,7 @@ std::string SdlRenderer::readAll(const std::string& name) const {
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (checking_.valid()) checking_.wait();
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
@@ -85,6 +97,14 @@ Vec2 SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame() {
+    // Pictures are kept at the window's size: a new size, new pictures.
+    const Vec2 out = outputSize();
+    const float scale = std::min(out.x / kCanvasWidth, out.y / kCanvasHeight);
+    if (std::abs(scale - scale_) > 1e-4F) {
+        dropTextures();
+        scale_ = scale;
+    }
+    clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -94,6 +114,11 @@ void SdlRenderer::setClip(const Rect& screen) {
     const SDL_Rect r{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                      static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
     SDL_RenderSetClipRect(renderer_, &r);
+    clip_[0] = r.x;
+    clip_[1] = r.y;
+    clip_[2] = r.w;
+    clip_[3] = r.h;
+    clipped_ = true;
 }
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
@@ -116,12 +141,30 @@ const SdlRenderer::Prepared& SdlRenderer::prepared(const std::string& name) {
     static const Prepared none;
     auto it = prepared_.find(name);
     if (it == prepared_.end()) return none;
-    Prepared& p = it->second;
-    if (!p.checked) {
+    if (!sourcesChecked_) checkSources();
+    return it->second;
+}
+
+void SdlRenderer::checkSources() {
+    // All at once (a few MB of SVG, a few ms), so that no picture file is opened while playing.
+    sourcesChecked_ = true;
+    const std::vector<bool> usable = checking_.get();
+    size_t i = 0;
+    for (auto& [name, p] : prepared_) {
         p.checked = true;
-        p.usable = p.entry.sourceHash == contentHash(readAll(name));
+        p.usable = usable.at(i++);
     }
-    return p;
+}
+
+int SdlRenderer::onScreen(int canvasPixels) const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(canvasPixels) * scale_))); }
+
+bool SdlRenderer::preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& h) {
+    const std::string bytes = readAll(preparedName(name, width));
+    if (!decodePrepared(bytes, h, out.argb) || h.sourceHash != sourceHash) return false;
+    out.width = h.width;
+    out.height = h.height;
+    if (std::abs(scale_ - 1) > 1e-4F) out = scalePixels(out, onScreen(h.width), onScreen(h.height));
+    return true;
 }
 
 SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h) {
@@ -137,12 +180,19 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
     if (!tex) return nullptr;
     const size_t bytes = argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytes, now_, w, h, opaque});
+    list.push_back({tex, bytes, now_, w, h, opaque, nullptr});
     bytes_ += bytes;
     return &list.back();
 }
 
 SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int width, std::uint64_t sourceHash) {
+    if (std::abs(scale_ - 1) > 1e-4F) {
+        // Made the window's size once here, so no frame resamples it.
+        Pixels px;
+        PreparedHeader h;
+        if (!preparedPixels(name, width, sourceHash, px, h)) return nullptr;
+        return keep(name, px.argb, px.width, px.height, h.opaque);
+    }
     const std::string bytes = readAll(preparedName(name, width));
     PreparedHeader h;
     if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
@@ -167,7 +217,7 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque});
+    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque, nullptr});
     bytes_ += bytesKept;
     return &list.back();
 }
@@ -187,14 +237,14 @@ SdlRenderer::Cached* SdlRenderer::picture(const std::string& name, int width) {
     const auto& widths = prep.usable ? prep.entry.widths : none;
     int load = 0;
     for (int w : widths)
-        if (near(w)) load = w;
+        if (near(onScreen(w))) load = w;
     Cached* wider = nullptr;
     for (auto& c : list)
         if (c.width >= width && (!wider || c.width < wider->width)) wider = &c;
     if (!load && wider) return use(wider);
     if (!load)
         for (int w : widths)
-            if (w >= width) {
+            if (onScreen(w) >= width) {
                 load = w;
                 break;
             }
@@ -236,7 +286,46 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
     }
     if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
-    else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    else if (!drawTurned(*pic, name, screen, c.a, c.r != 255 || c.g != 255 || c.b != 255, rotation)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
+    softSurface_ = surface;
+    softWindow_ = window;
+}
+
+SDL_Surface* SdlRenderer::softwareSurface() const {
+    if (softSurface_) return softSurface_;
+    return softWindow_ ? SDL_GetWindowSurface(softWindow_) : nullptr;
+}
+
+bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation) {
+    // Straight into the pixels a software renderer draws on; a tinted picture or a layer being
+    // drawn goes SDL's way.
+    if (inLayer_ || tinted) return false;
+    SDL_Surface* target = softwareSurface();
+    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
+    if (!pic.turning) {
+        Pixels px;
+        const Prepared& prep = prepared(name);
+        PreparedHeader h;
+        bool ok = false;
+        for (int w : prep.usable ? prep.entry.widths : std::vector<int>{})
+            if (!ok && std::abs(onScreen(w) - pic.width) <= 1) ok = preparedPixels(name, w, prep.entry.sourceHash, px, h);
+        if (!ok || px.width != pic.width) return false;  // not from a prepared picture: SDL's way
+        pic.turning = std::make_shared<TurnSource>(turnSource(px));
+        bytes_ += pic.turning->blocks.size() * 4;
+        pic.bytes += pic.turning->blocks.size() * 4;
+    }
+    SDL_RenderFlush(renderer_);  // what is queued before it lands first
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    const Vec2 c = screen.centre();
+    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, static_cast<std::uint32_t*>(target->pixels),
+                       target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
 }
 
 std::vector<std::string> SdlRenderer::layoutText(const Text& text, float width) { return faces_.layout(text, width); }
@@ -289,7 +378,7 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    texts_[key] = {tex, bytes, now_, 0, 0, false};
+    texts_[key] = {tex, bytes, now_, 0, 0, false, nullptr};
     bytes_ += bytes;
     return tex;
 }
@@ -376,6 +465,15 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         return true;
     }
+    // A layer that changed on the last frame too (a fade in it) is drawn straight on the screen
+    // until it holds still: keeping it would cost a full copy on every frame for nothing.
+    const bool changing = key != layerKey_;
+    layerKey_ = key;
+    if (changing && layerChanged_) {
+        layerKept_ = false;
+        return false;
+    }
+    layerChanged_ = changing;
     if (!layer_) {
         layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!layer_) return false;  // drawn straight on the screen instead
@@ -386,7 +484,6 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
     SDL_RenderClear(renderer_);
     inLayer_ = true;
     layerKept_ = false;
-    layerKey_ = key;
     return false;
 }
 
@@ -411,7 +508,11 @@ void SdlRenderer::advance(float seconds) {
     }
 }
 
-void SdlRenderer::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::endFrame() {
+    SDL_RenderPresent(renderer_);
+    // A mark the start-up is measured by (bench/window_bench.sh).
+    if (presented_++ == 0) Log::info("First frame presented");
+}
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
     const Vec2 size = outputSize();

@@ -1,11 +1,16 @@
 #pragma once
 // Drawing through an SDL renderer (a window's or a software one on a surface).
 // A picture comes from its prepared form when there is one wide enough (no
-// rasterising on the frame thread), else it is rasterised at about the width
-// it is drawn; either is kept while in use and reused at every smaller size,
-// so a growing or shrinking picture is not rasterised again each frame.
+// rasterising on the frame thread), made the window's size once when the
+// window is not the canvas's (so a frame copies, never resamples, a picture);
+// else it is rasterised at about the width it is drawn. Either is kept while in
+// use and reused at every smaller size, so a growing or shrinking picture is
+// not rasterised again each frame. The prepared pictures' sources are all
+// checked once, on a thread from the start (done by the first picture drawn):
+// no picture file is opened after.
 // Pictures and texts unused for a few seconds of game time are let go.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,11 +18,14 @@
 
 #include "engine/render/font_faces.hpp"
 #include "engine/render/game_font.hpp"
+#include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace engine {
 
@@ -28,6 +36,10 @@ public:
     /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when a
     /// font cannot be opened.
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts);
+    /// Where a software renderer draws (its surface, or the window whose surface it is): turned
+    /// pictures are then drawn straight into those pixels, not through SDL's rotation, which makes
+    /// a turned copy of the whole picture on every frame.
+    void setSoftwareTarget(SDL_Surface* surface, SDL_Window* window);
     /// Pictures from a data folder, the fonts from their files.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts);
     ~SdlRenderer() override;
@@ -66,6 +78,7 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
+        std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
     };
     struct Prepared {
         bool checked = false;  // the source's hash compared with the index's
@@ -76,6 +89,11 @@ private:
     const Prepared& prepared(const std::string& name);
     SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
     Cached* loadPrepared(const std::string& name, int width, std::uint64_t sourceHash);
+    bool preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& header);
+    [[nodiscard]] int onScreen(int canvasPixels) const;
+    void checkSources();
+    bool drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation);
+    SDL_Surface* softwareSurface() const;
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
@@ -93,10 +111,19 @@ private:
     double now_ = 0;
     double lastSweep_ = 0;
     long rasterised_ = 0;
+    bool sourcesChecked_ = false;
+    std::future<std::vector<bool>> checking_;  // usable, in the order of prepared_
+    long presented_ = 0;
+    float scale_ = 1;  // output pixels per canvas pixel, as the scene drawer fits the canvas
+    SDL_Surface* softSurface_ = nullptr;
+    SDL_Window* softWindow_ = nullptr;
+    int clip_[4] = {0, 0, 0, 0};  // x, y, w, h
+    bool clipped_ = false;
     // The kept bottom layer of the frame (one, the size of the output).
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;
     bool layerKept_ = false;
+    bool layerChanged_ = false;  // its key changed on the last frame
     bool inLayer_ = false;
     double layerUsed_ = 0;
 };

@@ -243,7 +243,7 @@ void ProgressStore::writeAll() {
                 return;
             }
         }
-        std::string bytes = encodeSave(SaveContents{flags_, snapshot_});
+        std::string bytes = encodeSave(flags_, snapshot_);
         if (bytes.size() > kMaxSaveBytes) {
             // The next start would take it for damaged: keep the last good save instead.
             Log::error("Not saving to " + file_.string() + ": the progress would take " + std::to_string(bytes.size()) +

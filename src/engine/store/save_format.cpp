@@ -108,6 +108,16 @@ void appendJsonString(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     while (!s.empty()) {
+        // Plain printable ASCII (every name the game uses) goes in one append.
+        size_t plain = 0;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) >= 0x20 && static_cast<unsigned char>(s[plain]) < 0x80 &&
+               s[plain] != '"' && s[plain] != '\\')
+            ++plain;
+        if (plain > 0) {
+            out.append(s.substr(0, plain));
+            s.remove_prefix(plain);
+            continue;
+        }
         const auto c = static_cast<unsigned char>(s.front());
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -160,15 +170,17 @@ std::uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFU;
 }
 
-std::string encodeSave(const SaveContents& contents) {
+std::string encodeSave(const SaveContents& contents) { return encodeSave(contents.flags, contents.snapshot); }
+
+std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const std::map<std::string, bool>& snapshot) {
     std::string out;
-    out.reserve(64 + 24 * (contents.flags.size() + contents.snapshot.size()));
+    out.reserve(64 + 24 * (flags.size() + snapshot.size()));
     out += "{\"format\":";
     out += std::to_string(kSaveFormat);
     out += ",\"flags\":";
-    appendBoolTable(out, contents.flags);
+    appendBoolTable(out, flags);
     out += ",\"snapshot\":";
-    appendBoolTable(out, contents.snapshot);
+    appendBoolTable(out, snapshot);
     out += "}";
     const std::uint32_t check = crc32(out);
     out += '\n';

@@ -27,6 +27,8 @@ constexpr std::size_t kMaxSaveBytes = std::size_t{1} << 20;
 
 /// The file's bytes in the current format.
 [[nodiscard]] std::string encodeSave(const SaveContents& contents);
+/// The same from the two tables, with no copy of them.
+[[nodiscard]] std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const std::map<std::string, bool>& snapshot);
 
 /// Reads a file of the current or the previous format. On any problem
 /// returns nothing and says why in `problem` (fit for a log line once made printable).
