@@ -293,6 +293,25 @@ TEST_F(AdsTest, ConsentFlowOutcomes) {
     }
 }
 
+// A window draws a frame only when its fingerprint changed: the fingerprint's pass sees every text as
+// one line, and once moved the form's buttons (in the press's layout) away from where they were drawn.
+TEST_F(AdsTest, TheConsentFormTakesATapWhereItWasDrawn) {
+    w.writeScene("Consent", sceneText(kConsent, "GDPR", R"("_privacyButton": "privacy1")"));
+    w.start("Consent");
+    consent().setMode(engine::ConsentMode::Required);
+    w.frames(31);
+    ASSERT_TRUE(consent().formShowing());
+    std::string error;
+    (void)w.engine().screenshot(w.root / "form.png", error);  // a real draw, as a window's first frame of the form
+    const engine::Rect drawn = w.engine().adOverlay().formLayout().accept;
+    w.frames(3);  // frames that look the same: only their fingerprints are taken
+    const engine::Rect pressed = w.engine().adOverlay().formLayout().accept;
+    EXPECT_EQ(pressed.y, drawn.y);
+    w.tapAt(drawn.centre());
+    EXPECT_FALSE(consent().formShowing()) << "a tap on the Accept button as drawn answers the form";
+    EXPECT_EQ(consent().choice(), true);
+}
+
 TEST_F(AdsTest, TheAnswerIsKeptAcrossStartsAndTheFormShowsAgainOnRequest) {
     w.writeScene("Consent", sceneText(kConsent, "GDPR", R"("_privacyButton": "privacy1")"));
     w.start("Consent");

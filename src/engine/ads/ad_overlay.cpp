@@ -54,17 +54,28 @@ std::string withSeconds(std::string pattern, float remaining) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(LocalAdService& ads, LocalConsentService& consent, const std::map<std::string, std::string>& strings, House house)
-    : ads_(ads), consent_(consent), strings_(strings), house_(std::move(house)) {}
+AdOverlay::AdOverlay(LocalAdService& ads, LocalConsentService& consent, const std::map<std::string, std::string>& strings, House house,
+                     Renderer& measure)
+    : ads_(ads), consent_(consent), strings_(strings), house_(std::move(house)), measure_(measure) {}
 
 std::string AdOverlay::text(const std::string& key, const std::string& fallback) const {
     auto it = strings_.find(key);
     return it == strings_.end() ? fallback : it->second;
 }
 
+Text AdOverlay::formBody() const {
+    Text body;
+    body.text = text("consent.body", "May we show advertisements chosen for you?");
+    body.size = kFormBodySize;
+    return body;
+}
+
 AdOverlay::FormLayout AdOverlay::formLayout() const {
+    // Laid out by the drawing renderer, never by whatever last drew (a frame's fingerprint sees
+    // every text as one line, which once moved the buttons away from where they were drawn).
+    const int lines = static_cast<int>(measure_.layoutText(formBody(), kFormWidth - 2 * kFormPad).size());
     // A little more than the fonts' line height, so neither language's body is cut.
-    const float bodyHeight = static_cast<float>(std::max(1, formBodyLines_)) * std::round(kFormBodySize * 1.3F);
+    const float bodyHeight = static_cast<float>(std::max(1, lines)) * std::round(kFormBodySize * 1.3F);
     const float height = kFormPad + kFormTitleHeight + kFormGap + bodyHeight + kFormGap + kFormButtonHeight + kFormPad;
     const float top = std::round((kCanvasHeight - height) / 2);
     const float inner = kFormWidth - 2 * kFormPad;
@@ -148,10 +159,7 @@ void AdOverlay::draw(Renderer& r, const ViewTransform& v) const {
         label(r, v, kCardCountdown, withSeconds(pattern, card->remaining), 40, {0.4F, 0.36F, 0.33F, 1});
     }
     if (consent_.formShowing()) {
-        Text body;
-        body.text = text("consent.body", "May we show advertisements chosen for you?");
-        body.size = kFormBodySize;
-        formBodyLines_ = static_cast<int>(r.layoutText(body, kFormWidth - 2 * kFormPad).size());
+        const Text body = formBody();
         const FormLayout f = formLayout();
         r.fillRect(onScreen(v, canvas), {0, 0, 0, 0.7F}, 0);
         r.fillRect(onScreen(v, f.panel), kPaper, 0);

@@ -16,6 +16,7 @@ namespace engine {
 class LocalAdService;
 class LocalConsentService;
 class Renderer;
+struct Text;
 
 class AdOverlay {
 public:
@@ -23,7 +24,10 @@ public:
         std::string picture;                            // data-relative; empty draws none
         std::function<void()> open;                     // the house advertisement was tapped
     };
-    AdOverlay(LocalAdService& ads, LocalConsentService& consent, const std::map<std::string, std::string>& strings, House house);
+    /// `measure` lays out the consent form's text: the renderer the frames are drawn with, so
+    /// where a press lands and where the form is drawn are one layout.
+    AdOverlay(LocalAdService& ads, LocalConsentService& consent, const std::map<std::string, std::string>& strings, House house,
+              Renderer& measure);
 
     /// The card or the consent form is up: every press is theirs.
     [[nodiscard]] bool modal() const;
@@ -35,7 +39,7 @@ public:
     void draw(Renderer& renderer, const ViewTransform& view) const;
 
     /// Where the consent form's parts are, in canvas pixels: it fits its text, the panel
-    /// growing with the body's lines (as last drawn), centred on the canvas.
+    /// growing with the body's lines, centred on the canvas.
     struct FormLayout {
         Rect panel, title, body, accept, decline;
     };
@@ -45,14 +49,14 @@ private:
     enum class Control { None, Backdrop, CardClose, CardOpen, Banner, Accept, Decline };
     [[nodiscard]] Control at(Vec2 canvas) const;
     [[nodiscard]] std::string text(const std::string& key, const std::string& fallback) const;
+    [[nodiscard]] Text formBody() const;
 
     LocalAdService& ads_;
     LocalConsentService& consent_;
     const std::map<std::string, std::string>& strings_;
     House house_;
     Control pressed_ = Control::None;
-    // The body's lines as last laid out for drawing; until then, about what the texts need.
-    mutable int formBodyLines_ = 6;
+    Renderer& measure_;
 };
 
 }  // namespace engine

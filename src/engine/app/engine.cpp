@@ -79,7 +79,7 @@ void Engine::makeServices() {
     house.open = [this, address = houseAdLink(settings_.get("ads.house.link"))] {
         if (!address.empty()) platform_.openUrl(address);
     };
-    overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house);
+    overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house, renderer_);
 }
 
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
