@@ -502,9 +502,10 @@ class Move:
 
 
 MOVES = {
-    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
-    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
-    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    # the cat's wiggles start and end at rest, so a part whose wiggle stops is shown still and upright
+    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
+    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, 0], [0.2, -8], [0.6, 8], [0.8, 0]]),
+    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
     "pukuAnim": Move("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
     "heartAnim": Move("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
     # the coin drops into the slot
