@@ -130,6 +130,7 @@ class WideMark:
 WIDE_MARKS = [
     WideMark("wide_suitlatches", "Room1", [470, 1170, 150, 60], "art/objects/wide_suitlatches.svg"),
     WideMark("wide_perflock", "Room1", [650, 446, 80, 80], "art/locks/unlocked.svg"),
+    WideMark("wide_lastdoor", "Room1", [762, 560, 160, 780], "art/objects/wide_lastdoor_open.svg"),
     WideMark("wide_sockopen", "Room2", [150, 980, 200, 392], "art/objects/wide_sockopen.svg"),
     WideMark("wide_socklock", "Room2", [306, 1052, 112, 112], "art/locks/unlocked.svg"),
     *[WideMark("wide_drawer%d" % n, "Room3", [578, y - 24, 344, 82], "art/objects/wide_drawer_open.svg")
