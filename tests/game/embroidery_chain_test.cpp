@@ -41,6 +41,22 @@ TEST_F(EmbroideryTest, CatSolvedByEarTailEarPawTailPawAndResetByAnyWrongPress) {
     EXPECT_TRUE(manager().cstep[0]);
 }
 
+TEST_F(EmbroideryTest, APartWhoseWiggleStopsIsShownAtRest) {
+    start();
+    call("Pushtocat");
+    call("Pushtocatup");
+    w.frames(12);  // the ear is mid-wiggle
+    ASSERT_NE(w.obj("earAnim").rotation, 0.0F);
+    call("Pushear");
+    w.frames(12);
+    EXPECT_EQ(w.obj("earAnim").rotation, 0.0F) << "a still ear left askew reads as the part still wiggling";
+    EXPECT_NE(w.obj("tailAnim").rotation, 0.0F);
+    call("Pushpaw");  // wrong: back to the ear
+    w.frames(1);
+    EXPECT_EQ(w.obj("tailAnim").rotation, 0.0F);
+    EXPECT_EQ(w.obj("pawAnim").rotation, 0.0F);
+}
+
 TEST_F(EmbroideryTest, NailsTakeThePlateOffOnceAllFourAreOut) {
     start();
     hold("driver_item");

@@ -262,7 +262,10 @@ TEST(SceneCheck, LocksMarkersKeyholesAndCluesStandClearOfEachOther) {
         marks.push_back({scene.find(lock.lockObject), std::string(lock.id)});
         marks.push_back({scene.find(lock.shownOnOpen.front()), std::string(lock.id)});
     }
-    for (const char* other : {"setglovekey", "unlock11", "sockclue", "palmclue", "stampclue", "flowerclue", "matchmask"})
+    for (const char* other : {"setglovekey", "unlock11", "sockclue", "palmclue", "stampclue", "flowerclue", "matchmask",
+                              // the colouring: its opened marker, the hollow it opened and the symbols on the pictures
+                              "Unlock10", "keymaskAnim", "catred_symbol", "shred_symbol", "icered_symbol", "topsred_symbol",
+                              "pantsred_symbol"})
         marks.push_back({scene.find(other), other});
     auto viewOf = [](SceneObject* o) {
         while (o->parent() && o->parent()->name() != "Views") o = o->parent();

@@ -113,6 +113,7 @@ class WideMark:
 WIDE_MARKS = [
     WideMark("wide_suitlatches", "Room1", [470, 1170, 150, 60], "art/objects/wide_suitlatches.svg"),
     WideMark("wide_perflock", "Room1", [650, 446, 80, 80], "art/locks/unlocked.svg"),
+    WideMark("wide_lastdoor", "Room1", [762, 560, 160, 780], "art/objects/wide_lastdoor_open.svg"),
     WideMark("wide_sockopen", "Room2", [150, 980, 200, 392], "art/objects/wide_sockopen.svg"),
     WideMark("wide_socklock", "Room2", [306, 1052, 112, 112], "art/locks/unlocked.svg"),
     *[WideMark("wide_drawer%d" % n, "Room3", [578, y - 24, 344, 82], "art/objects/wide_drawer_open.svg")
@@ -485,9 +486,10 @@ class Move:
 
 
 MOVES = {
-    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
-    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, -8], [0.4, 8], [0.8, -8]]),
-    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, -6], [0.4, 6], [0.8, -6]]),
+    # the cat's wiggles start and end at rest, so a part whose wiggle stops is shown still and upright
+    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
+    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, 0], [0.2, -8], [0.6, 8], [0.8, 0]]),
+    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
     "pukuAnim": Move("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
     "heartAnim": Move("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
     # the coin drops into the slot

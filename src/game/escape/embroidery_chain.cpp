@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/anim/clip.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/rules.hpp"
 #include "game/progress/flags.hpp"
@@ -130,11 +131,19 @@ int catState(const Closet1Manager& m) {
     return n;
 }
 
+// A part whose wiggle stops goes back to rest: left askew, it would look as if it still moved,
+// and the player could not tell which part is wanted next.
+void stillPart(Closet1Manager& m, ObjectId part) {
+    engine::Animator& a = m.clip(part);
+    a.stop(part.name());
+    if (const engine::Clip* c = a.find(part.name())) engine::applyClip(*c, 0);
+}
+
 void resetCat(Closet1Manager& m) {
     m.cstep.fill(false);
+    stillPart(m, pawAnim);
+    stillPart(m, tailAnim);
     m.clip(earAnim).play("earAnim");
-    m.clip(pawAnim).stop("pawAnim");
-    m.clip(tailAnim).stop("tailAnim");
 }
 
 const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
@@ -160,7 +169,7 @@ void pressCat(Closet1Manager& m, Part part) {
     if (right) {
         const ObjectId now = clipOf(part);
         const ObjectId next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
-        m.clip(now).stop(now.name());
+        stillPart(m, now);
         m.clip(next).play(next.name());
         m.cstep[static_cast<size_t>(state)] = true;
     } else {

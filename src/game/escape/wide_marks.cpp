@@ -11,6 +11,8 @@ const std::vector<WideMark>& wideMarks() {
         {.mark = "wide_suitlatches", .flag = Gotsuitlock},
         // ... and the perfume cabinet's lock hangs open beside its door.
         {.mark = "wide_perflock", .flag = Gotperflock},
+        // The last door stands open once the last key has turned in it.
+        {.mark = "wide_lastdoor", .flag = Gotlastdoor},
         // The sock's door stands open on the second wall, and its lock hangs open.
         {.mark = "wide_sockopen", .object = "sockdoor2"},
         {.mark = "wide_socklock", .flag = Gotsocklock},
