@@ -19,7 +19,7 @@ import os
 import sys
 from dataclasses import dataclass, field
 
-from scene_file import finish, load_tables
+from scene_file import Lazy, finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
@@ -28,8 +28,8 @@ HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirnam
 M = "Closet1Manager."
 
 
-TABLES = load_tables("build_closet1", ROOT)
-LANGUAGES = TABLES["languages"]
+TABLES = Lazy(lambda: load_tables("build_closet1", ROOT))
+LANGUAGES = Lazy(lambda: TABLES["languages"])
 
 # Every view, in drawing order (later ones on top); the first wall is shown at start.
 # The inn's hall comes first, under everything: the way back from it to the
@@ -181,7 +181,7 @@ def items():
 
 
 # The close button of each item close-up: the game's special closes, the common one for the rest.
-SPECIAL_CLOSE = {c["closeup"]: c["handler"] for c in TABLES["specialCloses"]}
+SPECIAL_CLOSE = Lazy(lambda: {c["closeup"]: c["handler"] for c in TABLES["specialCloses"]})
 
 
 @dataclass(frozen=True)
@@ -354,9 +354,9 @@ CONTROLS = {
 # stem; each target's area is its stem + "area", tagged for the game. Each colour also has a
 # symbol, on its crayon and on every picture coloured with it (target stem + colour stem), so
 # the puzzle can be solved without telling the colours apart.
-CRAYONS = {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]}
-COLOUR_WORDS = tuple(c["colour"] for c in TABLES["colouring"]["crayons"])
-COLOUR_TARGETS = tuple(t["stem"] for t in TABLES["colouring"]["targets"])
+CRAYONS = Lazy(lambda: {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]})
+COLOUR_WORDS = Lazy(lambda: tuple(c["colour"] for c in TABLES["colouring"]["crayons"]))
+COLOUR_TARGETS = Lazy(lambda: tuple(t["stem"] for t in TABLES["colouring"]["targets"]))
 
 
 def colour_symbol(name):
@@ -372,7 +372,7 @@ def colour_symbol(name):
             "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
 
 
-COLOUR_AREAS = {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]}
+COLOUR_AREAS = Lazy(lambda: {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]})
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # Objects that carry what is on their outside: the view's hotspots and locks go with them.
