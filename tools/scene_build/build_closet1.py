@@ -629,96 +629,139 @@ def hotspot(view, handler, rect):
 
 def placed_objects(where):
     """The chain objects of a view (or a close-up card), as scene objects, nested by their parents."""
-    path = os.path.join(OBJECTS, where + ".json")
-    if not os.path.isfile(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        entries = json.load(f)
+    entries = placed_entries(where)
     made, roots = {}, []
     pieces, places = placement()
     for e in entries:
         name = e["name"]
-        o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
-        if e.get("picture"):
-            o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
-        if name in CONTROLS and e.get("hit"):
-            # The picture shows more than what is pressed (an open door with the shelves behind it, a
-            # pile drawn smaller than the hand that takes from it): the press goes to that part alone.
-            hx, hy, hw, hh = e["hit"]
-            x, y = e["rect"][0], e["rect"][1]
-            o["children"] = [{"name": name + "_hit", "rect": [hx - x, hy - y, hw, hh],
-                              "button": {"onClick": [M + CONTROLS[name]]}}]
-        elif name in CONTROLS:
-            o["button"] = {"onClick": [M + CONTROLS[name]]}
-        if name in pieces:
-            piece, sensor = pieces[name]
-            o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
-            o["sounds"] = ["Soft"]
-            o["behaviours"] = [{"class": piece}, {"class": sensor}]
-            o.pop("saved")  # pieces start where the scene puts them
-        if name in CRAYONS:
-            o["collider"] = {"shape": "circle", "radius": 45}
-            o["behaviours"] = [{"class": CRAYONS[name]}]
-            o.pop("saved")
-        if name in COLOUR_AREAS:
-            o["tag"] = COLOUR_AREAS[name]
-            o["collider"] = {"trigger": True}
-            o.pop("saved")
-        if name in places:
-            o["tag"] = places[name]
-            o["collider"] = {"size": [60, 60], "trigger": True}
-            o.pop("saved")
-        if name in PART_CLIPS:
-            c = PART_CLIPS[name]
-            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": c.tracks}]
-        if name in SEE_THROUGH and "image" in o:
-            o["image"]["color"] = "#ffffff00"
-        if name in MOVES:
-            m = MOVES[name]
-            o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
-        if name in BLOCKERS and "image" in o:
-            o["image"]["blocksPointer"] = True
-        if name in SHOWN:
-            o["active"] = True
-        if name in CLIPS:
-            c = CLIPS[name]
-            o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
-            if "image" in o:
-                o["image"]["color"] = "#ffffff00"
-            tracks = [{"property": "alpha", "keys": c.alpha}]
-            tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in c.shows]
-            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": tracks}]
-        symbol = colour_symbol(name)
-        if symbol:
-            o.setdefault("children", []).append(symbol)
+        o = placed_object(e, pieces, places)
         made[name] = o
         parent = e.get("parent")
         if parent:
             made[parent].setdefault("children", []).append(o)
         else:
             roots.append(o)
-    def move_under(child, parent):
-        if child in made and parent in made and made[child] in roots:
-            roots.remove(made[child])
-            c, p = made[child], made[parent]
-            c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
-            p.setdefault("children", []).append(c)
+    reveal_clip_children(made, roots)
+    for child, parent in REPARENT.items():
+        move_under(made, roots, child, parent)
+    centre_switches(made)
+    return roots
 
-    # A clip's revealed children live below the object that carries the clip, hidden until it shows them.
+
+def placed_entries(where):
+    """The entries of objects/WHERE.json, none when the view has no chain objects."""
+    path = os.path.join(OBJECTS, where + ".json")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def placed_object(e, pieces, places):
+    """One entry of an objects file as a scene object, with what the tables above give it."""
+    name = e["name"]
+    o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
+    if e.get("picture"):
+        o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
+    add_control(o, e)
+    add_drag_parts(o, pieces, places)
+    add_moving_parts(o)
+    if name in BLOCKERS and "image" in o:
+        o["image"]["blocksPointer"] = True
+    if name in SHOWN:
+        o["active"] = True
+    add_fade_clip(o)
+    symbol = colour_symbol(name)
+    if symbol:
+        o.setdefault("children", []).append(symbol)
+    return o
+
+
+def add_control(o, e):
+    name = o["name"]
+    if name in CONTROLS and e.get("hit"):
+        # The picture shows more than what is pressed (an open door with the shelves behind it, a
+        # pile drawn smaller than the hand that takes from it): the press goes to that part alone.
+        hx, hy, hw, hh = e["hit"]
+        x, y = e["rect"][0], e["rect"][1]
+        o["children"] = [{"name": name + "_hit", "rect": [hx - x, hy - y, hw, hh],
+                          "button": {"onClick": [M + CONTROLS[name]]}}]
+    elif name in CONTROLS:
+        o["button"] = {"onClick": [M + CONTROLS[name]]}
+
+
+def add_drag_parts(o, pieces, places):
+    """The placement puzzles' pieces and places, the colouring's crayons and areas."""
+    name = o["name"]
+    if name in pieces:
+        piece, sensor = pieces[name]
+        o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
+        o["sounds"] = ["Soft"]
+        o["behaviours"] = [{"class": piece}, {"class": sensor}]
+        o.pop("saved")  # pieces start where the scene puts them
+    if name in CRAYONS:
+        o["collider"] = {"shape": "circle", "radius": 45}
+        o["behaviours"] = [{"class": CRAYONS[name]}]
+        o.pop("saved")
+    if name in COLOUR_AREAS:
+        o["tag"] = COLOUR_AREAS[name]
+        o["collider"] = {"trigger": True}
+        o.pop("saved")
+    if name in places:
+        o["tag"] = places[name]
+        o["collider"] = {"size": [60, 60], "trigger": True}
+        o.pop("saved")
+
+
+def add_moving_parts(o):
+    """The clips moving parts of the object, and the hints moving it."""
+    name = o["name"]
+    if name in PART_CLIPS:
+        c = PART_CLIPS[name]
+        o["clips"] = [{"name": c.clip, "length": c.length, "tracks": c.tracks}]
+    if name in SEE_THROUGH and "image" in o:
+        o["image"]["color"] = "#ffffff00"
+    if name in MOVES:
+        m = MOVES[name]
+        o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
+
+
+def add_fade_clip(o):
+    name = o["name"]
+    if name in CLIPS:
+        c = CLIPS[name]
+        o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
+        if "image" in o:
+            o["image"]["color"] = "#ffffff00"
+        tracks = [{"property": "alpha", "keys": c.alpha}]
+        tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in c.shows]
+        o["clips"] = [{"name": c.clip, "length": c.length, "tracks": tracks}]
+
+
+def move_under(made, roots, child, parent):
+    if child in made and parent in made and made[child] in roots:
+        roots.remove(made[child])
+        c, p = made[child], made[parent]
+        c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
+        p.setdefault("children", []).append(c)
+
+
+def reveal_clip_children(made, roots):
+    """A clip's revealed children live below the object that carries the clip, hidden until it shows them."""
     for carrier, c in CLIPS.items():
         for child, _t in c.shows:
-            move_under(child, carrier)
+            move_under(made, roots, child, carrier)
             if child in made:
                 made[child]["active"] = False
-    for child, parent in REPARENT.items():
-        move_under(child, parent)
-    # Switches: centred on their starting sockets.
+
+
+def centre_switches(made):
+    """Switches: centred on their starting sockets."""
     for sw, sock in SWITCH_START.items():
         if sw in made and sock in made:
             a, b = made[sw]["rect"], made[sock]["rect"]
             a[0] = b[0] + (b[2] - a[2]) // 2
             a[1] = b[1] + (b[3] - a[3]) // 2
-    return roots
 
 
 def follow_moving_things(view, children):
