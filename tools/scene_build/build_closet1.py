@@ -1217,6 +1217,33 @@ def build():
     views = {"name": "Views", "children": [view_object(v) for v in VIEWS]}
     objects.append(views)
 
+    overlays = transition_overlays()
+    objects.append(closeups())
+    objects.append(lock_panels())
+    objects.append(item_bar())
+    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
+    objects.append({"name": "Overlays", "children": overlays})
+    objects.append(hud())
+    objects.append(music())
+
+    objects.append(hint_panel())
+
+    objects.append(panel("howto", "howto.title", howto_body(), True, True))
+    objects.append(menu_panel())
+    objects.append(menu_keys())
+    objects.append(opening_panel())
+    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    objects.append(network_notice())
+    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
+    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
+    objects.append(advertising())
+    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
+                    "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
+    return {"objects": objects}
+
+
+def transition_overlays():
+    """The overlays the game's transitions play their clips on, one for each overlay."""
     overlays = []
     for t in TABLES["transitions"]:
         if t["overlay"] in (o["name"] for o in overlays):
@@ -1226,12 +1253,11 @@ def build():
         overlays.append({"name": t["overlay"], "active": False, "image": picture("art/views/%s.svg" % OVERLAY_ART.get(t["overlay"])),
                          "clips": [{"name": t["clip"], "length": 1,
                                     "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
-    objects.append(closeups())
-    objects.append(lock_panels())
-    objects.append(item_bar())
-    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
-    objects.append({"name": "Overlays", "children": overlays})
+    return overlays
 
+
+def hud():
+    """The buttons over the views: the menu, the hints, the music and the sound."""
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
         button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
@@ -1240,18 +1266,21 @@ def build():
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
         dict(button("unmutebtn", [920, 30, 130, 130], "Audiostart", "art/ui/sound_off.svg"), active=False),
     ]
-    objects.append({"name": "Hud", "children": hud})
+    return {"name": "Hud", "children": hud}
 
+
+def music():
+    """The game's music: the first plays from the start, the game shows the others later."""
     music = [
         {"name": "BGMPanel", "rect": [0, 0, 1, 1], "sounds": [{"clip": "BGM1", "music": True, "volume": 0.6}]},
         {"name": "BGM2Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM2", "music": True, "volume": 0.6}]},
         {"name": "BGM3Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM3", "music": True, "volume": 0.6}]},
     ]
-    objects.append({"name": "Music", "rect": [0, 0, 1, 1], "children": music})
+    return {"name": "Music", "rect": [0, 0, 1, 1], "children": music}
 
-    objects.append(hint_panel())
 
-    objects.append(panel("howto", "howto.title", howto_body(), True, True))
+def menu_panel():
+    """The in-game menu."""
     # Back to the title first, then the four links, the privacy choices, the language, then close:
     # rows of 110 with 20 between, all inside the card's dashed border.
     menu_row = lambda i: 196 + i * 130  # noqa: E731
@@ -1279,12 +1308,17 @@ def build():
                             [label("menu_close_label", [0, 0, 500, 110], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 230, 900, 1340))
     menu["behaviours"] = [{"class": "MenuManager", "fields": {row["code"] + "Mark": "menu_lang%s_mark" % row["code"] for row in LANGUAGES}}]
-    objects.append(menu)
-    # Escape opens and closes the menu.
-    objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
-        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]})
+    return menu
 
-    # The opening story, over everything at the first start of a game.
+
+def menu_keys():
+    """Escape opens and closes the menu."""
+    return {"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
+        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]}
+
+
+def opening_panel():
+    """The opening story, over everything at the first start of a game."""
     story = [90, 240, 900, 900]
     tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
                  "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
@@ -1294,7 +1328,7 @@ def build():
     caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
                 "image": {"color": "#1b2340", "blocksPointer": False},
                 "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
-    objects.append({"name": "openPanel", "active": False, "children": [
+    return {"name": "openPanel", "active": False, "children": [
         {"name": "openBack", "fill": "#1b2340"},
         {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
         {"name": "open2", "rect": story, "active": False,
@@ -1309,22 +1343,17 @@ def build():
          "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
         {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
          "children": [dict(tap_label, name="openTapLabel2", rect=[0, 1560, 1080, 100])]},
-    ]})
-    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    ]}
 
-    # The notice shown while the device is offline; the game goes on beneath it.
-    objects.append({"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
-                    "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
-                    "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
-                                  "text": {"text": "", "size": 44, "color": "#3b2a20"},
-                                  "behaviours": [{"class": "LocalizeText", "fields": {
-                                      "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]})
-    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
-    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
-    objects.append(advertising())
-    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
-                    "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
-    return {"objects": objects}
+
+def network_notice():
+    """The notice shown while the device is offline; the game goes on beneath it."""
+    return {"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
+            "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+            "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
+                          "text": {"text": "", "size": 44, "color": "#3b2a20"},
+                          "behaviours": [{"class": "LocalizeText", "fields": {
+                              "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
 
 
 def leaves(route, view):
