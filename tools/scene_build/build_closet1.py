@@ -67,28 +67,40 @@ ARROWS = {
     "Room4": Arrows(left="Pushtoroom3", right="Pushtoroom1"),
 }
 
-# The way back out of each close view.
-BACK = {
-    **{v: "PushBackto1" for v in ["Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack", "Roomlast"]},
-    **{v: "PushBackto2" for v in ["Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomcabinet"]},
-    "Roomdenimup": "Pushtodenim",
-    **{v: "PushBackto3" for v in ["Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble"]},
-    **{v: "PushBackto4" for v in ["Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow"]},
-    "Roompalms": "Pushtowindow",
+# The way back out of each close view is found in the game's routes: the route back to a view it is
+# entered from (one that a route showing it hides) that gathers the most views (hides the most); a
+# child view goes with its parent. Written out here are the views where the routes name no single
+# way back: the embroidery world's main view and its door, whose ways to the tripod and to the cat
+# gather as many views, and the inn's hall, whose rooms lead into each other.
+WAYS_BACK_NOT_IN_ROUTES = {
     # From the embroidery world's main view the way back is towards its door, beside the tripod.
     "Roomemb": "Pushtotripod",
-    **{v: "PushBacktoemb" for v in ["Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomcat"]},
-    "Roomtriup": "Pushtotripod", "Roomembdoor": "Pushtotripod", "Roomcatup": "Pushtocat",
-    **{v: "Pushtosuitcase" for v in ["Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
-                                      "Roomdesert", "Roominn"]},
-    "Roomcactus": "Pushtodesert",
-    "Roomentrance": "Pushgrasscase", "Roomforest": "Pushgrasscase",
-    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder",
-    "Roomcrayon": "Pushtocouch", "Roombench": "Pushtocouch", "Roommag": "Pushtocouch",
-    "Roombro": "Pushtomag", "Roomvase": "Pushtomag", "Roomcandle": "Pushtomag",
-    "Roomcandleup": "Pushtocandle", "Roomhyd": "Pushtocandle", "Roomicecream": "Pushtocandle",
-    "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
+    "Roomembdoor": "Pushtotripod",
+    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder", "Roommag": "Pushtocouch",
 }
+
+
+def way_back(view):
+    """The route back out of a close view, from the game's routes; None when they name no single one."""
+    view = CHILD_VIEWS.get(view, view)
+    routes = TABLES["routes"]
+    entered_from = {v for r in routes if view in r["shows"] for v in r["hides"]}
+    back = [r for r in routes if view in r["hides"] and set(r["shows"]) & entered_from]
+    most = max((len(r["hides"]) for r in back), default=0)
+    back = [r["handler"] for r in back if len(r["hides"]) == most]
+    return back[0] if len(back) == 1 else None
+
+
+def ways_back():
+    close_views = [v for v in VIEWS + list(CHILD_VIEWS) if v not in ARROWS and v not in ONE_WAY_VIEWS]
+    found = {v: way_back(v) for v in close_views if v not in WAYS_BACK_NOT_IN_ROUTES}
+    for v, h in WAYS_BACK_NOT_IN_ROUTES.items():
+        if way_back(v) == h:
+            problems.append("the way back out of %s, %s, is the routes' own: leave it out of WAYS_BACK_NOT_IN_ROUTES" % (v, h))
+    return {**{v: h for v, h in found.items() if h}, **WAYS_BACK_NOT_IN_ROUTES}
+
+
+BACK = Lazy(ways_back)
 
 # The way home from each picture world, marked from its main view on: its way back shows a door
 # to go through, and the hotspots along the way carry the same door for a badge instead of the
