@@ -19,7 +19,7 @@ import os
 import sys
 from dataclasses import dataclass, field
 
-from scene_file import finish, load_tables
+from scene_file import Lazy, finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
@@ -28,8 +28,8 @@ HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirnam
 M = "Closet1Manager."
 
 
-TABLES = load_tables("build_closet1", ROOT)
-LANGUAGES = TABLES["languages"]
+TABLES = Lazy(lambda: load_tables("build_closet1", ROOT))
+LANGUAGES = Lazy(lambda: TABLES["languages"])
 
 # Every view, in drawing order (later ones on top); the first wall is shown at start.
 # The inn's hall comes first, under everything: the way back from it to the
@@ -67,28 +67,40 @@ ARROWS = {
     "Room4": Arrows(left="Pushtoroom3", right="Pushtoroom1"),
 }
 
-# The way back out of each close view.
-BACK = {
-    **{v: "PushBackto1" for v in ["Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack", "Roomlast"]},
-    **{v: "PushBackto2" for v in ["Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomcabinet"]},
-    "Roomdenimup": "Pushtodenim",
-    **{v: "PushBackto3" for v in ["Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble"]},
-    **{v: "PushBackto4" for v in ["Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow"]},
-    "Roompalms": "Pushtowindow",
+# The way back out of each close view is found in the game's routes: the route back to a view it is
+# entered from (one that a route showing it hides) that gathers the most views (hides the most); a
+# child view goes with its parent. Written out here are the views where the routes name no single
+# way back: the embroidery world's main view and its door, whose ways to the tripod and to the cat
+# gather as many views, and the inn's hall, whose rooms lead into each other.
+WAYS_BACK_NOT_IN_ROUTES = {
     # From the embroidery world's main view the way back is towards its door, beside the tripod.
     "Roomemb": "Pushtotripod",
-    **{v: "PushBacktoemb" for v in ["Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomcat"]},
-    "Roomtriup": "Pushtotripod", "Roomembdoor": "Pushtotripod", "Roomcatup": "Pushtocat",
-    **{v: "Pushtosuitcase" for v in ["Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
-                                      "Roomdesert", "Roominn"]},
-    "Roomcactus": "Pushtodesert",
-    "Roomentrance": "Pushgrasscase", "Roomforest": "Pushgrasscase",
-    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder",
-    "Roomcrayon": "Pushtocouch", "Roombench": "Pushtocouch", "Roommag": "Pushtocouch",
-    "Roombro": "Pushtomag", "Roomvase": "Pushtomag", "Roomcandle": "Pushtomag",
-    "Roomcandleup": "Pushtocandle", "Roomhyd": "Pushtocandle", "Roomicecream": "Pushtocandle",
-    "Roomdinnerup": "Pushtodinner", "Roomlastart": "Pushtodinner",
+    "Roomembdoor": "Pushtotripod",
+    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder", "Roommag": "Pushtocouch",
 }
+
+
+def way_back(view):
+    """The route back out of a close view, from the game's routes; None when they name no single one."""
+    view = CHILD_VIEWS.get(view, view)
+    routes = TABLES["routes"]
+    entered_from = {v for r in routes if view in r["shows"] for v in r["hides"]}
+    back = [r for r in routes if view in r["hides"] and set(r["shows"]) & entered_from]
+    most = max((len(r["hides"]) for r in back), default=0)
+    back = [r["handler"] for r in back if len(r["hides"]) == most]
+    return back[0] if len(back) == 1 else None
+
+
+def ways_back():
+    close_views = [v for v in VIEWS + list(CHILD_VIEWS) if v not in ARROWS and v not in ONE_WAY_VIEWS]
+    found = {v: way_back(v) for v in close_views if v not in WAYS_BACK_NOT_IN_ROUTES}
+    for v, h in WAYS_BACK_NOT_IN_ROUTES.items():
+        if way_back(v) == h:
+            problems.append("the way back out of %s, %s, is the routes' own: leave it out of WAYS_BACK_NOT_IN_ROUTES" % (v, h))
+    return {**{v: h for v, h in found.items() if h}, **WAYS_BACK_NOT_IN_ROUTES}
+
+
+BACK = Lazy(ways_back)
 
 # The way home from each picture world, marked from its main view on: its way back shows a door
 # to go through, and the hotspots along the way carry the same door for a badge instead of the
@@ -182,7 +194,7 @@ def items():
 
 
 # The close button of each item close-up: the game's special closes, the common one for the rest.
-SPECIAL_CLOSE = {c["closeup"]: c["handler"] for c in TABLES["specialCloses"]}
+SPECIAL_CLOSE = Lazy(lambda: {c["closeup"]: c["handler"] for c in TABLES["specialCloses"]})
 
 
 @dataclass(frozen=True)
@@ -355,9 +367,9 @@ CONTROLS = {
 # stem; each target's area is its stem + "area", tagged for the game. Each colour also has a
 # symbol, on its crayon and on every picture coloured with it (target stem + colour stem), so
 # the puzzle can be solved without telling the colours apart.
-CRAYONS = {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]}
-COLOUR_WORDS = tuple(c["colour"] for c in TABLES["colouring"]["crayons"])
-COLOUR_TARGETS = tuple(t["stem"] for t in TABLES["colouring"]["targets"])
+CRAYONS = Lazy(lambda: {"crayon" + c["colour"]: c["className"] for c in TABLES["colouring"]["crayons"]})
+COLOUR_WORDS = Lazy(lambda: tuple(c["colour"] for c in TABLES["colouring"]["crayons"]))
+COLOUR_TARGETS = Lazy(lambda: tuple(t["stem"] for t in TABLES["colouring"]["targets"]))
 
 
 def colour_symbol(name):
@@ -373,7 +385,7 @@ def colour_symbol(name):
             "image": {"picture": picture("art/ui/colour_%s.svg" % word), "blocksPointer": False}}
 
 
-COLOUR_AREAS = {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]}
+COLOUR_AREAS = Lazy(lambda: {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]})
 # Back controls with a name of their own (a handler hides this one for a second).
 BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # Objects that carry what is on their outside: the view's hotspots and locks go with them.
@@ -631,96 +643,139 @@ def hotspot(view, handler, rect):
 
 def placed_objects(where):
     """The chain objects of a view (or a close-up card), as scene objects, nested by their parents."""
-    path = os.path.join(OBJECTS, where + ".json")
-    if not os.path.isfile(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        entries = json.load(f)
+    entries = placed_entries(where)
     made, roots = {}, []
     pieces, places = placement()
     for e in entries:
         name = e["name"]
-        o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
-        if e.get("picture"):
-            o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
-        if name in CONTROLS and e.get("hit"):
-            # The picture shows more than what is pressed (an open door with the shelves behind it, a
-            # pile drawn smaller than the hand that takes from it): the press goes to that part alone.
-            hx, hy, hw, hh = e["hit"]
-            x, y = e["rect"][0], e["rect"][1]
-            o["children"] = [{"name": name + "_hit", "rect": [hx - x, hy - y, hw, hh],
-                              "button": {"onClick": [M + CONTROLS[name]]}}]
-        elif name in CONTROLS:
-            o["button"] = {"onClick": [M + CONTROLS[name]]}
-        if name in pieces:
-            piece, sensor = pieces[name]
-            o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
-            o["sounds"] = ["Soft"]
-            o["behaviours"] = [{"class": piece}, {"class": sensor}]
-            o.pop("saved")  # pieces start where the scene puts them
-        if name in CRAYONS:
-            o["collider"] = {"shape": "circle", "radius": 45}
-            o["behaviours"] = [{"class": CRAYONS[name]}]
-            o.pop("saved")
-        if name in COLOUR_AREAS:
-            o["tag"] = COLOUR_AREAS[name]
-            o["collider"] = {"trigger": True}
-            o.pop("saved")
-        if name in places:
-            o["tag"] = places[name]
-            o["collider"] = {"size": [60, 60], "trigger": True}
-            o.pop("saved")
-        if name in PART_CLIPS:
-            c = PART_CLIPS[name]
-            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": c.tracks}]
-        if name in SEE_THROUGH and "image" in o:
-            o["image"]["color"] = "#ffffff00"
-        if name in MOVES:
-            m = MOVES[name]
-            o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
-        if name in BLOCKERS and "image" in o:
-            o["image"]["blocksPointer"] = True
-        if name in SHOWN:
-            o["active"] = True
-        if name in CLIPS:
-            c = CLIPS[name]
-            o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
-            if "image" in o:
-                o["image"]["color"] = "#ffffff00"
-            tracks = [{"property": "alpha", "keys": c.alpha}]
-            tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in c.shows]
-            o["clips"] = [{"name": c.clip, "length": c.length, "tracks": tracks}]
-        symbol = colour_symbol(name)
-        if symbol:
-            o.setdefault("children", []).append(symbol)
+        o = placed_object(e, pieces, places)
         made[name] = o
         parent = e.get("parent")
         if parent:
             made[parent].setdefault("children", []).append(o)
         else:
             roots.append(o)
-    def move_under(child, parent):
-        if child in made and parent in made and made[child] in roots:
-            roots.remove(made[child])
-            c, p = made[child], made[parent]
-            c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
-            p.setdefault("children", []).append(c)
+    reveal_clip_children(made, roots)
+    for child, parent in REPARENT.items():
+        move_under(made, roots, child, parent)
+    centre_switches(made)
+    return roots
 
-    # A clip's revealed children live below the object that carries the clip, hidden until it shows them.
+
+def placed_entries(where):
+    """The entries of objects/WHERE.json, none when the view has no chain objects."""
+    path = os.path.join(OBJECTS, where + ".json")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def placed_object(e, pieces, places):
+    """One entry of an objects file as a scene object, with what the tables above give it."""
+    name = e["name"]
+    o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
+    if e.get("picture"):
+        o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
+    add_control(o, e)
+    add_drag_parts(o, pieces, places)
+    add_moving_parts(o)
+    if name in BLOCKERS and "image" in o:
+        o["image"]["blocksPointer"] = True
+    if name in SHOWN:
+        o["active"] = True
+    add_fade_clip(o)
+    symbol = colour_symbol(name)
+    if symbol:
+        o.setdefault("children", []).append(symbol)
+    return o
+
+
+def add_control(o, e):
+    name = o["name"]
+    if name in CONTROLS and e.get("hit"):
+        # The picture shows more than what is pressed (an open door with the shelves behind it, a
+        # pile drawn smaller than the hand that takes from it): the press goes to that part alone.
+        hx, hy, hw, hh = e["hit"]
+        x, y = e["rect"][0], e["rect"][1]
+        o["children"] = [{"name": name + "_hit", "rect": [hx - x, hy - y, hw, hh],
+                          "button": {"onClick": [M + CONTROLS[name]]}}]
+    elif name in CONTROLS:
+        o["button"] = {"onClick": [M + CONTROLS[name]]}
+
+
+def add_drag_parts(o, pieces, places):
+    """The placement puzzles' pieces and places, the colouring's crayons and areas."""
+    name = o["name"]
+    if name in pieces:
+        piece, sensor = pieces[name]
+        o["collider"] = {"shape": "circle", "radius": 36, "trigger": True}
+        o["sounds"] = ["Soft"]
+        o["behaviours"] = [{"class": piece}, {"class": sensor}]
+        o.pop("saved")  # pieces start where the scene puts them
+    if name in CRAYONS:
+        o["collider"] = {"shape": "circle", "radius": 45}
+        o["behaviours"] = [{"class": CRAYONS[name]}]
+        o.pop("saved")
+    if name in COLOUR_AREAS:
+        o["tag"] = COLOUR_AREAS[name]
+        o["collider"] = {"trigger": True}
+        o.pop("saved")
+    if name in places:
+        o["tag"] = places[name]
+        o["collider"] = {"size": [60, 60], "trigger": True}
+        o.pop("saved")
+
+
+def add_moving_parts(o):
+    """The clips moving parts of the object, and the hints moving it."""
+    name = o["name"]
+    if name in PART_CLIPS:
+        c = PART_CLIPS[name]
+        o["clips"] = [{"name": c.clip, "length": c.length, "tracks": c.tracks}]
+    if name in SEE_THROUGH and "image" in o:
+        o["image"]["color"] = "#ffffff00"
+    if name in MOVES:
+        m = MOVES[name]
+        o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
+
+
+def add_fade_clip(o):
+    name = o["name"]
+    if name in CLIPS:
+        c = CLIPS[name]
+        o["active"] = True  # a clip plays only on a shown object; its picture starts see-through
+        if "image" in o:
+            o["image"]["color"] = "#ffffff00"
+        tracks = [{"property": "alpha", "keys": c.alpha}]
+        tracks += [{"target": child, "property": "shown", "keys": [[0, False], [t, True]]} for child, t in c.shows]
+        o["clips"] = [{"name": c.clip, "length": c.length, "tracks": tracks}]
+
+
+def move_under(made, roots, child, parent):
+    if child in made and parent in made and made[child] in roots:
+        roots.remove(made[child])
+        c, p = made[child], made[parent]
+        c["rect"] = [c["rect"][0] - p["rect"][0], c["rect"][1] - p["rect"][1], c["rect"][2], c["rect"][3]]
+        p.setdefault("children", []).append(c)
+
+
+def reveal_clip_children(made, roots):
+    """A clip's revealed children live below the object that carries the clip, hidden until it shows them."""
     for carrier, c in CLIPS.items():
         for child, _t in c.shows:
-            move_under(child, carrier)
+            move_under(made, roots, child, carrier)
             if child in made:
                 made[child]["active"] = False
-    for child, parent in REPARENT.items():
-        move_under(child, parent)
-    # Switches: centred on their starting sockets.
+
+
+def centre_switches(made):
+    """Switches: centred on their starting sockets."""
     for sw, sock in SWITCH_START.items():
         if sw in made and sock in made:
             a, b = made[sw]["rect"], made[sock]["rect"]
             a[0] = b[0] + (b[2] - a[2]) // 2
             a[1] = b[1] + (b[3] - a[3]) // 2
-    return roots
 
 
 def follow_moving_things(view, children):
@@ -1176,6 +1231,33 @@ def build():
     views = {"name": "Views", "children": [view_object(v) for v in VIEWS]}
     objects.append(views)
 
+    overlays = transition_overlays()
+    objects.append(closeups())
+    objects.append(lock_panels())
+    objects.append(item_bar())
+    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
+    objects.append({"name": "Overlays", "children": overlays})
+    objects.append(hud())
+    objects.append(music())
+
+    objects.append(hint_panel())
+
+    objects.append(panel("howto", "howto.title", howto_body(), True, True))
+    objects.append(menu_panel())
+    objects.append(menu_keys())
+    objects.append(opening_panel())
+    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    objects.append(network_notice())
+    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
+    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
+    objects.append(advertising())
+    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
+                    "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
+    return {"objects": objects}
+
+
+def transition_overlays():
+    """The overlays the game's transitions play their clips on, one for each overlay."""
     overlays = []
     for t in TABLES["transitions"]:
         if t["overlay"] in (o["name"] for o in overlays):
@@ -1185,12 +1267,11 @@ def build():
         overlays.append({"name": t["overlay"], "active": False, "image": picture("art/views/%s.svg" % OVERLAY_ART.get(t["overlay"])),
                          "clips": [{"name": t["clip"], "length": 1,
                                     "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
-    objects.append(closeups())
-    objects.append(lock_panels())
-    objects.append(item_bar())
-    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
-    objects.append({"name": "Overlays", "children": overlays})
+    return overlays
 
+
+def hud():
+    """The buttons over the views: the menu, the hints, the music and the sound."""
     hud = [
         button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
         button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
@@ -1199,18 +1280,21 @@ def build():
         button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
         dict(button("unmutebtn", [920, 30, 130, 130], "Audiostart", "art/ui/sound_off.svg"), active=False),
     ]
-    objects.append({"name": "Hud", "children": hud})
+    return {"name": "Hud", "children": hud}
 
+
+def music():
+    """The game's music: the first plays from the start, the game shows the others later."""
     music = [
         {"name": "BGMPanel", "rect": [0, 0, 1, 1], "sounds": [{"clip": "BGM1", "music": True, "volume": 0.6}]},
         {"name": "BGM2Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM2", "music": True, "volume": 0.6}]},
         {"name": "BGM3Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM3", "music": True, "volume": 0.6}]},
     ]
-    objects.append({"name": "Music", "rect": [0, 0, 1, 1], "children": music})
+    return {"name": "Music", "rect": [0, 0, 1, 1], "children": music}
 
-    objects.append(hint_panel())
 
-    objects.append(panel("howto", "howto.title", howto_body(), True, True))
+def menu_panel():
+    """The in-game menu."""
     # Back to the title first, then the four links, the privacy choices, the language, then close:
     # rows of 110 with 20 between, all inside the card's dashed border.
     menu_row = lambda i: 196 + i * 130  # noqa: E731
@@ -1238,12 +1322,17 @@ def build():
                             [label("menu_close_label", [0, 0, 500, 110], "menu.close", 56)]))
     menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 230, 900, 1340))
     menu["behaviours"] = [{"class": "MenuManager", "fields": {row["code"] + "Mark": "menu_lang%s_mark" % row["code"] for row in LANGUAGES}}]
-    objects.append(menu)
-    # Escape opens and closes the menu.
-    objects.append({"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
-        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]})
+    return menu
 
-    # The opening story, over everything at the first start of a game.
+
+def menu_keys():
+    """Escape opens and closes the menu."""
+    return {"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
+        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]}
+
+
+def opening_panel():
+    """The opening story, over everything at the first start of a game."""
     story = [90, 240, 900, 900]
     tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
                  "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
@@ -1253,7 +1342,7 @@ def build():
     caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
                 "image": {"color": "#1b2340", "blocksPointer": False},
                 "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
-    objects.append({"name": "openPanel", "active": False, "children": [
+    return {"name": "openPanel", "active": False, "children": [
         {"name": "openBack", "fill": "#1b2340"},
         {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
         {"name": "open2", "rect": story, "active": False,
@@ -1268,22 +1357,17 @@ def build():
          "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
         {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
          "children": [dict(tap_label, name="openTapLabel2", rect=[0, 1560, 1080, 100])]},
-    ]})
-    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    ]}
 
-    # The notice shown while the device is offline; the game goes on beneath it.
-    objects.append({"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
-                    "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
-                    "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
-                                  "text": {"text": "", "size": 44, "color": "#3b2a20"},
-                                  "behaviours": [{"class": "LocalizeText", "fields": {
-                                      "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]})
-    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
-    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
-    objects.append(advertising())
-    objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
-                    "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
-    return {"objects": objects}
+
+def network_notice():
+    """The notice shown while the device is offline; the game goes on beneath it."""
+    return {"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
+            "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+            "children": [{"name": "networkText", "rect": [30, 0, 840, 110],
+                          "text": {"text": "", "size": 44, "color": "#3b2a20"},
+                          "behaviours": [{"class": "LocalizeText", "fields": {
+                              "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
 
 
 def leaves(route, view):

@@ -10,11 +10,11 @@ with --check and fails when the committed file is not what this script writes.
 import os
 import sys
 
-from scene_file import finish, load_tables
+from scene_file import Lazy, finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
-LANGUAGES = load_tables("build_title", ROOT)["languages"]
+LANGUAGES = Lazy(lambda: load_tables("build_title", ROOT)["languages"])
 T = "TitleManager2."
 INK = "#3b2a20"
 

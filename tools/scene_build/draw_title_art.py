@@ -5,10 +5,13 @@ The logo's letters are outlines taken from the system's fonts (DejaVu Serif
 Bold, IPA P Gothic), so the pictures need no font when drawn. Needs fontTools
 (Debian: python3-fonttools); the build does not run this script:
     /usr/bin/python3 tools/scene_build/draw_title_art.py
+The pictures are committed; a test runs this script with --check, which draws
+them in memory and names each committed picture that is not what it draws.
 """
 import math
 import os
 import random
+import sys
 
 from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
@@ -26,11 +29,6 @@ GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
 def svg(w, h, body):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h)
             + "\n".join(body) + "\n</svg>\n")
-
-
-def write(name, text):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def star(cx, cy, r, fill, stroke=INK, sw=4, inner=0.45, rot=-90):
@@ -302,21 +300,58 @@ def link_icon(kind):
     return svg(150, 150, body)
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    write("back.svg", title_back())
-    write("logo_en.svg", logo([(SERIF, "Wardrobe", 300, 136, 0.0, "#ffd25e"),
-                               (SERIF, "of Worlds", 392, 84, 0.02, CREAM)]))
-    write("logo_ja.svg", logo([(GOTHIC, "ワードローブ", 300, 136, 0.0, "#ffd25e"),
-                               (GOTHIC, "オブ・ワールズ", 392, 78, 0.02, CREAM)]))
-    write("attention.svg", attention())
-    write("button_quiet.svg", quiet_button())
-    write("metalmes.svg", metalmes())
-    write("loading_back.svg", loading_back())
+def pictures():
+    """Every picture of the title, by file name."""
+    drawn = {
+        "back.svg": title_back(),
+        "logo_en.svg": logo([(SERIF, "Wardrobe", 300, 136, 0.0, "#ffd25e"),
+                             (SERIF, "of Worlds", 392, 84, 0.02, CREAM)]),
+        "logo_ja.svg": logo([(GOTHIC, "ワードローブ", 300, 136, 0.0, "#ffd25e"),
+                             (GOTHIC, "オブ・ワールズ", 392, 78, 0.02, CREAM)]),
+        "attention.svg": attention(),
+        "button_quiet.svg": quiet_button(),
+        "metalmes.svg": metalmes(),
+        "loading_back.svg": loading_back(),
+    }
     for kind in ("web", "privacy", "apps", "social"):
-        write("link_%s.svg" % kind, link_icon(kind))
-    print("wrote data/art/title/")
+        drawn["link_%s.svg" % kind] = link_icon(kind)
+    return drawn
+
+
+def stale(drawn):
+    """The committed pictures that are missing or differ from what is drawn."""
+    out = []
+    for name, text in drawn.items():
+        try:
+            with open(os.path.join(OUT, name), encoding="utf-8") as f:
+                committed = f.read()
+        except OSError as e:
+            out.append("%s: cannot read it: %s" % (name, e.strerror))
+            continue
+        if committed != text:
+            out.append("%s: differs from what is drawn" % name)
+    return out
+
+
+def main():
+    drawn = pictures()
+    shown = os.path.relpath(OUT, ROOT)
+    if "--check" in sys.argv[1:]:
+        found = stale(drawn)
+        if not found:
+            print("%s is up to date" % shown)
+            return 0
+        print("%s is stale (run /usr/bin/python3 tools/scene_build/draw_title_art.py):" % shown, file=sys.stderr)
+        for d in found:
+            print("  " + d, file=sys.stderr)
+        return 1
+    os.makedirs(OUT, exist_ok=True)
+    for name, text in drawn.items():
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write(text)
+    print("wrote %s/" % shown)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

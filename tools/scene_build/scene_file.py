@@ -8,6 +8,7 @@ own with its components, its children below it one level in. A behaviour whose
 fields would make the line long gets a line of its own, and so does each of its
 long fields.
 """
+import functools
 import json
 import os
 import sys
@@ -110,6 +111,33 @@ def load_tables(tool, root):
         sys.exit("%s: cannot read the game's tables %s (%s): build the game first" % (tool, path, e.strerror))
     except ValueError as e:
         sys.exit("%s: the game's tables %s are not valid JSON: %s" % (tool, path, e))
+
+
+class Lazy:
+    """A value made on its first use. The builders' tables, and what they take from them, load when
+    a build needs them: the builders import without the tables (tests and other scripts do)."""
+
+    def __init__(self, make):
+        self._make = make
+
+    @functools.cached_property
+    def value(self):
+        return self._make()
+
+    def __getattr__(self, name):  # get, items, ... of the value
+        return getattr(self.value, name)
+
+    def __getitem__(self, key):
+        return self.value[key]
+
+    def __iter__(self):
+        return iter(self.value)
+
+    def __contains__(self, key):
+        return key in self.value
+
+    def __len__(self):
+        return len(self.value)
 
 
 def finish(tool, scene, out, root, problems):

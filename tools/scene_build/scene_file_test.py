@@ -41,6 +41,24 @@ class SceneFileTest(unittest.TestCase):
             self.assertTrue(any(expected in d for d in found), (expected, found))
         self.assertEqual(differences(SCENE, json.loads(dumps(SCENE))), [])
 
+    def test_builders_import_without_the_tables_and_name_them_when_used(self):
+        missing = os.path.join(os.path.dirname(__file__), "no_such_tables.json")
+        saved = os.environ.get("WARDROBE_SCENE_TABLES")
+        os.environ["WARDROBE_SCENE_TABLES"] = missing
+        try:
+            import build_closet1
+            import build_title
+            self.assertIn("Room1", build_closet1.VIEWS)
+            for lazy in (build_closet1.CRAYONS, build_title.LANGUAGES):
+                with self.assertRaises(SystemExit) as stop:
+                    list(lazy)
+                self.assertIn("no_such_tables.json", str(stop.exception))
+        finally:
+            if saved is None:
+                del os.environ["WARDROBE_SCENE_TABLES"]
+            else:
+                os.environ["WARDROBE_SCENE_TABLES"] = saved
+
 
 if __name__ == "__main__":
     unittest.main()
