@@ -14,6 +14,9 @@ add_library(PkgConfig::PNG INTERFACE IMPORTED)
 set_target_properties(PkgConfig::PNG PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${WARDROBE_WEB_LIBS}/include"
   INTERFACE_LINK_LIBRARIES "${lib}/libpng16.a;${lib}/libz.a")
+add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${WARDROBE_WEB_LIBS}/include" INTERFACE_LINK_LIBRARIES "${lib}/libz.a")
 # Header-only, copied from the build machine's packages.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${WARDROBE_WEB_LIBS}/include")

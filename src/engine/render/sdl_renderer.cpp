@@ -68,7 +68,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles
     // The sources are read and hashed beside the start-up (scene, sounds, window), not before the first picture.
     std::vector<std::pair<std::string, std::uint64_t>> sources;
     for (const auto& [name, p] : prepared_) sources.emplace_back(name, p.entry.sourceHash);
-    checking_ = std::async(std::launch::async, [files = files_, sources = std::move(sources)] {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare (a thread there would never run): the check runs when first asked for.
+    constexpr auto kBeside = std::launch::deferred;
+#else
+    constexpr auto kBeside = std::launch::async;
+#endif
+    checking_ = std::async(kBeside, [files = files_, sources = std::move(sources)] {
         std::vector<bool> usable;
         std::string bytes, why;
         for (const auto& [name, hash] : sources) usable.push_back(files->read(name, bytes, why) && contentHash(bytes) == hash);
