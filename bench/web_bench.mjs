@@ -54,7 +54,7 @@ const tap = async (x, y, seconds) => {
   await page.waitForTimeout(seconds * 1000);
 };
 await page.evaluate(() => wardrobePage.takeFrameTimes());  // the start-up is the first figure's
-await tap(325, 1350, 2);
+await tap(330, 1190, 2);
 await tap(540, 1235, 13);
 await tap(540, 960, 1);
 await tap(540, 960, 3);

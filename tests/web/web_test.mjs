@@ -78,7 +78,7 @@ const tests = {
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
     const s = viewport.width / kCanvas.w;
     await page.waitForTimeout(1500);  // the consent form comes up
-    await page.touchscreen.tap(325 * s, 1350 * s);  // the consent form's Accept (the scenario's device answered it)
+    await page.touchscreen.tap(330 * s, 1190 * s);  // the consent form's Accept (the scenario's device answered it)
     await page.waitForTimeout(1000);
     await page.touchscreen.tap(540 * s, 1415 * s);  // Continue
     await page.waitForTimeout(13000);
@@ -127,21 +127,23 @@ const tests = {
       await page.waitForTimeout(seconds * 1000);
     };
     await page.waitForTimeout(1500);
-    await tap(325, 1350, 1);  // Accept
+    await tap(330, 1190, 1);  // Accept
     await tap(540, 1235, 13);  // New game
     await tap(540, 960, 1);  // the opening
     await tap(540, 960, 3);
     await tap(540, 1315, 1);  // the how-to card's OK
-    await tap(1010, 900, 1);  // to the next wall: the view is kept only with the next save
+    await tap(1010, 900, 1);  // to the next wall: the game keeps the view at the end of that frame
     const file = () => page.evaluate(() => Array.from(FS.readFile('/save/hide/SaveFile')).join(','));
     const shown = await file();
+    if (!new TextDecoder().decode(new Uint8Array(shown.split(',').map(Number))).includes('"Room2":true')) {
+      throw new Error('the next wall is not in the save');
+    }
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
     await page.waitForTimeout(500);
-    const hidden = await file();
-    if (hidden === shown) throw new Error('hiding the page saved nothing');
+    const hidden = await file();  // the closing save, as a window's: the same view, written again
     const kept = await page.evaluate(() => new Promise((resolve, reject) => {
       const open = indexedDB.open('/save');
       open.onerror = () => reject(open.error);
@@ -176,7 +178,7 @@ const tests = {
     await page.waitForTimeout(1000);
     await page.screenshot({ path: path.join(shots, 'web_01_consent.png') });
     const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    await tap(325, 1350);  // the consent form's Accept
+    await tap(330, 1190);  // the consent form's Accept
     expectEqual(await sound(), 'running', 'the sound after the first tap');
     await page.screenshot({ path: path.join(shots, 'web_02_title.png') });
     const [site] = await Promise.all([page.waitForEvent('popup', { timeout: 10000 }), tap(180, 1725)]);  // Our website
