@@ -19,7 +19,8 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    // (A page draws through the browser's GL, which sizes its canvas in device pixels; a phone too.)
     // A desktop window draws in software unless SDL_RENDER_DRIVER says otherwise: a frame costs a
     // few milliseconds there, while a GL context costs a tenth of a second and tens of MiB to set
     // up, and where GL is itself drawn in software (a virtual display) many times the CPU.
