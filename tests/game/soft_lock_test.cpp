@@ -9,7 +9,15 @@ namespace {
 namespace fs = std::filesystem;
 using soft_lock::SoftLockSearch;
 
-struct SoftLockTest : ::testing::Test, SoftLockSearch {};
+struct SoftLockTest : ::testing::Test, SoftLockSearch {
+    /// Each view, once, from which the states searched give no drawn way to a closet wall.
+    void expectADrawnWayHomeEverywhere() {
+        std::set<std::string> reported;
+        for (const auto& [k, n] : nodes)
+            for (const auto& v : strandedViews(n.rep))
+                if (reported.insert(v).second) ADD_FAILURE() << "no drawn way from " << v << " to the closet " << describe(k) << way(k);
+    }
+};
 
 const fs::path kSaves = fs::path(WARDROBE_TESTS_DIR) / "game" / "saves";
 
@@ -37,19 +45,13 @@ TEST_P(FinaleSoftLockTest, EveryReachableStateStillLeadsToTheThankYou) {
 TEST_P(FinaleSoftLockTest, EveryViewHasADrawnWayBackToTheCloset) {
     load(kSaves / (std::string(GetParam()) + ".json"));
     explore(5000);
-    std::set<std::string> reported;
-    for (const auto& [k, n] : nodes)
-        for (const auto& v : strandedViews(n.rep))
-            if (reported.insert(v).second) ADD_FAILURE() << "no drawn way from " << v << " to the closet " << describe(k) << way(k);
+    expectADrawnWayHomeEverywhere();
 }
 
 TEST_F(SoftLockTest, FromAFreshGameEveryViewHasADrawnWayBackToTheCloset) {
     load({});
     explore(40);
-    std::set<std::string> reported;
-    for (const auto& [k, n] : nodes)
-        for (const auto& v : strandedViews(n.rep))
-            if (reported.insert(v).second) ADD_FAILURE() << "no drawn way from " << v << " to the closet " << describe(k) << way(k);
+    expectADrawnWayHomeEverywhere();
 }
 
 TEST_F(SoftLockTest, AFreshGameNeverRunsOutOfMoves) {

@@ -20,6 +20,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/durable_file.hpp"
 #include "engine/store/save_format.hpp"
+#include "store_test_files.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,24 +40,9 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
     ASSERT_TRUE(out.good()) << p;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> errorsIn(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& l : log.lines())
-        if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-}
+using store_test::errorsIn;
+using store_test::namesIn;
+using store_test::readBytes;
 
 // Writes past `bytes` fail with EFBIG, even for root: a way to make a write
 // fail halfway, after the temp file exists.

@@ -22,6 +22,7 @@
 #include "engine/store/progress_store.hpp"
 #include "engine/store/save_folder_lock.hpp"
 #include "engine/store/save_format.hpp"
+#include "store_test_files.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,24 +32,9 @@ using engine::SaveFolderLock;
 using Store = engine::ProgressStore;
 using Flags = std::map<std::string, bool>;
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> errorsIn(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& l : log.lines())
-        if (l.level == LogLevel::Error) out.push_back(l.text);
-    return out;
-}
+using store_test::errorsIn;
+using store_test::namesIn;
+using store_test::readBytes;
 
 // Runs `body` in a child that is killed after `seconds`: a call that blocks
 // for good fails the test instead of hanging it. The child's exit status.
