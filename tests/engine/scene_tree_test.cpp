@@ -48,6 +48,39 @@ TEST(SceneTree, ShownInHierarchyNeedsEveryAncestor) {
     EXPECT_EQ(book.canvasRect(), (engine::Rect{15, 15, 10, 10}));
 }
 
+// The shown-in-hierarchy state is kept, not walked: every change above an object, in any
+// order, and an object added under a hidden one must still be seen.
+TEST(SceneTree, ShownInHierarchyFollowsEveryChangeAbove) {
+    TestWorld w;
+    w.registry.add<Recorder>("Recorder");
+    w.writeScene("T", kTree);
+    w.start("T");
+    auto& room = w.obj("Room");
+    auto& shelf = w.obj("Shelf");
+    auto& book = w.obj("Book");
+    book.setActive(true);
+    struct Step {
+        engine::SceneObject* object;
+        bool shown;
+        bool bookShown;
+    };
+    const Step steps[] = {
+        {&room, false, false}, {&shelf, false, false}, {&room, true, false},
+        {&shelf, true, true},  {&book, false, false},  {&room, false, false},
+        {&book, true, false},  {&room, true, true},
+    };
+    for (const auto& s : steps) {
+        s.object->setActive(s.shown);
+        EXPECT_EQ(book.activeInHierarchy(), s.bookShown) << s.object->name() << " set to " << s.shown;
+        EXPECT_EQ(shelf.activeInHierarchy(), room.activeSelf() && shelf.activeSelf());
+    }
+    shelf.setActive(false);
+    auto& page = book.addChild(std::make_unique<engine::SceneObject>("Page", book.scene()));
+    EXPECT_FALSE(page.activeInHierarchy()) << "added under a hidden shelf";
+    shelf.setActive(true);
+    EXPECT_TRUE(page.activeInHierarchy());
+}
+
 TEST(SceneTree, LifecycleFollowsShownState) {
     gEvents.clear();
     TestWorld w;

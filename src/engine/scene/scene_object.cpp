@@ -12,6 +12,7 @@ SceneObject::~SceneObject() = default;
 
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
+    child->refreshShownInTree();
     children_.push_back(std::move(child));
     scene_->treeChanged();
     return *children_.back();
@@ -46,15 +47,23 @@ SceneObject* SceneObject::findDescendant(std::string_view path) const {
     return const_cast<SceneObject*>(at);
 }
 
-bool SceneObject::activeInHierarchy() const noexcept {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshShownInTree() noexcept {
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const bool shown = o->active_ && (!o->parent_ || o->parent_->shownInTree_);
+        // A subtree already in that state stays so below (the rule holds there).
+        if (shown == o->shownInTree_ && o != this) continue;
+        o->shownInTree_ = shown;
+        for (const auto& c : o->children_) stack.push_back(c.get());
+    }
 }
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    refreshShownInTree();
     if (saved) scene_->savedShownChanged();
     if (scene_->activated()) syncHooks();
 }

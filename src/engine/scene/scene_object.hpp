@@ -31,7 +31,9 @@ public:
     [[nodiscard]] SceneObject* findDescendant(std::string_view path) const;
 
     [[nodiscard]] bool activeSelf() const noexcept { return active_; }
-    [[nodiscard]] bool activeInHierarchy() const noexcept;
+    /// Kept up to date by setActive and addChild: it is asked for every object and behaviour
+    /// on every frame.
+    [[nodiscard]] bool activeInHierarchy() const noexcept { return shownInTree_; }
     /// Changes the own flag; behaviours below whose shown-in-hierarchy state
     /// changes get onEnable / onDisable at once, in tree order (see Scene).
     void setActive(bool active);
@@ -82,6 +84,8 @@ public:
     [[nodiscard]] bool isPiece() const noexcept { return collider && !behaviours_.empty() && !button && !toggle; }
 
 private:
+    /// Recomputes the shown-in-hierarchy state of this subtree from the parent's.
+    void refreshShownInTree() noexcept;
 
     std::string name_;
     Scene* scene_;
@@ -89,6 +93,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
+    bool shownInTree_ = true;
 };
 
 }  // namespace engine

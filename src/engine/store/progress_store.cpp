@@ -51,14 +51,14 @@ ProgressStore::ProgressStore(fs::path dir)
         // Nothing is known about the file: leave it alone rather than risk it.
         Log::error("Could not read save file " + file_.string() + ": " + e.what() + "; playing on without saving over it");
         flags_.clear();
-        snapshot_.clear();
+        replaceSnapshot({});
         unreadable_ = true;
     }
 }
 
 void ProgressStore::take(SaveContents contents, std::string bytes) {
     flags_ = std::move(contents.flags);
-    snapshot_ = std::move(contents.snapshot);
+    replaceSnapshot(std::move(contents.snapshot));
     goodBytes_ = std::move(bytes);
 }
 
@@ -205,7 +205,7 @@ bool ProgressStore::readAgain() {
         return true;
     }
     for (const auto& [key, value] : contents->flags) flags_.try_emplace(key, value);
-    if (!snapshotSaved_) snapshot_ = std::move(contents->snapshot);
+    if (!snapshotSaved_) replaceSnapshot(std::move(contents->snapshot));
     goodBytes_ = std::move(read.bytes);
     fileIsGood_ = true;
     Log::info("Save file " + file_.string() + " can be read again; saving resumes");
@@ -243,7 +243,7 @@ void ProgressStore::writeAll() {
                 return;
             }
         }
-        std::string bytes = encodeSave(flags_, snapshot_);
+        std::string bytes = encodeSave(flags_, encodedSnapshot());
         if (bytes.size() > kMaxSaveBytes) {
             // The next start would take it for damaged: keep the last good save instead.
             Log::error("Not saving to " + file_.string() + ": the progress would take " + std::to_string(bytes.size()) +
@@ -280,8 +280,18 @@ void ProgressStore::putFlag(std::string_view key) {
 void ProgressStore::putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName) {
     std::map<std::string, bool> next;
     for (const auto& [name, shown] : shownByName) next.insert_or_assign(name, shown);
-    snapshot_ = std::move(next);
+    if (next != snapshot_) replaceSnapshot(std::move(next));
     snapshotSaved_ = true;
+}
+
+void ProgressStore::replaceSnapshot(std::map<std::string, bool> snapshot) {
+    snapshot_ = std::move(snapshot);
+    encodedSnapshot_.reset();
+}
+
+const EncodedTable& ProgressStore::encodedSnapshot() {
+    if (!encodedSnapshot_) encodedSnapshot_ = std::make_shared<const EncodedTable>(encodeTable(snapshot_));
+    return *encodedSnapshot_;
 }
 
 void ProgressStore::setFlag(std::string_view key) {
@@ -307,7 +317,7 @@ bool ProgressStore::readFlag(std::string_view key, bool fallback) const {
 
 void ProgressStore::deleteSaveFile() {
     flags_.clear();
-    snapshot_.clear();
+    replaceSnapshot({});
     snapshotSaved_ = false;
     ++deletions_;
     try {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace engine {
 
 struct SaveContents;
+struct EncodedTable;
 
 class ProgressStore {
 public:
@@ -69,12 +71,17 @@ private:
     void take(SaveContents contents, std::string bytes);
     void putFlag(std::string_view key);
     void putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName);
+    /// Replaces the snapshot in memory; its encoded form is made again when next written.
+    void replaceSnapshot(std::map<std::string, bool> snapshot);
+    [[nodiscard]] const EncodedTable& encodedSnapshot();
 
     std::filesystem::path dir_;
     std::filesystem::path file_;
     std::filesystem::path previous_;
     std::map<std::string, bool, std::less<>> flags_;
     std::map<std::string, bool> snapshot_;
+    // snapshot_ as written in the file, made on the first write after it changed.
+    std::shared_ptr<const EncodedTable> encodedSnapshot_;
     // Set while a damaged file could not be moved aside: writing would
     // overwrite it, so every write first tries the move again.
     std::optional<std::string> damagedInPlace_;

@@ -1,9 +1,11 @@
 #include "engine/store/save_format.hpp"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "engine/core/printable.hpp"
 
@@ -156,36 +158,47 @@ void appendBoolTable(std::string& out, const Map& table) {
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1U) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFU;
-    for (const char ch : bytes) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xffU] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFU;
+    // zlib's is the same CRC, several times faster than a byte table; it takes lengths in uInt.
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto n = static_cast<uInt>(std::min<std::size_t>(bytes.size() - at, 1U << 30));
+        c = ::crc32(c, reinterpret_cast<const Bytef*>(bytes.data() + at), n);
+        at += n;
+    }
+    return static_cast<std::uint32_t>(c);
 }
 
 std::string encodeSave(const SaveContents& contents) { return encodeSave(contents.flags, contents.snapshot); }
 
+EncodedTable encodeTable(const std::map<std::string, bool>& table) {
+    EncodedTable out;
+    out.json.reserve(2 + 24 * table.size());
+    appendBoolTable(out.json, table);
+    out.crc = crc32(out.json);
+    return out;
+}
+
 std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const std::map<std::string, bool>& snapshot) {
+    return encodeSave(flags, encodeTable(snapshot));
+}
+
+std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const EncodedTable& snapshot) {
     std::string out;
-    out.reserve(64 + 24 * (flags.size() + snapshot.size()));
+    out.reserve(80 + 24 * flags.size() + snapshot.json.size());
     out += "{\"format\":";
     out += std::to_string(kSaveFormat);
     out += ",\"flags\":";
     appendBoolTable(out, flags);
     out += ",\"snapshot\":";
-    appendBoolTable(out, snapshot);
+    // The body's check from its three parts: the snapshot's own is known already.
+    uLong check = crc32(out);
+    out += snapshot.json;
+    check = ::crc32_combine(check, snapshot.crc, static_cast<z_off_t>(snapshot.json.size()));
     out += "}";
-    const std::uint32_t check = crc32(out);
+    check = ::crc32_combine(check, crc32("}"), 1);
     out += '\n';
     out += kCheckPrefix;
-    out += hex8(check);
+    out += hex8(static_cast<std::uint32_t>(check));
     out += '\n';
     return out;
 }

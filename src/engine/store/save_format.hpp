@@ -30,6 +30,16 @@ constexpr std::size_t kMaxSaveBytes = std::size_t{1} << 20;
 /// The same from the two tables, with no copy of them.
 [[nodiscard]] std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const std::map<std::string, bool>& snapshot);
 
+/// A table's JSON text with its CRC-32: the store keeps its snapshot's, so a
+/// flag write neither encodes nor checksums an unchanged snapshot again.
+struct EncodedTable {
+    std::string json;
+    std::uint32_t crc = 0;
+};
+[[nodiscard]] EncodedTable encodeTable(const std::map<std::string, bool>& table);
+/// The same bytes as encodeSave(flags, snapshot), from the snapshot already encoded.
+[[nodiscard]] std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const EncodedTable& snapshot);
+
 /// Reads a file of the current or the previous format. On any problem
 /// returns nothing and says why in `problem` (fit for a log line once made printable).
 /// Never throws.

@@ -135,6 +135,26 @@ TEST_F(ProgressStore, AFlagAndItsSnapshotGoInOneWrite) {
     EXPECT_EQ(again.snapshot(), (Flags{{"Room2", true}, {"sock", false}}));
 }
 
+// The encoded snapshot is kept between writes: each file must still be exactly what its
+// contents give, after the snapshot changed, stayed the same, or went with a new game.
+TEST_F(ProgressStore, EveryWriteHasTheExactBytesOfWhatItHolds) {
+    Store store(root_);
+    const auto file = [&](std::string_view body, std::string_view check) {
+        return std::string(body) + "\ncheck " + std::string(check) + "\n";
+    };
+    store.setFlagWithSnapshot("A", {{"Room/Rug", true}});
+    store.setFlag("B");
+    EXPECT_EQ(readBytes(root_ / "SaveFile"),
+              file(R"({"format":2,"flags":{"A":true,"B":true},"snapshot":{"Room/Rug":true}})", "dfb8c7a7"));
+    store.saveSnapshot({{"Room/Rug", false}});
+    store.setFlagWithSnapshot("C", {{"Room/Rug", false}});
+    EXPECT_EQ(readBytes(root_ / "SaveFile"),
+              file(R"({"format":2,"flags":{"A":true,"B":true,"C":true},"snapshot":{"Room/Rug":false}})", "39241de7"));
+    store.deleteSaveFile();
+    store.setFlag("D");
+    EXPECT_EQ(readBytes(root_ / "SaveFile"), file(R"({"format":2,"flags":{"D":true},"snapshot":{}})", "22906904"));
+}
+
 TEST_F(ProgressStore, StoredFalseReadsAsFalseAndCountsAsAKey) {
     writeBytes(root_ / "SaveFile", R"({"format":1,"flags":{"Off":false},"snapshot":{}})");
     Store store(root_);
