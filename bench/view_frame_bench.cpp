@@ -71,6 +71,32 @@ Costliest frameCosts(engine::Engine& e, double& t, const std::vector<engine::Inp
     return {what, worst, after, all[all.size() / 2]};
 }
 
+/// The game on the software canvas, as the headless host draws it, every frame drawn.
+struct BenchGame {
+    BenchGame(SDL_Renderer* sdl, SDL_Surface* canvas, const std::filesystem::path& data, const engine::FontFiles& font,
+              const std::filesystem::path& save)
+        : renderer(sdl, data, font), engine(config(data, save), registered(), platform, audio, renderer) {
+        renderer.setSoftwareTarget(canvas, nullptr);
+    }
+    static engine::EngineConfig config(const std::filesystem::path& data, const std::filesystem::path& save) {
+        engine::EngineConfig c;
+        c.dataDir = data;
+        c.saveDir = save;
+        c.language = "en";
+        c.drawing = engine::EngineConfig::Drawing::EveryFrame;
+        return c;
+    }
+    engine::Registry& registered() {
+        game::registerGame(registry);
+        return registry;
+    }
+    engine::Registry registry;
+    engine::ScriptedPlatform platform;
+    engine::RecordingAudio audio;
+    engine::SdlRenderer renderer;
+    engine::Engine engine;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,18 +134,9 @@ int main(int argc, char** argv) {
     std::vector<Costliest> moving;
     int status = 0;
     {
-        engine::SdlRenderer renderer(sdl, data, *font);
-        renderer.setSoftwareTarget(canvas, nullptr);  // as the headless host draws
-        engine::Registry registry;
-        game::registerGame(registry);
-        engine::ScriptedPlatform platform;
-        engine::RecordingAudio audio;
-        engine::EngineConfig config;
-        config.dataDir = data;
-        config.saveDir = save;
-        config.language = "en";
-        config.drawing = engine::EngineConfig::Drawing::EveryFrame;
-        engine::Engine e(config, registry, platform, audio, renderer);
+        BenchGame game(sdl, canvas, data, *font, save);
+        engine::Engine& e = game.engine;
+        engine::SdlRenderer& renderer = game.renderer;
         e.startScene("Closet1");
         engine::Scene& scene = *e.scene();
         auto find = [&](const char* name) -> engine::SceneObject& {
@@ -179,18 +196,8 @@ int main(int argc, char** argv) {
     }
     if (status == 0 && (only.empty() || only == "opening")) {
         // The opening, as a new player sees it: a tap, the second picture fades in; a tap, the third turns.
-        engine::SdlRenderer renderer(sdl, data, *font);
-        renderer.setSoftwareTarget(canvas, nullptr);  // as the headless host draws
-        engine::Registry registry;
-        game::registerGame(registry);
-        engine::ScriptedPlatform platform;
-        engine::RecordingAudio audio;
-        engine::EngineConfig config;
-        config.dataDir = data;
-        config.saveDir = fresh;
-        config.language = "en";
-        config.drawing = engine::EngineConfig::Drawing::EveryFrame;
-        engine::Engine e(config, registry, platform, audio, renderer);
+        BenchGame game(sdl, canvas, data, *font, fresh);
+        engine::Engine& e = game.engine;
         e.startScene("Closet1");
         double t = 0;
         const engine::Vec2 centre{540, 960};

@@ -67,19 +67,7 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
 };
 
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "store_test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path root_;
-};
+using TempDirTest = store_test::TempFolderTest;
 
 class ProgressStore : public TempDirTest {};
 class DurableFile : public TempDirTest {};

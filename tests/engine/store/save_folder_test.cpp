@@ -49,19 +49,7 @@ int inChild(const std::function<int()>& body, unsigned seconds = 10) {
     return status;
 }
 
-class SaveFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "save_folder_test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path root_;
-};
+using SaveFolder = store_test::TempFolderTest;
 
 TEST_F(SaveFolder, OneHolderAtATimeAndAKilledHolderLeavesNoLock) {
     const fs::path dir = root_ / "save";

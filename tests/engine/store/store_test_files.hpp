@@ -1,5 +1,9 @@
 #pragma once
-// What the store's tests read back: a file's bytes, a folder's names, the errors logged.
+// What the store's tests stand on: a fresh folder per test, and what they read back (a file's
+// bytes, a folder's names, the errors logged).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,5 +34,20 @@ inline std::vector<std::string> errorsIn(const engine::LogCapture& log) {
         if (l.level == engine::LogLevel::Error) out.push_back(l.text);
     return out;
 }
+
+/// Each test in a fresh folder of its own under the system's temp folder, removed after it.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "store_test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    std::filesystem::path root_;
+};
 
 }  // namespace store_test
