@@ -1,11 +1,14 @@
 // CPU time of the frames the game draws, at the full 1080 x 1920 canvas
-// through the software renderer (as headless runs draw), every frame drawn
-// whether it changed or not, for a player who has answered the consent form
-// (no form over the views):
+// through the software renderer, with pictures made ahead on their own thread
+// as a window makes them, every frame drawn whether it changed or not, for a
+// player who has answered the consent form (no form over the views). A
+// frame's figure is the frame thread's CPU (what a frame costs the player);
+// what the loader thread spends beside it is printed apart.
 //  - each view settled (rooms, close-ups, locks, overlays, panels): the five
 //    costliest;
-//  - each view's first draw, nothing of it kept (its pictures decoded): the
-//    costliest;
+//  - each view's first showing, none of its pictures or texts kept: the
+//    costliest frame from the change to the frame that shows it (frames
+//    waiting for what it shows included), and how many frames it waited;
 //  - the opening as a new player sees it: the fade of its second picture and
 //    the turn of its third, every frame; and a tap on the closet's arrow with
 //    the frames that follow it.
@@ -15,10 +18,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/engine.hpp"
@@ -36,11 +41,12 @@ namespace {
 
 constexpr double kGoalMs = 4.0;
 
-double cpuSeconds() {
+double cpuSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+double processSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 int failWith(const std::string& why) {
     std::fprintf(stderr, "view_frame_bench: FAILED: %s\n", why.c_str());
@@ -52,31 +58,43 @@ struct Costliest {
     double ms;     // the costliest frame
     double after;  // the costliest after the first (which loads what the change shows)
     double median;
+    double beside;  // the loader thread's CPU over all the frames
 };
+
+/// One frame. One that waited for what it shows is paced as a window paces it (the rest of a
+/// sixtieth of a second asleep), so the loader thread has the time it would have.
+void frame(engine::Engine& e, const std::vector<engine::InputEvent>& events, double& t) {
+    const auto start = std::chrono::steady_clock::now();
+    const long waited = e.framesWaited();
+    e.frame(events, 1.0F / 60.0F, t += 1.0 / 60.0);
+    if (e.framesWaited() != waited) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
 
 /// `first` in the first of `n` frames, none after; the costliest frame's CPU.
 Costliest frameCosts(engine::Engine& e, double& t, const std::vector<engine::InputEvent>& first, int n, const std::string& what) {
     double worst = 0, after = 0;
     std::vector<double> all;
     const std::vector<engine::InputEvent> none;
+    const double p0 = processSeconds(), th0 = cpuSeconds();
     for (int i = 0; i < n; ++i) {
         const double c0 = cpuSeconds();
-        e.frame(i == 0 ? first : none, 1.0F / 60.0F, t += 1.0 / 60.0);
+        frame(e, i == 0 ? first : none, t);
         const double ms = (cpuSeconds() - c0) * 1000.0;
         worst = std::max(worst, ms);
         if (i > 0) after = std::max(after, ms);
         all.push_back(ms);
     }
     std::sort(all.begin(), all.end());
-    return {what, worst, after, all[all.size() / 2]};
+    return {what, worst, after, all[all.size() / 2], (processSeconds() - p0 - (cpuSeconds() - th0)) * 1000.0};
 }
 
-/// The game on the software canvas, as the headless host draws it, every frame drawn.
+/// The game on the software canvas, pictures made ahead as in a window, every frame drawn.
 struct BenchGame {
     BenchGame(SDL_Renderer* sdl, SDL_Surface* canvas, const std::filesystem::path& data, const engine::FontFiles& font,
               const std::filesystem::path& save)
         : renderer(sdl, data, font), engine(config(data, save), registered(), platform, audio, renderer) {
         renderer.setSoftwareTarget(canvas, nullptr);
+        renderer.loadAhead();
     }
     static engine::EngineConfig config(const std::filesystem::path& data, const std::filesystem::path& save) {
         engine::EngineConfig c;
@@ -129,6 +147,8 @@ int main(int argc, char** argv) {
     struct Figure {
         std::string view;
         double ms;
+        double waited = 0;  // frames, first showings only
+        double beside = 0;  // ms of the loader thread's CPU, first showings only
     };
     std::vector<Figure> figures, firsts;
     std::vector<Costliest> moving;
@@ -147,7 +167,13 @@ int main(int argc, char** argv) {
         const std::vector<engine::InputEvent> none;
         double t = 0;
         auto step = [&](int n) {
-            for (int i = 0; i < n; ++i) e.frame(none, 1.0F / 60.0F, t += 1.0 / 60.0);
+            for (int i = 0; i < n; ++i) frame(e, none, t);
+        };
+        // Clips settled, and nothing left being made ahead.
+        auto settle = [&] {
+            step(4);
+            for (int i = 0; i < 600 && !renderer.settled(); ++i) step(1);
+            step(2);
         };
         try {
             step(2);
@@ -168,23 +194,32 @@ int main(int argc, char** argv) {
                 for (auto* o : tops) o->setActive(o == top);
                 engine::SceneObject& shown = top ? *top : *room;
                 if (!only.empty() && shown.name() != only) continue;
-                renderer.dropTextures();  // a first visit: nothing of the view kept
-                const double f0 = cpuSeconds();
-                step(1);
-                firsts.push_back({shown.name(), (cpuSeconds() - f0) * 1000.0});
-                step(4);  // clips settled
+                renderer.dropPictures();  // a first visit: nothing of the view kept
+                const long drawn = e.framesDrawn(), waited = e.framesWaited();
+                const double p0 = processSeconds(), th0 = cpuSeconds();
+                double worst = 0;
+                for (int i = 0; i < 600 && e.framesDrawn() == drawn; ++i) {
+                    const double f0 = cpuSeconds();
+                    step(1);
+                    worst = std::max(worst, (cpuSeconds() - f0) * 1000.0);
+                }
+                firsts.push_back({shown.name(), worst, static_cast<double>(e.framesWaited() - waited),
+                                  (processSeconds() - p0 - (cpuSeconds() - th0)) * 1000.0});
+                settle();
                 if (!shown.activeInHierarchy()) throw std::runtime_error(shown.name() + " does not show");
-                const long before = e.framesDrawn();
+                const long before = e.framesDrawn(), waitedBefore = e.framesWaited();
                 const double c0 = cpuSeconds();
                 step(frames);
                 const double ms = (cpuSeconds() - c0) * 1000.0 / frames;
-                if (e.framesDrawn() - before != frames) throw std::runtime_error(shown.name() + ": frames were not drawn");
+                // A frame may wait for a text that shows up (a banner) to be made: counted, not drawn.
+                if (e.framesDrawn() - before + e.framesWaited() - waitedBefore != frames)
+                    throw std::runtime_error(shown.name() + ": frames were not drawn");
                 figures.push_back({shown.name(), ms});
             }
             // A tap on the first room's right arrow, and the frames after it.
             for (const auto& v : views.children()) v->setActive(v.get() == &find("Room1"));
             for (auto* o : tops) o->setActive(false);
-            step(5);
+            settle();
             const engine::Vec2 arrow{1010, 900};
             moving.push_back(frameCosts(e, t, {engine::InputEvent{engine::InputEvent::Kind::PointerDown, arrow, 0},
                                                engine::InputEvent{engine::InputEvent::Kind::PointerUp, arrow, 0}}, 30, "arrow tap, 0.5 s"));
@@ -236,10 +271,17 @@ int main(int argc, char** argv) {
     std::sort(firsts.begin(), firsts.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
     double firstSum = 0;
     for (const auto& f : firsts) firstSum += f.ms;
+    double waitedMost = 0, besideSum = 0;
+    for (const auto& f : firsts) {
+        waitedMost = std::max(waitedMost, f.waited);
+        besideSum += f.beside;
+    }
     std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
                 firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
+    std::printf("  while what it shows was made: at most %.0f frames waited; the loader thread %.1f ms of CPU per view (mean)\n", waitedMost,
+                besideSum / static_cast<double>(firsts.size()));
     for (const auto& m : moving)
-        std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms), goal <= %.1f ms: %s\n", m.view.c_str(),
-                    m.ms, m.after, m.median, kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");
+        std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms; loader thread %.1f ms in all), goal <= %.1f ms: %s\n",
+                    m.view.c_str(), m.ms, m.after, m.median, m.beside, kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");
     return 0;
 }

@@ -114,3 +114,64 @@ TEST_F(SdlRendererTest, AfterTheTexturesAreLostEachPictureIsMadeAgainWhenNextDra
     EXPECT_GT(r.cachedBytes(), 0U);
     EXPECT_EQ(r.rasterised(), 0) << "made again from the prepared picture, not rasterised";
 }
+
+namespace {
+
+/// Asks until the renderer says the frame is ready (the loader works on its own thread).
+bool readyWithin(engine::SdlRenderer& r, const engine::FrameNeeds& needs, int& waited) {
+    waited = 0;
+    for (int i = 0; i < 500; ++i) {
+        if (r.prepare(needs)) return true;
+        ++waited;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
+}  // namespace
+
+// A window's frames: what a frame shows is made on the loader's thread first, the size it is on
+// screen (here another shape than prepared), and only then is the frame let through.
+TEST_F(SdlRendererTest, LoadingAheadAFrameWaitsUntilItsPicturesAreMadeTheirSizeOnScreen) {
+    prepare(300);
+    auto& r = make();
+    r.loadAhead();
+    ASSERT_TRUE(r.loadsAhead());
+    engine::FrameNeeds needs;
+    needs.pictures.push_back({"art/sq.svg", 300, 120, false});
+    int waited = 0;
+    ASSERT_TRUE(readyWithin(r, needs, waited));
+    EXPECT_GT(waited, 0) << "nothing was kept, yet the first frame did not wait";
+    EXPECT_EQ(r.rasterised(), 0) << "made from the prepared picture";
+    EXPECT_EQ(r.cachedBytes(), size_t{300} * 120 * 4) << "kept at its size on screen, not as prepared";
+    EXPECT_TRUE(r.prepare(needs)) << "once made, the next frame does not wait";
+
+    r.beginFrame();
+    r.drawPicture("art/sq.svg", {10, 10, 300, 120}, {1, 1, 1, 1}, 0);
+    r.endFrame();
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    EXPECT_EQ(px[(70 * surface->pitch / 4) + 160] & 0xffffffU, 0x3366ccU);
+
+    // A picture that cannot be made does not hold frames back for ever: it is reported, once.
+    needs.pictures.push_back({"art/missing.svg", 50, 50, false});
+    ASSERT_TRUE(readyWithin(r, needs, waited));
+    EXPECT_TRUE(r.prepare(needs));
+}
+
+// One that changes size on every frame (a clip growing it) is drawn from what is kept meanwhile:
+// frames do not wait, and it is made again only once it holds still.
+TEST_F(SdlRendererTest, LoadingAheadAPictureGrowingInAClipDoesNotHoldFramesBack) {
+    prepare(300);
+    auto& r = make();
+    r.loadAhead();
+    engine::FrameNeeds needs;
+    needs.pictures.push_back({"art/sq.svg", 200, 200, false});
+    int waited = 0;
+    ASSERT_TRUE(readyWithin(r, needs, waited));
+    for (int w = 202; w <= 260; w += 2) {
+        needs.pictures[0] = {"art/sq.svg", w, w, false};
+        EXPECT_TRUE(r.prepare(needs)) << "waited at " << w;
+    }
+    ASSERT_TRUE(readyWithin(r, needs, waited));  // held still: made at 260
+    EXPECT_EQ(r.cachedBytes(), size_t{200} * 200 * 4 + size_t{260} * 260 * 4);
+}

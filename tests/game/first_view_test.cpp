@@ -69,9 +69,12 @@ private:
 
 }  // namespace
 
+namespace {
+
 // A window smaller than the canvas draws from the prepared pictures too, made its size: no
 // picture file is read once the scene's first frame is on screen, whatever is shown after.
-TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) {
+// `ahead`: as a window draws, pictures made on the loader's thread before the frames show them.
+void noPictureFileReadAfterTheFirstFrame(bool ahead) {
     std::string why;
     const auto font = engine::findFonts(why);
     ASSERT_TRUE(font) << why;
@@ -83,6 +86,7 @@ TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) {
         auto files = std::make_shared<CountingFiles>(WARDROBE_DATA_DIR);
         engine::SdlRenderer renderer(sdl, files, engine::readFonts(*font));
         renderer.setSoftwareTarget(window, nullptr);
+        if (ahead) renderer.loadAhead();
         GameWorld game;  // a new player: the opening story first
         engine::EngineConfig config;
         config.dataDir = WARDROBE_DATA_DIR;
@@ -91,9 +95,15 @@ TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) {
         e.startScene("Closet1");
         double t = 0;
         auto frames = [&](int n, const std::vector<engine::InputEvent>& first = {}) {
-            for (int i = 0; i < n; ++i) e.frame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0F / 60.0F, t += 1.0 / 60.0);
+            for (int i = 0; i < n; ++i) {
+                const long waited = e.framesWaited();
+                e.frame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0F / 60.0F, t += 1.0 / 60.0);
+                if (e.framesWaited() != waited) SDL_Delay(2);  // the loader's turn
+            }
         };
         frames(1);
+        for (int i = 0; i < 1000 && e.framesDrawn() == 0; ++i) frames(1);
+        ASSERT_GT(e.framesDrawn(), 0);
         const int atFirstFrame = files->pictures;
         // The opening's taps (its fade and its turn) at the window's coordinates, then every view.
         const engine::Vec2 centre{244, 435};
@@ -112,6 +122,7 @@ TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) {
                 frames(3);
                 top->setActive(false);
             }
+        for (int i = 0; i < 1000 && !renderer.settled(); ++i) frames(1);
         EXPECT_EQ(files->pictures, atFirstFrame) << "picture files were read after the first frame";
         EXPECT_EQ(renderer.rasterised(), 0) << "a picture was rasterised at the window's scale";
         for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
@@ -119,3 +130,8 @@ TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(window);
 }
+
+}  // namespace
+
+TEST(FirstView, AtAWindowsScaleNoPictureFileIsReadAfterTheFirstFrame) { noPictureFileReadAfterTheFirstFrame(false); }
+TEST(FirstView, AtAWindowsScaleWithPicturesMadeAheadNoPictureFileIsReadAfterTheFirstFrame) { noPictureFileReadAfterTheFirstFrame(true); }

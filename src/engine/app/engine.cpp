@@ -237,10 +237,18 @@ void Engine::paint(Renderer& r) {
 }
 
 void Engine::drawIfChanged() {
-    if (config_.drawing == EngineConfig::Drawing::WhenChanged) {
-        FrameFingerprint print(renderer_.outputSize());
+    const bool whenChanged = config_.drawing == EngineConfig::Drawing::WhenChanged;
+    const bool ahead = renderer_.loadsAhead();
+    if (whenChanged || ahead) {
+        needs_.clear();
+        FrameFingerprint print(renderer_.outputSize(), ahead ? &needs_ : nullptr);
         paint(print);
-        if (!redraw_ && print.value() == drawnPrint_) return;
+        if (whenChanged && !redraw_ && print.value() == drawnPrint_) return;
+        // Until what it shows is made, the last frame stays on screen; a later frame asks again.
+        if (ahead && !renderer_.prepare(needs_)) {
+            ++framesWaited_;
+            return;
+        }
         drawnPrint_ = print.value();
     }
     redraw_ = false;

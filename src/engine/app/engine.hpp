@@ -19,6 +19,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/tap_ripple.hpp"
 #include "engine/scene/camera.hpp"
 #include "engine/scene/scene_services.hpp"
@@ -101,6 +102,8 @@ public:
     void redraw() noexcept { redraw_ = true; }
     /// Frames drawn so far (not counting screenshots).
     [[nodiscard]] long framesDrawn() const noexcept { return framesDrawn_; }
+    /// Frames not drawn because what they show was still being made (the last one stayed up).
+    [[nodiscard]] long framesWaited() const noexcept { return framesWaited_; }
 
     /// The rings drawn where presses landed; while one runs, every frame looks different.
     [[nodiscard]] const TapRipples& ripples() const noexcept { return ripples_; }
@@ -146,6 +149,8 @@ private:
     bool redraw_ = true;
     std::uint64_t drawnPrint_ = 0;
     long framesDrawn_ = 0;
+    long framesWaited_ = 0;
+    FrameNeeds needs_;  // kept between frames for its memory
 };
 
 }  // namespace engine

@@ -67,6 +67,8 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
     if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && std::string_view(info.name) == "software")
         renderer_->setSoftwareTarget(surface_, surface_ ? nullptr : window_);
+    // A window's frames never wait on a file: what they show is made ahead, beside them.
+    if (!headless) renderer_->loadAhead();
     startTicks_ = SDL_GetPerformanceCounter();
 }
 

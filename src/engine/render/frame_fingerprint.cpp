@@ -44,6 +44,9 @@ void FrameFingerprint::drawPicture(const std::string& picture, const Rect& scree
     mix(screen);
     mix(tint);
     mix(rotation);
+    // As a renderer draws it: one that shows nothing needs nothing made.
+    if (needs_ && tint.a > 0 && screen.w >= 1 && screen.h >= 1)
+        needs_->pictures.push_back({picture, static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h)), rotation != 0});
 }
 void FrameFingerprint::drawText(const Text& text, const Rect& screen, float scale) {
     mix(std::uint64_t{6});
@@ -53,6 +56,7 @@ void FrameFingerprint::drawText(const Text& text, const Rect& screen, float scal
     mix(static_cast<std::uint64_t>(text.align));
     mix(screen);
     mix(scale);
+    if (needs_ && text.color.a > 0 && scale > 0 && !text.text.empty()) needs_->texts.push_back({text, screen, scale});
 }
 void FrameFingerprint::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     mix(std::uint64_t{7});

@@ -10,7 +10,8 @@ namespace engine {
 
 class FrameFingerprint final : public Renderer {
 public:
-    explicit FrameFingerprint(Vec2 output) : output_(output) {}
+    /// With `needs`, the pictures and texts drawn are also listed there.
+    explicit FrameFingerprint(Vec2 output, FrameNeeds* needs = nullptr) : output_(output), needs_(needs) {}
     [[nodiscard]] std::uint64_t value() const noexcept { return hash_; }
 
     [[nodiscard]] Vec2 outputSize() const override { return output_; }
@@ -36,6 +37,7 @@ private:
     void mix(const std::string& s) noexcept;
 
     Vec2 output_;
+    FrameNeeds* needs_;
     std::uint64_t hash_ = 1469598103934665603ULL;
 };
 

@@ -22,9 +22,16 @@ Taps taps(int inN, int outN) {
     for (int o = 0; o < outN; ++o) {
         t.first.push_back(static_cast<int>(t.from.size()));
         const double a = o * ratio, b = (o + 1) * ratio;
-        if (ratio < 1) {  // growing: the nearest source pixel
-            t.from.push_back(std::min(inN - 1, static_cast<int>((o + 0.5) * ratio)));
-            t.weight.push_back(256);
+        if (ratio < 1) {  // growing: between the two nearest source pixels, so edges stay smooth
+            const double at = std::clamp((o + 0.5) * ratio - 0.5, 0.0, static_cast<double>(inN - 1));
+            const int s = static_cast<int>(at);
+            const auto w = static_cast<std::uint32_t>(std::lround((at - s) * 256));
+            t.from.push_back(s);
+            t.weight.push_back(256 - w);
+            if (w > 0) {
+                t.from.push_back(std::min(inN - 1, s + 1));
+                t.weight.push_back(w);
+            }
             continue;
         }
         std::uint32_t left = 256;

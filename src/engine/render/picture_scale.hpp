@@ -1,7 +1,7 @@
 #pragma once
 // Pixel work the software renderer would do on every frame, done once instead:
-// a prepared picture made smaller for the window's size (area average, so fine
-// lines stay), and a picture turned about its centre straight into the pixels
+// a prepared picture made the size it is drawn (area average when smaller, so fine
+// lines stay; between its two nearest pixels when larger), and a picture turned about its centre straight into the pixels
 // it covers.
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// `src` averaged down (or copied up) to `width` x `height`; colours are weighted by alpha, so
+/// `src` averaged down (or interpolated up) to `width` x `height`; colours are weighted by alpha, so
 /// transparent pixels do not darken the edges. Straight (not premultiplied) ARGB in and out.
 [[nodiscard]] Pixels scalePixels(const Pixels& src, int width, int height);
 

@@ -11,6 +11,27 @@
 
 namespace engine {
 
+/// What one frame draws that a renderer may have to make before it can draw it.
+struct FrameNeeds {
+    struct Picture {
+        std::string name;
+        int width = 0;  // on screen
+        int height = 0;
+        bool turned = false;
+    };
+    struct TextBlock {
+        Text text;
+        Rect screen;
+        float scale = 1;
+    };
+    std::vector<Picture> pictures;
+    std::vector<TextBlock> texts;
+    void clear() {
+        pictures.clear();
+        texts.clear();
+    }
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -48,6 +69,14 @@ public:
         return false;
     }
     virtual void endLayer() {}
+    /// True when pictures are made off the frame: the engine then calls prepare() before drawing.
+    [[nodiscard]] virtual bool loadsAhead() const { return false; }
+    /// Gets ready (a little of it on each call) what a frame draws. False: not all of it is ready,
+    /// and the frame waits (what is on screen stays) until a later call says true.
+    virtual bool prepare(const FrameNeeds& needs) {
+        (void)needs;
+        return true;
+    }
 };
 
 /// Draws nothing (unit tests of game logic).

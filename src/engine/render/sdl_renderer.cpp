@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <stdexcept>
@@ -23,6 +24,14 @@ namespace {
 constexpr double kIdleSeconds = 4.0;
 // And the whole cache stays under this many bytes of pixels.
 constexpr size_t kBudgetBytes = size_t{64} << 20;
+// Loading ahead, a frame that waits spends up to this long making textures and texts; one that
+// spent more than the second figure waits another frame, so a frame either makes or draws.
+constexpr double kMakeBudgetMs = 2.0;
+constexpr double kDrawAfterMs = 0.5;
+// Copied into a texture this many pixels at a time (a few hundred microseconds).
+constexpr int kBandPixels = 1 << 18;
+// Textures let go, kept for reuse.
+constexpr size_t kSpareBytes = size_t{24} << 20;
 
 SDL_Color sdlColour(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); };
@@ -89,10 +98,14 @@ std::string SdlRenderer::readAll(const std::string& name) const {
 }
 
 SdlRenderer::~SdlRenderer() {
+    loader_.reset();  // its thread reads the index and the files
     if (checking_.valid()) checking_.wait();
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& u : uploads_)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
     if (layer_) SDL_DestroyTexture(layer_);
 }
 
@@ -102,7 +115,7 @@ Vec2 SdlRenderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlRenderer::beginFrame() {
+void SdlRenderer::updateScale() {
     // Pictures are kept at the window's size: a new size, new pictures.
     const Vec2 out = outputSize();
     const float scale = std::min(out.x / kCanvasWidth, out.y / kCanvasHeight);
@@ -110,6 +123,10 @@ void SdlRenderer::beginFrame() {
         dropTextures();
         scale_ = scale;
     }
+}
+
+void SdlRenderer::beginFrame() {
+    updateScale();
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -276,7 +293,18 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
-    Cached* pic = picture(name, static_cast<int>(std::lround(screen.w)));
+    const int w = static_cast<int>(std::lround(screen.w));
+    Cached* pic = nullptr;
+    if (loader_) {
+        if (failed_.contains(name)) {
+            fillRect(screen, {1, 0, 1, 1}, rotation);
+            return;
+        }
+        bool exact = false;
+        pic = resident(name, w, static_cast<int>(std::lround(screen.h)), rotation != 0, exact);
+        if (pic) pic->lastUsed = now_;
+    }
+    if (!pic) pic = picture(name, w);  // not asked for ahead (a screenshot): made now
     if (!pic) {
         fillRect(screen, {1, 0, 1, 1}, rotation);  // loud placeholder for a picture that failed
         return;
@@ -346,9 +374,22 @@ void SdlRenderer::setLanguage(const std::string& language) {
     texts_.clear();
 }
 
+namespace {
+
+std::string textKey(const Text& text, float canvasWidth, int px) {
+    return text.text + "|" + std::to_string(text.size) + "|" + std::to_string(px) + "|" + std::to_string(std::lround(canvasWidth)) + "|" +
+           std::to_string(static_cast<int>(text.align));
+}
+
+}  // namespace
+
+SdlRenderer::Cached* SdlRenderer::keptText(const Text& text, float canvasWidth, int px) {
+    auto it = texts_.find(textKey(text, canvasWidth, px));
+    return it == texts_.end() ? nullptr : &it->second;
+}
+
 SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
-    const std::string key = text.text + "|" + std::to_string(text.size) + "|" + std::to_string(px) + "|" +
-                            std::to_string(std::lround(canvasWidth)) + "|" + std::to_string(static_cast<int>(text.align));
+    const std::string key = textKey(text, canvasWidth, px);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = now_;
         return it->second.texture;
@@ -417,13 +458,16 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
 
 void SdlRenderer::sweep(bool overBudget) {
     // Over budget, everything not used in the last moment goes too.
-    auto gone = [&](const Cached& c) { return now_ - c.lastUsed > kIdleSeconds || (overBudget && now_ - c.lastUsed > 0.25); };
+    // What the frame on screen shows stays, however long it stays up.
+    auto gone = [&](const Cached& c) {
+        return (c.shownIn < 0 || c.shownIn != lastShown_) && (now_ - c.lastUsed > kIdleSeconds || (overBudget && now_ - c.lastUsed > 0.25));
+    };
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         auto& list = it->second;
         for (auto c = list.begin(); c != list.end();) {
             if (gone(*c)) {
                 bytes_ -= c->bytes;
-                SDL_DestroyTexture(c->texture);
+                letGo(c->texture, c->bytes);
                 c = list.erase(c);
             } else {
                 ++c;
@@ -442,16 +486,212 @@ void SdlRenderer::sweep(bool overBudget) {
     }
 }
 
+SdlRenderer::Cached* SdlRenderer::resident(const std::string& name, int width, int height, bool turned, bool& exact) {
+    exact = false;
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) return nullptr;
+    Cached* wider = nullptr;
+    Cached* widest = nullptr;
+    for (auto& c : it->second) {
+        if (std::abs(c.width - width) <= 1 && std::abs(c.height - height) <= 1 && (!turned || c.turning)) {
+            exact = true;
+            return &c;
+        }
+        if (c.width >= width && (!wider || c.width < wider->width)) wider = &c;
+        if (!widest || c.width > widest->width) widest = &c;
+    }
+    return wider ? wider : widest;
+}
+
+PictureMade SdlRenderer::makePicture(const PictureJob& job) const {
+    // On the loader's thread: reads only what does not change once the sources are checked.
+    PictureMade made;
+    made.job = job;
+    Pixels px;
+    bool have = false;
+    if (auto it = prepared_.find(job.name); it != prepared_.end() && it->second.usable && !it->second.entry.widths.empty()) {
+        const PreparedEntry& e = it->second.entry;
+        int pick = e.widths.back();
+        for (int w : e.widths)
+            if (std::lround(static_cast<float>(w) * job.scale) >= job.width - 1) {
+                pick = w;
+                break;
+            }
+        PreparedHeader h;
+        if (decodePrepared(readAll(preparedName(job.name, pick)), h, px.argb) && h.sourceHash == e.sourceHash) {
+            px.width = h.width;
+            px.height = h.height;
+            have = true;
+        }
+    }
+    if (!have) {
+        const bool svg = job.name.ends_with(".svg");
+        std::string bytes;
+        if (!files_->read(job.name, bytes, made.error) || !rasterisePicture(bytes, svg, svg ? job.width : 0, px, made.error)) return made;
+        ++rasterised_;
+    }
+    // Exactly its size on screen, so that drawing it is a copy.
+    if (std::abs(px.width - job.width) > 1 || std::abs(px.height - job.height) > 1) px = scalePixels(px, job.width, job.height);
+    made.opaque = px.opaque();
+    if (job.turned) made.turning = std::make_shared<const TurnSource>(turnSource(px));
+    made.pixels = std::move(px);
+    made.ok = true;
+    return made;
+}
+
+void SdlRenderer::loadAhead() {
+    if (loader_) return;
+#ifndef __EMSCRIPTEN__
+    loader_ = std::make_unique<PictureLoader>([this](const PictureJob& job) { return makePicture(job); });
+#endif
+}
+
+SDL_Texture* SdlRenderer::spareOrNew(int w, int h) {
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
+        if (tw != w || th != h) continue;
+        SDL_Texture* t = *it;
+        spare_.erase(it);
+        spareBytes_ -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        return t;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void SdlRenderer::letGo(SDL_Texture* texture, size_t bytes) {
+    // Loading ahead, the views' pictures (most of them the canvas's size) come and go: a few are
+    // kept for the next of the same size.
+    int w = 0, h = 0;
+    if (loader_ && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && static_cast<size_t>(w) * static_cast<size_t>(h) * 4 == bytes &&
+        spareBytes_ + bytes <= kSpareBytes) {
+        spare_.push_back(texture);
+        spareBytes_ += bytes;
+        return;
+    }
+    SDL_DestroyTexture(texture);
+}
+
+template <class Spent>
+bool SdlRenderer::upload(Upload& u, const Spent& spent) {
+    PictureMade& made = u.made;
+    const std::string& name = made.job.name;
+    if (!made.ok) {
+        if (!reported_[name]) Log::error("Cannot draw picture " + files_->describe(name) + ": " + made.error);
+        reported_[name] = true;
+        failed_.insert(name);
+        return true;
+    }
+    const int w = made.pixels.width, h = made.pixels.height;
+    if (!u.texture) u.texture = spareOrNew(w, h);
+    if (!u.texture) {
+        failed_.insert(name);
+        return true;
+    }
+    // In bands, so that a picture the canvas's size spreads over frames rather than stalling one.
+    const int band = std::max(16, kBandPixels / std::max(1, w));
+    while (u.rows < h && spent() < kMakeBudgetMs) {
+        const SDL_Rect rows{0, u.rows, w, std::min(band, h - u.rows)};
+        SDL_UpdateTexture(u.texture, &rows, made.pixels.argb.data() + static_cast<size_t>(u.rows) * static_cast<size_t>(w), w * 4);
+        u.rows += rows.h;
+    }
+    if (u.rows < h) return false;
+    const size_t bytes = made.pixels.argb.size() * 4;
+    auto& list = pictures_[name];
+    list.push_back({u.texture, bytes, now_, w, h, made.opaque, std::move(made.turning)});
+    bytes_ += bytes;
+    if (list.back().turning) {
+        list.back().bytes += list.back().turning->blocks.size() * 4;
+        bytes_ += list.back().turning->blocks.size() * 4;
+    }
+    u.texture = nullptr;
+    return true;
+}
+
+bool SdlRenderer::prepare(const FrameNeeds& needs) {
+    if (!loader_) return true;
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&start] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    updateScale();
+    if (!sourcesChecked_) checkSources();  // before the loader reads the index
+    for (auto& made : loader_->take())
+        if (std::abs(made.job.scale - scale_) <= 1e-4F) uploads_.push_back({std::move(made)});
+    bool made = false;
+    while (!uploads_.empty() && spent() < kMakeBudgetMs) {
+        made = true;
+        if (!upload(uploads_.front(), spent)) break;
+        uploads_.pop_front();
+    }
+    ++frameNo_;
+    bool ready = true;
+    std::set<std::tuple<std::string, int, int>> shown;
+    std::set<std::string> shownNames;
+    for (const auto& p : needs.pictures) {
+        if (failed_.contains(p.name)) continue;
+        bool exact = false;
+        Cached* c = resident(p.name, p.width, p.height, p.turned, exact);
+        if (c) c->shownIn = frameNo_;
+        auto key = std::make_tuple(p.name, p.width, p.height);
+        // One shown at another size on the last frame is growing or shrinking in a clip: drawn from
+        // what is kept until it holds still. Any other is drawn only once made its own size.
+        const bool changing = lastNames_.contains(p.name) && !lastNeeds_.contains(key);
+        shown.insert(std::move(key));
+        shownNames.insert(p.name);
+        if (exact) continue;
+        const bool waiting = std::any_of(uploads_.begin(), uploads_.end(), [&p](const Upload& u) { return u.made.job.name == p.name; });
+        if (changing && c) continue;
+        if (!waiting && !(changing && loader_->asking(p.name))) loader_->ask({p.name, p.width, p.height, scale_, p.turned});
+        ready = false;
+    }
+    lastNames_ = std::move(shownNames);
+    lastNeeds_ = std::move(shown);
+    for (const auto& t : needs.texts) {
+        const int px = static_cast<int>(std::lround(t.text.size * t.scale));
+        if (Cached* c = keptText(t.text, t.screen.w / t.scale, px)) {
+            c->shownIn = frameNo_;
+            continue;
+        }
+        if (spent() >= kMakeBudgetMs) {
+            ready = false;
+            continue;
+        }
+        textTexture(t.text, t.screen.w / t.scale, px);
+        if (getenv("DBGP")) fprintf(stderr, "text [%s] %d kept=%d\n", t.text.text.c_str(), px, keptText(t.text, t.screen.w / t.scale, px) != nullptr);
+        made = true;
+        if (Cached* c = keptText(t.text, t.screen.w / t.scale, px)) c->shownIn = frameNo_;
+    }
+    if (getenv("DBGP")) fprintf(stderr, "prepare ready=%d made=%d spent=%.2f uploads=%zu\n", ready, made, spent(), uploads_.size());
+    ready = ready && (!made || spent() < kDrawAfterMs);
+    if (ready) lastShown_ = frameNo_;
+    return ready;
+}
+
 void SdlRenderer::dropTextures() {
+    dropPictures();
+    // A render device reset loses the kept layer's texture too.
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerKept_ = false;
+}
+
+void SdlRenderer::dropPictures() {
     for (auto& [_, list] : pictures_)
         for (auto& c : list) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
     pictures_.clear();
     texts_.clear();
     bytes_ = 0;
-    // A render device reset loses the kept layer's texture too.
-    if (layer_) SDL_DestroyTexture(layer_);
-    layer_ = nullptr;
+    for (auto& u : uploads_)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    uploads_.clear();
+    for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
+    spare_.clear();
+    spareBytes_ = 0;
+    lastNeeds_.clear();
+    lastNames_.clear();
+    if (loader_) loader_->clear();
     layerKept_ = false;
 }
 
@@ -507,7 +747,8 @@ void SdlRenderer::advance(float seconds) {
     if (now_ - lastSweep_ < 0.5 && bytes_ <= kBudgetBytes) return;
     lastSweep_ = now_;
     sweep(bytes_ > kBudgetBytes);
-    if (layer_ && now_ - layerUsed_ > kIdleSeconds) {
+    // Loading ahead, the layer stays: making it again would cost the frame that shows the next view.
+    if (layer_ && !loader_ && now_ - layerUsed_ > kIdleSeconds) {
         SDL_DestroyTexture(layer_);
         layer_ = nullptr;
         layerKept_ = false;

@@ -9,15 +9,25 @@
 // checked once, on a thread from the start (done by the first picture drawn):
 // no picture file is opened after.
 // Pictures and texts unused for a few seconds of game time are let go.
+// Loading ahead (a window on a desktop): what a frame shows is made before
+// that frame is drawn, pictures on a thread of their own at exactly their
+// size on screen, texts a few at a time, and the frame waits (the last one
+// stays on screen) until all of it is there. No frame then reads, inflates,
+// resamples or lays out anything new; it only copies.
+#include <atomic>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/font_faces.hpp"
 #include "engine/render/game_font.hpp"
+#include "engine/render/picture_loader.hpp"
 #include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
@@ -61,10 +71,20 @@ public:
     void advance(float seconds) override;
     bool beginLayer(std::uint64_t key) override;
     void endLayer() override;
+    /// From now on pictures are made on a thread of their own and frames wait for them (a page
+    /// has no threads to spare: there the frame keeps making what it draws).
+    void loadAhead();
+    [[nodiscard]] bool loadsAhead() const override { return loader_ != nullptr; }
+    bool prepare(const FrameNeeds& needs) override;
+    /// Nothing is being made ahead, nor waits to become a texture.
+    [[nodiscard]] bool settled() const { return !loader_ || (loader_->idle() && uploads_.empty()); }
 
     /// Lets go of every picture and text kept (their textures are lost after a render device
     /// reset, or memory is short); each is made again when next drawn.
     void dropTextures();
+    /// Lets go of every picture and text kept, as if none had been drawn yet (the frame's kept
+    /// layer stays: it is made once and reused whatever is shown).
+    void dropPictures();
 
     [[nodiscard]] size_t cachedBytes() const noexcept { return bytes_; }
     /// Rasterisations of SVGs so far (prepared pictures do not count).
@@ -79,6 +99,7 @@ private:
         int height = 0;
         bool opaque = false;
         std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
+        long shownIn = -1;  // the frame (of prepare()) that last showed it
     };
     struct Prepared {
         bool checked = false;  // the source's hash compared with the index's
@@ -86,6 +107,20 @@ private:
         PreparedEntry entry;
     };
     Cached* picture(const std::string& name, int width);
+    /// The kept one that draws best at that size: its own size, else the narrowest wider one, else the widest.
+    Cached* resident(const std::string& name, int width, int height, bool turned, bool& exact);
+    [[nodiscard]] PictureMade makePicture(const PictureJob& job) const;
+    void updateScale();
+    struct Upload {
+        PictureMade made;
+        SDL_Texture* texture = nullptr;
+        int rows = 0;  // copied into the texture so far
+    };
+    /// Copies a band of rows more, within `budgetMs` of `spent`; true once the picture is kept.
+    template <class Spent>
+    bool upload(Upload& u, const Spent& spent);
+    SDL_Texture* spareOrNew(int w, int h);
+    void letGo(SDL_Texture* texture, size_t bytes);
     const Prepared& prepared(const std::string& name);
     SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
     Cached* loadPrepared(const std::string& name, int width, std::uint64_t sourceHash);
@@ -96,6 +131,7 @@ private:
     SDL_Surface* softwareSurface() const;
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
+    Cached* keptText(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
     std::string readAll(const std::string& name) const;
@@ -110,7 +146,7 @@ private:
     size_t bytes_ = 0;
     double now_ = 0;
     double lastSweep_ = 0;
-    long rasterised_ = 0;
+    mutable std::atomic<long> rasterised_{0};
     bool sourcesChecked_ = false;
     std::future<std::vector<bool>> checking_;  // usable, in the order of prepared_
     long presented_ = 0;
@@ -126,6 +162,16 @@ private:
     bool layerChanged_ = false;  // its key changed on the last frame
     bool inLayer_ = false;
     double layerUsed_ = 0;
+    // Loading ahead.
+    std::unique_ptr<PictureLoader> loader_;
+    std::deque<Upload> uploads_;  // made, not yet a texture
+    std::vector<SDL_Texture*> spare_;  // let go, kept for the next picture of its size: no new memory to fault in
+    size_t spareBytes_ = 0;
+    std::set<std::string> failed_;     // cannot be made: drawn as the placeholder
+    std::set<std::tuple<std::string, int, int>> lastNeeds_;  // the sizes the last prepared frame showed
+    std::set<std::string> lastNames_;
+    long frameNo_ = 0;
+    long lastShown_ = -1;  // the last frame prepare() let draw
 };
 
 }  // namespace engine
