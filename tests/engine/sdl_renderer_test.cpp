@@ -137,6 +137,8 @@ TEST_F(SdlRendererTest, LoadingAheadAFrameWaitsUntilItsPicturesAreMadeTheirSizeO
     auto& r = make();
     r.loadAhead();
     ASSERT_TRUE(r.loadsAhead());
+    r.beginFrame();  // a first frame is on screen (the very first makes what it draws itself)
+    r.endFrame();
     engine::FrameNeeds needs;
     needs.pictures.push_back({"art/sq.svg", 300, 120, false});
     int waited = 0;
@@ -164,6 +166,8 @@ TEST_F(SdlRendererTest, LoadingAheadAPictureGrowingInAClipDoesNotHoldFramesBack)
     prepare(300);
     auto& r = make();
     r.loadAhead();
+    r.beginFrame();
+    r.endFrame();
     engine::FrameNeeds needs;
     needs.pictures.push_back({"art/sq.svg", 200, 200, false});
     int waited = 0;

@@ -611,7 +611,8 @@ bool SdlRenderer::upload(Upload& u, const Spent& spent) {
 }
 
 bool SdlRenderer::prepare(const FrameNeeds& needs) {
-    if (!loader_) return true;
+    // Before the first frame there is nothing on screen to keep up while waiting: it makes what it draws.
+    if (!loader_ || presented_ == 0) return true;
     const auto start = std::chrono::steady_clock::now();
     auto spent = [&start] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     updateScale();
