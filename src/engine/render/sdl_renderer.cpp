@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "engine/render/picture_raster.hpp"
 #include "engine/render/picture_scale.hpp"
 #include "engine/render/png_writer.hpp"
+#include "engine/render/software_blit.hpp"
 #include "engine/render/text_layout.hpp"
 
 namespace engine {
@@ -101,7 +103,8 @@ SdlRenderer::~SdlRenderer() {
     loader_.reset();  // its thread reads the index and the files
     if (checking_.valid()) checking_.wait();
     for (auto& [_, list] : pictures_)
-        for (auto& c : list) SDL_DestroyTexture(c.texture);
+        for (auto& c : list)
+            if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& u : uploads_)
         if (u.texture) SDL_DestroyTexture(u.texture);
@@ -154,6 +157,13 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     }
     // Unrotated: a plain fill, and an opaque one is a store, not a blend.
     const SDL_Color c = sdlColour(color);
+    // A translucent one (a veil over the room) blended straight into a software target's pixels.
+    if (SoftTarget t; c.a < 255 && softTarget(t)) {
+        fillOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), static_cast<int>(std::lround(screen.w)),
+                 static_cast<int>(std::lround(screen.h)), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                                                              static_cast<std::uint32_t>(c.g) << 8 | c.b);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{screen.x, screen.y, screen.w, screen.h};
@@ -310,6 +320,18 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         return;
     }
     const SDL_Color c = sdlColour(tint);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+    const bool ownSize = std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1;
+    if (SoftTarget t; pic->pixels && rotation == 0 && ownSize && !tinted && softTarget(t)) {
+        drawOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), *pic->pixels, pic->opaque, c.a);
+        return;
+    }
+    if (rotation != 0 && pic->turning && drawTurned(*pic, name, screen, c.a, tinted, rotation)) return;
+    if (!pic->texture && pic->pixels) {
+        // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
+        pic->texture = texture(pic->pixels->argb.data(), pic->width, pic->height);
+        if (!pic->texture) return;
+    }
     SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(pic->texture, c.a);
     // An opaque picture at full alpha replaces what is under it: a copy, no blend.
@@ -320,7 +342,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
     }
     if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
-    else if (!drawTurned(*pic, name, screen, c.a, c.r != 255 || c.g != 255 || c.b != 255, rotation)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    else if (!drawTurned(*pic, name, screen, c.a, tinted, rotation)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
@@ -329,16 +351,26 @@ void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
 }
 
 SDL_Surface* SdlRenderer::softwareSurface() const {
-    if (softSurface_) return softSurface_;
-    return softWindow_ ? SDL_GetWindowSurface(softWindow_) : nullptr;
+    SDL_Surface* s = softSurface_ ? softSurface_ : softWindow_ ? SDL_GetWindowSurface(softWindow_) : nullptr;
+    if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(s)) return nullptr;
+    return s;
+}
+
+bool SdlRenderer::softTarget(SoftTarget& out) {
+    // Not while SDL draws into a texture of its own (the kept layer, when drawing through SDL).
+    SDL_Surface* target = inLayer_ ? nullptr : softwareSurface();
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);  // what is queued before lands first
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    out = {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    return true;
 }
 
 bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation) {
     // Straight into the pixels a software renderer draws on; a tinted picture or a layer being
     // drawn goes SDL's way.
-    if (inLayer_ || tinted) return false;
-    SDL_Surface* target = softwareSurface();
-    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
+    if (inLayer_ || tinted || !softwareSurface()) return false;
     if (!pic.turning) {
         Pixels px;
         const Prepared& prep = prepared(name);
@@ -351,14 +383,10 @@ bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& s
         bytes_ += pic.turning->blocks.size() * 4;
         pic.bytes += pic.turning->blocks.size() * 4;
     }
-    SDL_RenderFlush(renderer_);  // what is queued before it lands first
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    SDL_Rect clip{0, 0, target->w, target->h};
-    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    SoftTarget t;
+    if (!softTarget(t)) return false;
     const Vec2 c = screen.centre();
-    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, static_cast<std::uint32_t*>(target->pixels),
-                       target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, t.pixels, t.pitch, t.x0, t.y0, t.x1, t.y1);
     return true;
 }
 
@@ -467,7 +495,7 @@ void SdlRenderer::sweep(bool overBudget) {
         for (auto c = list.begin(); c != list.end();) {
             if (gone(*c)) {
                 bytes_ -= c->bytes;
-                letGo(c->texture, c->bytes);
+                if (c->texture) letGo(c->texture, c->bytes);
                 c = list.erase(c);
             } else {
                 ++c;
@@ -585,6 +613,19 @@ bool SdlRenderer::upload(Upload& u, const Spent& spent) {
         return true;
     }
     const int w = made.pixels.width, h = made.pixels.height;
+    if (softwareSurface()) {
+        // Drawing in software, its pixels are drawn straight from where they were made: no copy.
+        const size_t bytes = made.pixels.argb.size() * 4;
+        auto& list = pictures_[name];
+        list.push_back({nullptr, bytes, now_, w, h, made.opaque, std::move(made.turning)});
+        list.back().pixels = std::make_shared<const Pixels>(std::move(made.pixels));
+        bytes_ += bytes;
+        if (list.back().turning) {
+            list.back().bytes += list.back().turning->blocks.size() * 4;
+            bytes_ += list.back().turning->blocks.size() * 4;
+        }
+        return true;
+    }
     if (!u.texture) u.texture = spareOrNew(w, h);
     if (!u.texture) {
         failed_.insert(name);
@@ -675,11 +716,13 @@ void SdlRenderer::dropTextures() {
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
     layerKept_ = false;
+    softLayer_ = {};
 }
 
 void SdlRenderer::dropPictures() {
     for (auto& [_, list] : pictures_)
-        for (auto& c : list) SDL_DestroyTexture(c.texture);
+        for (auto& c : list)
+            if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
     pictures_.clear();
     texts_.clear();
@@ -696,7 +739,32 @@ void SdlRenderer::dropPictures() {
     layerKept_ = false;
 }
 
+bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
+    // In software the layer is drawn straight on the target and its pixels kept: putting them
+    // back is one copy, and what is drawn in it takes the fast ways into the pixels.
+    const size_t words = static_cast<size_t>(target->h) * static_cast<size_t>(target->pitch / 4);
+    if (softLayer_.size() != words || softLayerW_ != target->w) {
+        softLayer_.assign(words, 0);
+        softLayerW_ = target->w;
+        layerKept_ = false;
+    }
+    layerUsed_ = now_;
+    if (layerKept_ && layerKey_ == key) {
+        SDL_RenderFlush(renderer_);
+        std::memcpy(target->pixels, softLayer_.data(), words * 4);
+        return true;
+    }
+    const bool changing = key != layerKey_;
+    layerKey_ = key;
+    layerKept_ = false;
+    if (changing && layerChanged_) return false;
+    layerChanged_ = changing;
+    softLayerDrawing_ = true;
+    return false;
+}
+
 bool SdlRenderer::beginLayer(std::uint64_t key) {
+    if (SDL_Surface* target = softwareSurface()) return beginSoftLayer(key, target);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     int lw = 0, lh = 0;
@@ -735,6 +803,15 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
 }
 
 void SdlRenderer::endLayer() {
+    if (softLayerDrawing_) {
+        softLayerDrawing_ = false;
+        SDL_Surface* target = softwareSurface();
+        if (!target || softLayer_.size() != static_cast<size_t>(target->h) * static_cast<size_t>(target->pitch / 4)) return;
+        SDL_RenderFlush(renderer_);
+        std::memcpy(softLayer_.data(), target->pixels, softLayer_.size() * 4);
+        layerKept_ = true;
+        return;
+    }
     if (!inLayer_) return;
     inLayer_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -749,9 +826,10 @@ void SdlRenderer::advance(float seconds) {
     lastSweep_ = now_;
     sweep(bytes_ > kBudgetBytes);
     // Loading ahead, the layer stays: making it again would cost the frame that shows the next view.
-    if (layer_ && !loader_ && now_ - layerUsed_ > kIdleSeconds) {
-        SDL_DestroyTexture(layer_);
+    if ((layer_ || !softLayer_.empty()) && !loader_ && now_ - layerUsed_ > kIdleSeconds) {
+        if (layer_) SDL_DestroyTexture(layer_);
         layer_ = nullptr;
+        softLayer_ = {};
         layerKept_ = false;
     }
 }

@@ -31,6 +31,7 @@
 #include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/software_blit.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -100,6 +101,7 @@ private:
         bool opaque = false;
         std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
         long shownIn = -1;  // the frame (of prepare()) that last showed it
+        std::shared_ptr<const Pixels> pixels{};  // made ahead for a software target: drawn from these
     };
     struct Prepared {
         bool checked = false;  // the source's hash compared with the index's
@@ -128,7 +130,10 @@ private:
     [[nodiscard]] int onScreen(int canvasPixels) const;
     void checkSources();
     bool drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation);
+    /// The pixels a software renderer draws on, when it draws on 32-bit pixels it can reach.
     SDL_Surface* softwareSurface() const;
+    bool softTarget(SoftTarget& out);
+    bool beginSoftLayer(std::uint64_t key, SDL_Surface* target);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     Cached* keptText(const Text& text, float canvasWidth, int px);
@@ -161,6 +166,9 @@ private:
     bool layerKept_ = false;
     bool layerChanged_ = false;  // its key changed on the last frame
     bool inLayer_ = false;
+    std::vector<std::uint32_t> softLayer_;  // the kept layer's pixels, drawing in software
+    int softLayerW_ = 0;
+    bool softLayerDrawing_ = false;
     double layerUsed_ = 0;
     // Loading ahead.
     std::unique_ptr<PictureLoader> loader_;

@@ -1,0 +1,135 @@
+#include "engine/render/software_blit.hpp"
+
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+/// x / 255 for two 8.8 products packed in a word, rounded (x + 128 added by the caller).
+inline std::uint32_t div255Pair(std::uint32_t x) { return ((x + ((x >> 8) & 0x00ff00ffU)) >> 8) & 0x00ff00ffU; }
+
+/// One pixel `s` (straight alpha `a` 1..254) over `d`.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t a, std::uint32_t d) {
+    const std::uint32_t inv = 255 - a;
+    const std::uint32_t rb = div255Pair((s & 0x00ff00ffU) * a + (d & 0x00ff00ffU) * inv + 0x00800080U);
+    // Alpha and green: the source's alpha counts as 255, so the result's is a + da * (1 - a).
+    const std::uint32_t ag = div255Pair((((s >> 8) & 0xffU) | 0x00ff0000U) * a + ((d >> 8) & 0x00ff00ffU) * inv + 0x00800080U);
+    return rb | (ag << 8);
+}
+
+#if defined(__SSE2__)
+// Two pixels a register, a channel to a 16-bit lane: four pixels at a time.
+inline __m128i div255(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8); }
+
+/// n / 4 * 4 pixels of `p` with `colour` over them: each lane d * inv + pre, / 255.
+int fillOverWide(std::uint32_t* p, int n, __m128i pre, __m128i inv) {
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), pre));
+        const __m128i hi = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), pre));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+/// Two pixels (16-bit lanes) `s` over `d`, alpha scaled by `mod`.
+inline __m128i overPair(__m128i s, __m128i d, __m128i mod, bool scaled) {
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    if (scaled) a = div255(_mm_add_epi16(_mm_mullo_epi16(a, mod), _mm_set1_epi16(128)));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    s = _mm_or_si128(_mm_andnot_si128(alphaLanes, s), alphaLanes);  // the result's alpha: a + da * (1 - a)
+    return div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)), _mm_set1_epi16(128)));
+}
+
+/// n / 4 * 4 pixels of `s` over `d`; four wholly clear are skipped, four wholly opaque copied.
+int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod = _mm_set1_epi16(alpha);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000U));
+    const bool scaled = alpha != 255;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a = _mm_and_si128(sp, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = overPair(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), mod, scaled);
+        const __m128i hi = overPair(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), mod, scaled);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+void fillOver(const SoftTarget& t, int x, int y, int w, int h, std::uint32_t argb) {
+    const int xa = std::max(x, t.x0), xb = std::min(x + w, t.x1), ya = std::max(y, t.y0), yb = std::min(y + h, t.y1);
+    const std::uint32_t a = argb >> 24;
+    if (xa >= xb || ya >= yb || a == 0) return;
+    if (a == 255) {
+        for (int row = ya; row < yb; ++row) std::fill_n(t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa, xb - xa, argb);
+        return;
+    }
+    const std::uint32_t inv = 255 - a;
+    const std::uint32_t preRb = (argb & 0x00ff00ffU) * a + 0x00800080U;
+    const std::uint32_t preAg = (((argb >> 8) & 0xffU) | 0x00ff0000U) * a + 0x00800080U;
+#if defined(__SSE2__)
+    auto lane = [a](std::uint32_t c) { return static_cast<short>(c * a + 128); };
+    const __m128i pre = _mm_set_epi16(lane(255), lane((argb >> 16) & 0xff), lane((argb >> 8) & 0xff), lane(argb & 0xff), lane(255),
+                                      lane((argb >> 16) & 0xff), lane((argb >> 8) & 0xff), lane(argb & 0xff));
+    const __m128i invLanes = _mm_set1_epi16(static_cast<short>(inv));
+#endif
+    for (int row = ya; row < yb; ++row) {
+        std::uint32_t* p = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa;
+        int i = 0;
+#if defined(__SSE2__)
+        i = fillOverWide(p, xb - xa, pre, invLanes);
+#endif
+        for (int n = xb - xa; i < n; ++i) {
+            const std::uint32_t d = p[i];
+            const std::uint32_t rb = div255Pair((d & 0x00ff00ffU) * inv + preRb);
+            const std::uint32_t ag = div255Pair(((d >> 8) & 0x00ff00ffU) * inv + preAg);
+            p[i] = rb | (ag << 8);
+        }
+    }
+}
+
+void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha) {
+    const int xa = std::max(x, t.x0), xb = std::min(x + src.width, t.x1), ya = std::max(y, t.y0), yb = std::min(y + src.height, t.y1);
+    if (xa >= xb || ya >= yb || alpha == 0) return;
+    const int n = xb - xa;
+    for (int row = ya; row < yb; ++row) {
+        std::uint32_t* d = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa;
+        const std::uint32_t* s = src.argb.data() + static_cast<ptrdiff_t>(row - y) * src.width + (xa - x);
+        if (opaque && alpha == 255) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        i = drawOverWide(d, s, n, alpha);
+#endif
+        for (; i < n; ++i) {
+            const std::uint32_t p = s[i];
+            std::uint32_t a = p >> 24;
+            if (alpha != 255) a = (a * alpha + 128 + ((a * alpha + 128) >> 8)) >> 8;
+            if (a == 0) continue;
+            d[i] = a == 255 ? p : over(p, a, d[i]);
+        }
+    }
+}
+
+}  // namespace engine

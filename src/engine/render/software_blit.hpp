@@ -1,0 +1,28 @@
+#pragma once
+// Drawing straight into the pixels of a software target (32-bit, alpha in
+// the top byte), for what SDL's software renderer does slowly: a translucent
+// fill over the whole canvas (the veil under a close-up), and a picture kept as
+// pixels at exactly its size on screen (source over, with an alpha of its own).
+// Blending follows SDL's blend mode: colour = src * a + dst * (1 - a), alpha =
+// a + dst alpha * (1 - a), in eighths of a 255th at most.
+#include <cstdint>
+
+#include "engine/render/prepared_picture.hpp"
+
+namespace engine {
+
+/// Where a software target's pixels are, and the part of it that may be drawn.
+struct SoftTarget {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;  // pixels a row
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the clip: [x0, x1) x [y0, y1)
+};
+
+/// The rect [x, x + w) x [y, y + h) filled with `argb` (its alpha 0..255) over what is there.
+void fillOver(const SoftTarget& target, int x, int y, int w, int h, std::uint32_t argb);
+
+/// `src` with its top-left at (x, y), over what is there, its alpha scaled by `alpha` (0..255);
+/// `opaque`: every pixel of it is, so at full alpha it is a copy.
+void drawOver(const SoftTarget& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha);
+
+}  // namespace engine
