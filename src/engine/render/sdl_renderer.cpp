@@ -105,7 +105,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [_, list] : pictures_)
         for (auto& c : list)
             if (c.texture) SDL_DestroyTexture(c.texture);
-    for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [_, c] : texts_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     for (auto& u : uploads_)
         if (u.texture) SDL_DestroyTexture(u.texture);
     for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
@@ -416,11 +417,11 @@ SdlRenderer::Cached* SdlRenderer::keptText(const Text& text, float canvasWidth, 
     return it == texts_.end() ? nullptr : &it->second;
 }
 
-SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
+SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
     const std::string key = textKey(text, canvasWidth, px);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = now_;
-        return it->second.texture;
+        return &it->second;
     }
     // Broken into lines at the canvas size, so the lines are the same at every window size.
     const auto lines = faces_.layout(text, canvasWidth);
@@ -448,31 +449,52 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
         SDL_FreeSurface(s);
     }
     if (!block) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
     const size_t bytes = static_cast<size_t>(block->w) * static_cast<size_t>(block->h) * 4;
+    const int bw = block->w, bh = block->h;
+    if (softwareSurface()) {
+        // Drawn in software straight from its pixels (white letters, tinted as drawn).
+        auto pixels = std::make_shared<Pixels>();
+        pixels->width = bw;
+        pixels->height = bh;
+        pixels->argb.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+        for (int y = 0; y < bh; ++y)
+            std::memcpy(pixels->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(bw),
+                        static_cast<const char*>(block->pixels) + static_cast<ptrdiff_t>(y) * block->pitch, static_cast<size_t>(bw) * 4);
+        SDL_FreeSurface(block);
+        Cached& c = texts_[key] = {nullptr, bytes, now_, bw, bh, false, nullptr};
+        c.pixels = std::move(pixels);
+        bytes_ += bytes;
+        return &c;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    texts_[key] = {tex, bytes, now_, 0, 0, false, nullptr};
+    Cached& c = texts_[key] = {tex, bytes, now_, bw, bh, false, nullptr};
     bytes_ += bytes;
-    return tex;
+    return &c;
 }
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.color.a <= 0 || scale <= 0) return;
     const int px = static_cast<int>(std::lround(text.size * scale));
-    SDL_Texture* tex = textTexture(text, screen.w / scale, px);
-    if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    Cached* block = textTexture(text, screen.w / scale, px);
+    if (!block) return;
+    const int tw = block->width, th = block->height;
     float x = screen.x;
     if (text.align == TextAlign::Centre) x = screen.x + (screen.w - static_cast<float>(tw)) / 2;
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Color c = sdlColour(text.color);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    if (SoftTarget t; block->pixels && softTarget(t)) {
+        const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        drawOver(t, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), *block->pixels, false, c.a, &rgb);
+        return;
+    }
+    if (!block->texture) return;
+    SDL_SetTextureColorMod(block->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(block->texture, c.a);
+    SDL_RenderCopyF(renderer_, block->texture, nullptr, &dst);
 }
 
 void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
@@ -723,7 +745,8 @@ void SdlRenderer::dropPictures() {
     for (auto& [_, list] : pictures_)
         for (auto& c : list)
             if (c.texture) SDL_DestroyTexture(c.texture);
-    for (auto& [_, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [_, c] : texts_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
     pictures_.clear();
     texts_.clear();
     bytes_ = 0;

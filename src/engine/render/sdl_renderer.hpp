@@ -135,7 +135,7 @@ private:
     bool softTarget(SoftTarget& out);
     bool beginSoftLayer(std::uint64_t key, SDL_Surface* target);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
-    SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
+    Cached* textTexture(const Text& text, float canvasWidth, int px);
     Cached* keptText(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 

@@ -50,15 +50,17 @@ inline __m128i overPair(__m128i s, __m128i d, __m128i mod, bool scaled) {
 }
 
 /// n / 4 * 4 pixels of `s` over `d`; four wholly clear are skipped, four wholly opaque copied.
-int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t alpha) {
+int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t alpha, const std::uint32_t* rgb) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set1_epi16(alpha);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000U));
     const bool scaled = alpha != 255;
+    const __m128i colour = _mm_set1_epi32(rgb ? static_cast<int>(*rgb & 0xffffffU) : 0);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i a = _mm_and_si128(sp, alphaBytes);
+        if (rgb) sp = _mm_or_si128(a, colour);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
         if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xffff) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
@@ -107,23 +109,23 @@ void fillOver(const SoftTarget& t, int x, int y, int w, int h, std::uint32_t arg
     }
 }
 
-void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha) {
+void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb) {
     const int xa = std::max(x, t.x0), xb = std::min(x + src.width, t.x1), ya = std::max(y, t.y0), yb = std::min(y + src.height, t.y1);
     if (xa >= xb || ya >= yb || alpha == 0) return;
     const int n = xb - xa;
     for (int row = ya; row < yb; ++row) {
         std::uint32_t* d = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa;
         const std::uint32_t* s = src.argb.data() + static_cast<ptrdiff_t>(row - y) * src.width + (xa - x);
-        if (opaque && alpha == 255) {
+        if (opaque && alpha == 255 && !rgb) {
             std::memcpy(d, s, static_cast<size_t>(n) * 4);
             continue;
         }
         int i = 0;
 #if defined(__SSE2__)
-        i = drawOverWide(d, s, n, alpha);
+        i = drawOverWide(d, s, n, alpha, rgb);
 #endif
         for (; i < n; ++i) {
-            const std::uint32_t p = s[i];
+            const std::uint32_t p = rgb ? (s[i] & 0xff000000U) | (*rgb & 0xffffffU) : s[i];
             std::uint32_t a = p >> 24;
             if (alpha != 255) a = (a * alpha + 128 + ((a * alpha + 128) >> 8)) >> 8;
             if (a == 0) continue;

@@ -22,7 +22,8 @@ struct SoftTarget {
 void fillOver(const SoftTarget& target, int x, int y, int w, int h, std::uint32_t argb);
 
 /// `src` with its top-left at (x, y), over what is there, its alpha scaled by `alpha` (0..255);
-/// `opaque`: every pixel of it is, so at full alpha it is a copy.
-void drawOver(const SoftTarget& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha);
+/// `opaque`: every pixel of it is, so at full alpha it is a copy. With `rgb`, every pixel is that
+/// colour (letters drawn white, tinted as they are drawn) and only its alpha is the picture's.
+void drawOver(const SoftTarget& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb = nullptr);
 
 }  // namespace engine
