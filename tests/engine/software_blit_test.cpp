@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/render/software_blit.hpp"
 
@@ -77,4 +79,17 @@ TEST(SoftwareBlit, APictureOverPixelsMatchesSdlsBlendInsideTheClip) {
         EXPECT_LE(worst, 3) << "alpha " << int(alpha);
         EXPECT_EQ(ours.pixels()[5 * 80 + 62], sdls.pixels()[5 * 80 + 62]) << "outside the clip: untouched";
     }
+}
+
+TEST(SoftwareBlit, ARingCoversItsBandAndLeavesItsHoleAndTheRestAlone) {
+    std::vector<std::uint32_t> px(100 * 100, 0xff000000U);
+    engine::ringOver({px.data(), 100, 0, 0, 100, 100}, 50, 50, 30, 9, 0xffffffffU);
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 100 + static_cast<size_t>(x)]; };
+    for (const auto& [x, y] : {std::pair{80, 50}, std::pair{20, 50}, std::pair{50, 80}, std::pair{50, 20}, std::pair{71, 71}})
+        EXPECT_EQ(at(x, y), 0xffffffffU) << x << "," << y << " on the band";
+    for (const auto& [x, y] : {std::pair{50, 50}, std::pair{62, 50}, std::pair{90, 50}, std::pair{2, 2}, std::pair{90, 90}})
+        EXPECT_EQ(at(x, y), 0xff000000U) << x << "," << y << " off the band";
+    const std::uint32_t edge = at(84, 50) & 0xff;  // the band ends half way across this pixel
+    EXPECT_GT(edge, 40U);
+    EXPECT_LT(edge, 215U);
 }

@@ -50,6 +50,8 @@ public:
     /// neither kana nor kanji, like a counter.
     virtual void setLanguage(const std::string& language) { (void)language; }
     virtual void drawLine(Vec2 a, Vec2 b, float width, Color color) = 0;
+    /// A ring around `centre` (its middle `radius` out, `width` across): by default as short lines.
+    virtual void drawRing(Vec2 centre, float radius, float width, Color color);
     virtual void endFrame() = 0;
     /// Writes the last drawn frame as PNG.
     virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/scene_drawer.hpp"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/frame_fingerprint.hpp"
@@ -8,6 +9,17 @@
 #include "engine/scene/scene.hpp"
 
 namespace engine {
+
+void Renderer::drawRing(Vec2 centre, float radius, float width, Color color) {
+    constexpr int kSegments = 48;
+    Vec2 last{centre.x + radius, centre.y};
+    for (int i = 1; i <= kSegments; ++i) {
+        const float a = 6.2831853F * static_cast<float>(i) / kSegments;
+        const Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        drawLine(last, next, width, color);
+        last = next;
+    }
+}
 
 std::vector<std::string> NullRenderer::layoutText(const Text& text, float width) {
     return breakLines(text.text, width, [&text](std::string_view s) {

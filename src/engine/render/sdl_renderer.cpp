@@ -497,6 +497,17 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     SDL_RenderCopyF(renderer_, block->texture, nullptr, &dst);
 }
 
+void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
+    // In software one pass over the ring's pixels, rather than four dozen quads through SDL.
+    if (SoftTarget t; softTarget(t)) {
+        const SDL_Color c = sdlColour(color);
+        ringOver(t, centre.x, centre.y, radius, width,
+                 static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+        return;
+    }
+    Renderer::drawRing(centre, radius, width, color);
+}
+
 void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);

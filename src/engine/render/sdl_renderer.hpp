@@ -66,6 +66,7 @@ public:
     std::vector<std::string> layoutText(const Text& text, float width) override;
     void setLanguage(const std::string& language) override;
     void drawLine(Vec2 a, Vec2 b, float width, Color color) override;
+    void drawRing(Vec2 centre, float radius, float width, Color color) override;
     void endFrame() override;
     bool screenshot(const std::filesystem::path& file, std::string& error) override;
     bool pictureIsOpaque(const std::string& picture) override;

@@ -1,6 +1,7 @@
 #include "engine/render/software_blit.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -130,6 +131,40 @@ void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque,
             if (alpha != 255) a = (a * alpha + 128 + ((a * alpha + 128) >> 8)) >> 8;
             if (a == 0) continue;
             d[i] = a == 255 ? p : over(p, a, d[i]);
+        }
+    }
+}
+
+void ringOver(const SoftTarget& t, float cx, float cy, float radius, float width, std::uint32_t argb) {
+    const float inner = std::max(0.0F, radius - width / 2), outer = radius + width / 2;
+    const std::uint32_t a = argb >> 24;
+    if (a == 0 || outer <= 0) return;
+    const int ya = std::max(t.y0, static_cast<int>(std::floor(cy - outer - 1))), yb = std::min(t.y1, static_cast<int>(std::ceil(cy + outer + 1)));
+    for (int y = ya; y < yb; ++y) {
+        const float dy = static_cast<float>(y) + 0.5F - cy;
+        const float out2 = (outer + 1) * (outer + 1) - dy * dy;
+        if (out2 <= 0) continue;
+        const float xo = std::sqrt(out2);
+        // Only the spans left and right of the hole are visited.
+        const float in2 = (inner - 1) * (inner - 1) - dy * dy;
+        const float xi = inner > 1 && in2 > 0 ? std::sqrt(in2) : -1;
+        auto span = [&](float from, float to) {
+            const int xa = std::max(t.x0, static_cast<int>(std::floor(from))), xb = std::min(t.x1, static_cast<int>(std::ceil(to)));
+            std::uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+            for (int x = xa; x < xb; ++x) {
+                const float dx = static_cast<float>(x) + 0.5F - cx;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float cover = std::clamp(std::min(d - inner, outer - d) + 0.5F, 0.0F, 1.0F);
+                const auto pa = static_cast<std::uint32_t>(std::lround(static_cast<float>(a) * cover));
+                if (pa == 0) continue;
+                row[x] = pa == 255 ? argb : over(argb, pa, row[x]);
+            }
+        };
+        if (xi < 0) {
+            span(cx - xo, cx + xo);
+        } else {
+            span(cx - xo, cx - xi);
+            span(cx + xi, cx + xo);
         }
     }
 }

@@ -26,4 +26,8 @@ void fillOver(const SoftTarget& target, int x, int y, int w, int h, std::uint32_
 /// colour (letters drawn white, tinted as they are drawn) and only its alpha is the picture's.
 void drawOver(const SoftTarget& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb = nullptr);
 
+/// A ring (its centre line `radius` from (cx, cy), `width` across) in `argb`, over what is there,
+/// its edges smoothed over a pixel.
+void ringOver(const SoftTarget& target, float cx, float cy, float radius, float width, std::uint32_t argb);
+
 }  // namespace engine

@@ -9,20 +9,11 @@
 namespace engine {
 
 namespace {
-constexpr int kSegments = 48;
 constexpr float kStartRadius = 30, kWidth = 14, kDotRadius = 14;  // canvas pixels
 constexpr double kDotSeconds = 0.2;
 
 void ring(Renderer& renderer, Vec2 centre, float radius, float width, Color dark, Color light) {
-    for (const auto& [colour, w] : {std::pair{dark, width * 1.8F}, std::pair{light, width}}) {
-        Vec2 last{centre.x + radius, centre.y};
-        for (int i = 1; i <= kSegments; ++i) {
-            const float a = 6.2831853F * static_cast<float>(i) / kSegments;
-            const Vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-            renderer.drawLine(last, next, w, colour);
-            last = next;
-        }
-    }
+    for (const auto& [colour, w] : {std::pair{dark, width * 1.8F}, std::pair{light, width}}) renderer.drawRing(centre, radius, w, colour);
 }
 }  // namespace
 
