@@ -417,51 +417,63 @@ SdlRenderer::Cached* SdlRenderer::keptText(const Text& text, float canvasWidth, 
     return it == texts_.end() ? nullptr : &it->second;
 }
 
-SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
-    const std::string key = textKey(text, canvasWidth, px);
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = now_;
-        return &it->second;
-    }
+SdlRenderer::TextBuild::~TextBuild() {
+    for (SDL_Surface* line : drawn) SDL_FreeSurface(line);
+}
+
+SdlRenderer::TextBuild SdlRenderer::startText(const Text& text, float canvasWidth, int px) const {
+    TextBuild b;
+    b.key = textKey(text, canvasWidth, px);
+    b.text = text;
+    b.canvasWidth = canvasWidth;
+    b.px = px;
+    return b;
+}
+
+bool SdlRenderer::stepText(TextBuild& b) {
     // Broken into lines at the canvas size, so the lines are the same at every window size.
-    const auto lines = faces_.layout(text, canvasWidth);
-    const bool japanese = hasJapanese(text.text);
-    const int lineHeight = faces_.lineHeight(px);
-    std::vector<SDL_Surface*> drawn;
+    if (!b.laidOut) {
+        b.lines = faces_.layout(b.text, b.canvasWidth);
+        b.laidOut = true;
+        return false;
+    }
+    if (b.drawn.size() < b.lines.size()) {
+        b.drawn.push_back(faces_.renderLine(b.lines[b.drawn.size()], b.px, hasJapanese(b.text.text)));
+        return false;
+    }
+    return true;
+}
+
+SdlRenderer::Cached* SdlRenderer::finishText(TextBuild& b) {
+    const int lineHeight = faces_.lineHeight(b.px);
     int w = 1;
-    for (const auto& line : lines) {
-        drawn.push_back(faces_.renderLine(line, px, japanese));
-        if (drawn.back()) w = std::max(w, drawn.back()->w);
-    }
-    const int h = std::max(1, lineHeight * static_cast<int>(lines.size()));
+    for (SDL_Surface* s : b.drawn)
+        if (s) w = std::max(w, s->w);
+    const int h = std::max(1, lineHeight * static_cast<int>(b.lines.size()));
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        SDL_Surface* s = drawn[i];
-        if (!s) continue;
-        if (block) {
-            int x = 0;
-            if (text.align == TextAlign::Centre) x = (w - s->w) / 2;
-            if (text.align == TextAlign::Right) x = w - s->w;
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{x, static_cast<int>(i) * lineHeight, s->w, s->h};
-            SDL_BlitSurface(s, nullptr, block, &dst);
-        }
-        SDL_FreeSurface(s);
-    }
     if (!block) return nullptr;
-    const size_t bytes = static_cast<size_t>(block->w) * static_cast<size_t>(block->h) * 4;
-    const int bw = block->w, bh = block->h;
+    for (size_t i = 0; i < b.drawn.size(); ++i) {
+        SDL_Surface* s = b.drawn[i];
+        if (!s) continue;
+        int x = 0;
+        if (b.text.align == TextAlign::Centre) x = (w - s->w) / 2;
+        if (b.text.align == TextAlign::Right) x = w - s->w;
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, static_cast<int>(i) * lineHeight, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, block, &dst);
+    }
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (softwareSurface()) {
         // Drawn in software straight from its pixels (white letters, tinted as drawn).
         auto pixels = std::make_shared<Pixels>();
-        pixels->width = bw;
-        pixels->height = bh;
-        pixels->argb.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
-        for (int y = 0; y < bh; ++y)
-            std::memcpy(pixels->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(bw),
-                        static_cast<const char*>(block->pixels) + static_cast<ptrdiff_t>(y) * block->pitch, static_cast<size_t>(bw) * 4);
+        pixels->width = w;
+        pixels->height = h;
+        pixels->argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
+                        static_cast<const char*>(block->pixels) + static_cast<ptrdiff_t>(y) * block->pitch, static_cast<size_t>(w) * 4);
         SDL_FreeSurface(block);
-        Cached& c = texts_[key] = {nullptr, bytes, now_, bw, bh, false, nullptr};
+        Cached& c = texts_[b.key] = {nullptr, bytes, now_, w, h, false, nullptr};
         c.pixels = std::move(pixels);
         bytes_ += bytes;
         return &c;
@@ -470,9 +482,20 @@ SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidt
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    Cached& c = texts_[key] = {tex, bytes, now_, bw, bh, false, nullptr};
+    Cached& c = texts_[b.key] = {tex, bytes, now_, w, h, false, nullptr};
     bytes_ += bytes;
     return &c;
+}
+
+SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidth, int px) {
+    if (auto it = texts_.find(textKey(text, canvasWidth, px)); it != texts_.end()) {
+        it->second.lastUsed = now_;
+        return &it->second;
+    }
+    TextBuild b = startText(text, canvasWidth, px);
+    while (!stepText(b)) {
+    }
+    return finishText(b);
 }
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
@@ -728,16 +751,18 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
             c->shownIn = frameNo_;
             continue;
         }
-        if (spent() >= kMakeBudgetMs) {
-            ready = false;
-            continue;
-        }
-        textTexture(t.text, t.screen.w / t.scale, px);
-        if (getenv("DBGP")) fprintf(stderr, "text [%s] %d kept=%d\n", t.text.text.c_str(), px, keptText(t.text, t.screen.w / t.scale, px) != nullptr);
+        // Made a line at a time, over as many frames as it takes: a paragraph is several milliseconds.
+        ready = false;
+        const std::string key = textKey(t.text, t.screen.w / t.scale, px);
+        if (building_ && building_->key != key) continue;
+        if (!building_) building_.emplace(startText(t.text, t.screen.w / t.scale, px));
+        bool done = false;
+        while (spent() < kMakeBudgetMs && !(done = stepText(*building_))) made = true;
+        if (!done) continue;
+        if (Cached* c = finishText(*building_)) c->shownIn = frameNo_;
+        building_.reset();
         made = true;
-        if (Cached* c = keptText(t.text, t.screen.w / t.scale, px)) c->shownIn = frameNo_;
     }
-    if (getenv("DBGP")) fprintf(stderr, "prepare ready=%d made=%d spent=%.2f uploads=%zu\n", ready, made, spent(), uploads_.size());
     ready = ready && (!made || spent() < kDrawAfterMs);
     if (ready) lastShown_ = frameNo_;
     return ready;
@@ -764,6 +789,7 @@ void SdlRenderer::dropPictures() {
     for (auto& u : uploads_)
         if (u.texture) SDL_DestroyTexture(u.texture);
     uploads_.clear();
+    building_.reset();
     for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
     spare_.clear();
     spareBytes_ = 0;

@@ -20,6 +20,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -137,6 +138,24 @@ private:
     bool beginSoftLayer(std::uint64_t key, SDL_Surface* target);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     Cached* textTexture(const Text& text, float canvasWidth, int px);
+    /// A text block made a step at a time: laid out, then a line drawn each step, then put together.
+    struct TextBuild {
+        std::string key;
+        Text text;
+        float canvasWidth = 0;
+        int px = 0;
+        bool laidOut = false;
+        std::vector<std::string> lines;
+        std::vector<SDL_Surface*> drawn;
+        TextBuild() = default;
+        TextBuild(TextBuild&& other) noexcept = default;
+        TextBuild& operator=(TextBuild&&) = delete;
+        TextBuild(const TextBuild&) = delete;
+        ~TextBuild();
+    };
+    [[nodiscard]] TextBuild startText(const Text& text, float canvasWidth, int px) const;
+    bool stepText(TextBuild& build);  // true once every line is drawn
+    Cached* finishText(TextBuild& build);
     Cached* keptText(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
@@ -174,6 +193,7 @@ private:
     // Loading ahead.
     std::unique_ptr<PictureLoader> loader_;
     std::deque<Upload> uploads_;  // made, not yet a texture
+    std::optional<TextBuild> building_;  // the text being made ahead, a line a frame
     std::vector<SDL_Texture*> spare_;  // let go, kept for the next picture of its size: no new memory to fault in
     size_t spareBytes_ = 0;
     std::set<std::string> failed_;     // cannot be made: drawn as the placeholder
