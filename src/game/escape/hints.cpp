@@ -14,7 +14,8 @@ namespace {
 using namespace flags;
 
 const ObjectId hintPanel{"hintPanel"};
-const ObjectId secretpanel{"secretpanel"};
+// Named apart from the manager's handle of the same object: the files also build as one unit.
+const ObjectId hintsSecretpanel{"secretpanel"};
 
 using Steps = std::vector<std::vector<std::string_view>>;
 
@@ -81,7 +82,7 @@ void turnToWhereIAm(Closet1Manager& m) {
     const auto& pages = hintPages();
     if (const auto i = firstOpenStep(m, pages)) return showOnly(m, pages, *i);
     showOnly(m, pages, pages.size() - 1);
-    if (!m.obj(secretpanel).activeSelf()) return;
+    if (!m.obj(hintsSecretpanel).activeSelf()) return;
     const auto& secrets = secretHintPages();
     showOnly(m, secrets, firstOpenStep(m, secrets).value_or(secrets.size() - 1));
 }

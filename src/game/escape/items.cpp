@@ -92,7 +92,8 @@ const std::vector<CloseupRule>& closeupRules() {
     return rules;
 }
 
-const ObjectId pinkcardmask{"pinkcardmask"}, crayons{"crayons"}, points{"points"};
+// Named apart from the chains' handles of the same objects: the files also build as one unit.
+const ObjectId pinkcardmask{"pinkcardmask"}, placedCrayons{"crayons"}, placedPoints{"points"};
 
 void hideAll(Closet1Manager& m, const std::vector<ObjectId>& objects) {
     for (auto o : objects) m.hide(o);
@@ -130,8 +131,8 @@ void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
             hideAll(m, hides);
             hideAll(m, dresses);
             if (crayonsPlaced) {
-                m.show(crayons);
-                m.show(points);
+                m.show(placedCrayons);
+                m.show(placedPoints);
             }
         });
 }

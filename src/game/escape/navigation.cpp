@@ -8,45 +8,48 @@ namespace game {
 
 namespace {
 
-// The objects the routes' extra steps put back.
-const ObjectId perfdoor1{"perfdoor1"}, perfdoor2{"perfdoor2"}, perfs{"perfs"}, positions{"positions"}, suitcase1{"suitcase1"},
-    suitcase2{"suitcase2"}, suitcase3{"suitcase3"}, cabidoor1{"cabidoor1"}, cabidoor2{"cabidoor2"}, matchmask{"matchmask"},
-    pawAnim{"pawAnim"}, tailAnim{"tailAnim"}, earAnim{"earAnim"}, bluedoor1{"bluedoor1"}, bluedoor2{"bluedoor2"};
+// The objects the routes' extra steps put back, held apart from the chains' own handles of the
+// same objects so that the files also build as one unit.
+const struct {
+    ObjectId perfdoor1{"perfdoor1"}, perfdoor2{"perfdoor2"}, perfs{"perfs"}, positions{"positions"}, suitcase1{"suitcase1"},
+        suitcase2{"suitcase2"}, suitcase3{"suitcase3"}, cabidoor1{"cabidoor1"}, cabidoor2{"cabidoor2"}, matchmask{"matchmask"},
+        pawAnim{"pawAnim"}, tailAnim{"tailAnim"}, earAnim{"earAnim"}, bluedoor1{"bluedoor1"}, bluedoor2{"bluedoor2"};
+} put{};
 const std::vector<ObjectId> kDesertShown = declareObjects({"cac1", "f2", "h1", "h3", "cloud1"});
 const std::vector<ObjectId> kDesertHidden = declareObjects({"cac2", "cac3", "cac4", "f1", "f3", "f4", "h2", "h4", "cloud2"});
 
 // Leaving the close views of the first wall closes the perfume cabinet and the suitcase.
 void closeCabinetAndSuitcase(Closet1Manager& m) {
-    m.hide(perfdoor2);
-    m.hide(perfs);
-    m.hide(positions);
-    m.show(perfdoor1);
-    m.hide(suitcase3);
-    m.hide(suitcase2);
-    m.show(suitcase1);
+    m.hide(put.perfdoor2);
+    m.hide(put.perfs);
+    m.hide(put.positions);
+    m.show(put.perfdoor1);
+    m.hide(put.suitcase3);
+    m.hide(put.suitcase2);
+    m.show(put.suitcase1);
 }
 
 void closeRoom2Cabinet(Closet1Manager& m) {
-    m.show(cabidoor1);
-    m.hide(cabidoor2);
+    m.show(put.cabidoor1);
+    m.hide(put.cabidoor2);
 }
 
-void hideMatchmask(Closet1Manager& m) { m.hide(matchmask); }
+void hideMatchmask(Closet1Manager& m) { m.hide(put.matchmask); }
 
 void seePalms(Closet1Manager& m) { m.progress().set(flags::Gotseepalms); }
 
-void resetCat(Closet1Manager& m) {
+void resetCatForRoute(Closet1Manager& m) {
     m.cstep.fill(false);
-    m.clip(pawAnim).stop("pawAnim");
-    m.clip(tailAnim).stop("tailAnim");
+    m.clip(put.pawAnim).stop("pawAnim");
+    m.clip(put.tailAnim).stop("tailAnim");
 }
 
 void prepareCatUp(Closet1Manager& m) {
     if (m.progress().has(flags::Gotcat)) {
-        m.clip(earAnim).stop("earAnim");
+        m.clip(put.earAnim).stop("earAnim");
         m.cstep[0] = true;
     } else {
-        m.clip(earAnim).play("earAnim");
+        m.clip(put.earAnim).play("earAnim");
     }
 }
 
@@ -57,8 +60,8 @@ void resetDesert(Closet1Manager& m) {
 }
 
 void closeBlueDoor(Closet1Manager& m) {
-    m.hide(bluedoor2);
-    m.show(bluedoor1);
+    m.hide(put.bluedoor2);
+    m.show(put.bluedoor1);
 }
 
 void enterEmbroidery(Closet1Manager& m) { m.enterEmbroideryMusic(); }
@@ -114,7 +117,7 @@ const std::vector<NavRoute>& navigationRoutes() {
         {"Pushtotripod", {"Roomtripod"}, {"Roomemb", "Roomtriup", "Roomembdoor"}},
         {"Pushtotripodup", {"Roomtriup"}, {"Roomtripod"}},
         {"Pushtoembdoor", {"Roomembdoor"}, {"Roomtripod", "Roomcat"}},
-        {"Pushtocat", {"Roomcat"}, {"Roomembdoor", "Roomemb", "Roomcatup"}, resetCat},
+        {"Pushtocat", {"Roomcat"}, {"Roomembdoor", "Roomemb", "Roomcatup"}, resetCatForRoute},
         {"Pushtocatup", {"Roomcatup"}, {"Roomcat"}, prepareCatUp},
         {"PushBacktoemb", {"Roomemb"}, {"Roomelectro", "Roombucket", "Roomclaw", "Roomcat", "Roomtripod"}},
         {"PushBacktocloset", {"Roomdenimup"}, {"Roomembdoor", "Roomdenim"}, leaveEmbroidery},
