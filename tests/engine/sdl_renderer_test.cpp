@@ -1,9 +1,12 @@
 // The picture cache of the SDL renderer, on a software renderer and a surface:
 // prepared pictures are used when current, a picture changing size is not
 // rasterised on every frame, and unused pictures are let go, drawn frames or not.
+// And our own drawing of fading and turning pictures into the surface's pixels
+// looks as SDL's drawing of them does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -113,4 +116,59 @@ TEST_F(SdlRendererTest, AfterTheTexturesAreLostEachPictureIsMadeAgainWhenNextDra
     draw(300);
     EXPECT_GT(r.cachedBytes(), 0U);
     EXPECT_EQ(r.rasterised(), 0) << "made again from the prepared picture, not rasterised";
+}
+
+namespace {
+
+/// Four opaque quarters of different colours and a bar across: a wrong offset, turn or blend shows.
+constexpr const char* kPattern =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='256'>"
+    "<rect width='128' height='128' fill='#e03020'/><rect x='128' width='128' height='128' fill='#20c040'/>"
+    "<rect y='128' width='128' height='128' fill='#2040e0'/><rect x='128' y='128' width='128' height='128' fill='#f0e0a0'/>"
+    "<rect x='40' y='100' width='176' height='56' fill='#101010'/></svg>";
+
+/// The surface's pixels after drawing `frames` frames of the pattern over a fill, in a kept layer or not.
+std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* surface, float alpha, float degrees, bool inLayer, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        r.beginFrame();
+        if (!inLayer || !r.beginLayer(7)) {
+            r.fillRect({0, 0, 1080, 1920}, {0.1F, 0.2F, 0.5F, 1}, 0);
+            r.drawPicture("art/pat.svg", {300, 500, 256, 256}, {1, 1, 1, alpha}, degrees);
+            if (inLayer) r.endLayer();
+        }
+        r.endFrame();
+    }
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    return {px, px + static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h)};
+}
+
+}  // namespace
+
+TEST_F(SdlRendererTest, OurFadesAndTurnsLookAsSdlDrawsThem) {
+    std::ofstream(data / "art/pat.svg") << kPattern;
+    struct Case {
+        const char* what;
+        float alpha, degrees;
+        bool inLayer;
+        int frames;
+        int tolerance;     // per channel, most pixels
+        double offShare;   // share of the picture's pixels allowed beyond it (edges: nearest against smoothed)
+    };
+    for (const Case& c : {Case{"a fade", 0.45F, 0, false, 1, 2, 0}, Case{"a fade in a layer, kept", 0.45F, 0, true, 2, 2, 0},
+                          Case{"a turn", 1, 33, false, 1, 4, 0.06}, Case{"a fading turn", 0.6F, 120, false, 1, 4, 0.06}}) {
+        auto& ours = make();
+        ours.setSoftwareTarget(surface, nullptr);
+        const auto fast = drawnPattern(ours, surface, c.alpha, c.degrees, c.inLayer, c.frames);
+        const auto slow = drawnPattern(make(), surface, c.alpha, c.degrees, c.inLayer, c.frames);
+        ASSERT_EQ(fast.size(), slow.size());
+        size_t off = 0, changed = 0;
+        for (size_t i = 0; i < fast.size(); ++i) {
+            if (slow[i] != slow[0]) ++changed;  // the picture's pixels (the corner is the fill)
+            int worst = 0;
+            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((slow[i] >> shift) & 0xff)));
+            if (worst > c.tolerance) ++off;
+        }
+        EXPECT_GT(changed, 256U * 256U * 9 / 10) << c.what << ": the picture was drawn";
+        EXPECT_LE(static_cast<double>(off), c.offShare * static_cast<double>(changed)) << c.what << ": " << off << " pixels differ";
+    }
 }

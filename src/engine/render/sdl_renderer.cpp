@@ -13,6 +13,7 @@
 #include "engine/render/picture_raster.hpp"
 #include "engine/render/picture_scale.hpp"
 #include "engine/render/png_writer.hpp"
+#include "engine/render/software_blend.hpp"
 #include "engine/render/text_layout.hpp"
 
 namespace engine {
@@ -174,7 +175,9 @@ bool SdlRenderer::preparedPixels(const std::string& name, int width, std::uint64
 }
 
 SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h) {
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Readable in software (a fade or a turn reads it), at no cost there.
+    const int access = softwareSurface() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, argb, w * 4);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // drawn smaller in a smaller window, or in a clip
@@ -186,7 +189,7 @@ SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vecto
     if (!tex) return nullptr;
     const size_t bytes = argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytes, now_, w, h, opaque, nullptr});
+    list.push_back({tex, bytes, now_, w, h, opaque});
     bytes_ += bytes;
     return &list.back();
 }
@@ -223,7 +226,7 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque, nullptr});
+    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque});
     bytes_ += bytesKept;
     return &list.back();
 }
@@ -291,8 +294,14 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     if (std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1) {
         dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
     }
-    if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
-    else if (!drawTurned(*pic, name, screen, c.a, c.r != 255 || c.g != 255 || c.b != 255, rotation)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+    if (rotation == 0) {
+        // A fade (an opaque picture at its own size, below full alpha): our own blend, SDL's general one is slow.
+        const bool fading = pic->opaque && c.a < 255 && !tinted && dst.w == static_cast<float>(pic->width) && dst.h == static_cast<float>(pic->height);
+        if (!fading || !drawInPixels(*pic, screen, c.a, 0, dst.x, dst.y)) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+    } else if (tinted || !drawInPixels(*pic, screen, c.a, rotation, 0, 0)) {
+        SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    }
 }
 
 void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
@@ -305,32 +314,28 @@ SDL_Surface* SdlRenderer::softwareSurface() const {
     return softWindow_ ? SDL_GetWindowSurface(softWindow_) : nullptr;
 }
 
-bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation) {
-    // Straight into the pixels a software renderer draws on; a tinted picture or a layer being
-    // drawn goes SDL's way.
-    if (inLayer_ || tinted) return false;
+bool SdlRenderer::drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y) {
+    // Straight into the pixels a software renderer draws on (the kept layer is drawn there too),
+    // read from the picture's own texture; one that cannot be read goes SDL's way.
     SDL_Surface* target = softwareSurface();
     if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    if (!pic.turning) {
-        Pixels px;
-        const Prepared& prep = prepared(name);
-        PreparedHeader h;
-        bool ok = false;
-        for (int w : prep.usable ? prep.entry.widths : std::vector<int>{})
-            if (!ok && std::abs(onScreen(w) - pic.width) <= 1) ok = preparedPixels(name, w, prep.entry.sourceHash, px, h);
-        if (!ok || px.width != pic.width) return false;  // not from a prepared picture: SDL's way
-        pic.turning = std::make_shared<TurnSource>(turnSource(px));
-        bytes_ += pic.turning->blocks.size() * 4;
-        pic.bytes += pic.turning->blocks.size() * 4;
-    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return false;
     SDL_RenderFlush(renderer_);  // what is queued before it lands first
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        SDL_UnlockTexture(pic.texture);
+        return false;
+    }
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    const PixelsIn in{static_cast<const std::uint32_t*>(pixels), pitch / 4, pic.width, pic.height};
+    const PixelsOut out{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
     const Vec2 c = screen.centre();
-    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, static_cast<std::uint32_t*>(target->pixels),
-                       target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h);
+    if (rotation == 0) blendOpaque(in, static_cast<int>(x), static_cast<int>(y), alpha, out);
+    else engine::drawTurned(in, pic.opaque, c.x, c.y, screen.w, screen.h, rotation, alpha, out);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_UnlockTexture(pic.texture);
     return true;
 }
 
@@ -384,7 +389,7 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    texts_[key] = {tex, bytes, now_, 0, 0, false, nullptr};
+    texts_[key] = {tex, bytes, now_, 0, 0, false};
     bytes_ += bytes;
     return tex;
 }
@@ -485,9 +490,13 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
         if (!layer_) return false;  // drawn straight on the screen instead
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
-    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // In software it is drawn on the screen (cleared by beginFrame: the layer is the frame's bottom),
+    // where our own loops draw too, and copied from there at its end.
+    if (!softwareSurface()) {
+        if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     inLayer_ = true;
     layerKept_ = false;
     return false;
@@ -496,6 +505,15 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
 void SdlRenderer::endLayer() {
     if (!inLayer_) return;
     inLayer_ = false;
+    if (SDL_Surface* screen = softwareSurface()) {
+        SDL_RenderFlush(renderer_);
+        int w = 0, h = 0;
+        SDL_QueryTexture(layer_, nullptr, nullptr, &w, &h);
+        if (w != screen->w || h != screen->h || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)) return;  // not kept
+        layerKept_ = SDL_UpdateTexture(layer_, nullptr, screen->pixels, screen->pitch) == 0;
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);

@@ -36,9 +36,10 @@ public:
     /// Does not own `renderer`; pictures come from `files`. Throws std::runtime_error when a
     /// font cannot be opened.
     SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts);
-    /// Where a software renderer draws (its surface, or the window whose surface it is): turned
-    /// pictures are then drawn straight into those pixels, not through SDL's rotation, which makes
-    /// a turned copy of the whole picture on every frame.
+    /// Where a software renderer draws (its surface, or the window whose surface it is): turned and
+    /// fading pictures are then drawn straight into those pixels by our own loops, not through SDL's
+    /// rotation (a turned copy of the whole picture on every frame) or its general blend; the kept
+    /// layer is drawn there too and copied from it.
     void setSoftwareTarget(SDL_Surface* surface, SDL_Window* window);
     /// Pictures from a data folder, the fonts from their files.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& dataDir, const FontFiles& fonts);
@@ -78,7 +79,6 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
-        std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
     };
     struct Prepared {
         bool checked = false;  // the source's hash compared with the index's
@@ -92,7 +92,9 @@ private:
     bool preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& header);
     [[nodiscard]] int onScreen(int canvasPixels) const;
     void checkSources();
-    bool drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation);
+    /// `pic` turned by `rotation`, or unturned with its top left at (`x`, `y`), at `alpha`, by our own
+    /// loops into the software target's pixels; false when there is none or the picture cannot be read.
+    bool drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y);
     SDL_Surface* softwareSurface() const;
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
