@@ -1,8 +1,8 @@
 // The picture cache of the SDL renderer, on a software renderer and a surface:
 // prepared pictures are used when current, a picture changing size is not
 // rasterised on every frame, and unused pictures are let go, drawn frames or not.
-// And our own drawing of fading and turning pictures into the surface's pixels
-// looks as SDL's drawing of them does.
+// And our own drawing of fading and turning pictures and of texts into the
+// surface's pixels looks as SDL's drawing of them does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -134,6 +134,8 @@ std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* sur
         if (!inLayer || !r.beginLayer(7)) {
             r.fillRect({0, 0, 1080, 1920}, {0.1F, 0.2F, 0.5F, 1}, 0);
             r.drawPicture("art/pat.svg", {300, 500, 256, 256}, {1, 1, 1, alpha}, degrees);
+            // A text at a fraction of a pixel, in a colour at part alpha, over the picture's edge.
+            r.drawText({"Turn the key", 64, {1, 0.85F, 0.3F, 0.7F}, engine::TextAlign::Left}, {290.6F, 720.4F, 700, 100}, 1);
             if (inLayer) r.endLayer();
         }
         r.endFrame();
@@ -168,7 +170,7 @@ TEST_F(SdlRendererTest, OurFadesAndTurnsLookAsSdlDrawsThem) {
             for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((slow[i] >> shift) & 0xff)));
             if (worst > c.tolerance) ++off;
         }
-        EXPECT_GT(changed, 256U * 256U * 9 / 10) << c.what << ": the picture was drawn";
+        EXPECT_GT(changed, 256U * 256U * 9 / 10) << c.what << ": the picture and text were drawn";
         EXPECT_LE(static_cast<double>(off), c.offShare * static_cast<double>(changed)) << c.what << ": " << off << " pixels differ";
     }
 }

@@ -174,12 +174,12 @@ bool SdlRenderer::preparedPixels(const std::string& name, int width, std::uint64
     return true;
 }
 
-SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h) {
+SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h, int pitchBytes) {
     // Readable in software (a fade or a turn reads it), at no cost there.
     const int access = softwareSurface() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, argb, w * 4);
+    SDL_UpdateTexture(tex, nullptr, argb, pitchBytes ? pitchBytes : w * 4);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // drawn smaller in a smaller window, or in a clip
     return tex;
 }
@@ -339,6 +339,29 @@ bool SdlRenderer::drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alp
     return true;
 }
 
+bool SdlRenderer::drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
+    // SDL's blend of a tinted text takes its slowest, general path; most of a text's pixels are clear.
+    SDL_Surface* target = softwareSurface();
+    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        SDL_UnlockTexture(tex);
+        return false;
+    }
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    // Placed as SDL places an unscaled copy: its corner cut to whole pixels.
+    blendTinted({static_cast<const std::uint32_t*>(pixels), pitch / 4, static_cast<int>(dst.w), static_cast<int>(dst.h)}, static_cast<int>(dst.x),
+                static_cast<int>(dst.y), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b,
+                {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
 std::vector<std::string> SdlRenderer::layoutText(const Text& text, float width) { return faces_.layout(text, width); }
 
 void SdlRenderer::setLanguage(const std::string& language) {
@@ -384,7 +407,9 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
         SDL_FreeSurface(s);
     }
     if (!block) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
+    // Readable in software, where our own loop draws it.
+    SDL_Texture* tex = softwareSurface() ? texture(static_cast<const std::uint32_t*>(block->pixels), block->w, block->h, block->pitch)
+                                         : SDL_CreateTextureFromSurface(renderer_, block);
     const size_t bytes = static_cast<size_t>(block->w) * static_cast<size_t>(block->h) * 4;
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
@@ -406,6 +431,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Color c = sdlColour(text.color);
+    if (drawTextInPixels(tex, dst, c)) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);

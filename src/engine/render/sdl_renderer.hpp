@@ -22,6 +22,8 @@
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
+struct SDL_FRect;
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -87,7 +89,7 @@ private:
     };
     Cached* picture(const std::string& name, int width);
     const Prepared& prepared(const std::string& name);
-    SDL_Texture* texture(const std::uint32_t* argb, int w, int h);
+    SDL_Texture* texture(const std::uint32_t* argb, int w, int h, int pitchBytes = 0);
     Cached* loadPrepared(const std::string& name, int width, std::uint64_t sourceHash);
     bool preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& header);
     [[nodiscard]] int onScreen(int canvasPixels) const;
@@ -97,6 +99,8 @@ private:
     bool drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y);
     SDL_Surface* softwareSurface() const;
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
+    /// A text's texture in colour `c` by our own loop into the software target's pixels.
+    bool drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 

@@ -39,6 +39,26 @@ void blendOpaque(const PixelsIn& src, int x, int y, std::uint8_t alpha, const Pi
     }
 }
 
+void blendTinted(const PixelsIn& src, int x, int y, std::uint32_t tint, const PixelsOut& out) {
+    const int xa = std::max(out.x0, x), xb = std::min(out.x1, x + src.width);
+    const int ya = std::max(out.y0, y), yb = std::min(out.y1, y + src.height);
+    const std::uint32_t ta = tint >> 24;
+    if (xa >= xb || ya >= yb || ta == 0) return;
+    const auto times = [](std::uint32_t v, std::uint32_t m) { return (v * m + 127) / 255; };
+    for (int row = ya; row < yb; ++row) {
+        const std::uint32_t* s = src.argb + static_cast<ptrdiff_t>(row - y) * src.pitch + (xa - x);
+        std::uint32_t* d = out.argb + static_cast<ptrdiff_t>(row) * out.pitch + xa;
+        for (int i = 0, n = xb - xa; i < n; ++i) {
+            const std::uint32_t p = s[i];
+            if (p < 0x01000000U) continue;  // clear
+            const std::uint32_t a = times(p >> 24, ta);
+            const std::uint32_t coloured = times((p >> 16) & 0xff, (tint >> 16) & 0xff) << 16 | times((p >> 8) & 0xff, (tint >> 8) & 0xff) << 8 |
+                                           times(p & 0xff, tint & 0xff);
+            d[i] = over(coloured, d[i], a);
+        }
+    }
+}
+
 namespace {
 
 /// One span of a turned picture's row: screen columns [from, to), the source position at `from`

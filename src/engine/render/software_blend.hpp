@@ -1,7 +1,7 @@
 #pragma once
 // The software renderer's costliest draws, done by our own integer loops
 // straight into the target's pixels: a picture faded in (drawn at an alpha
-// below full) and a turned picture. SDL's blit takes a general path for both
+// below full), a text in its colour, and a turned picture. SDL's blit takes a general path for both
 // (several times slower); these take only the cases they are given.
 // Pixels are ARGB, 8 bits a channel, straight (not premultiplied) alpha.
 #include <cstdint>
@@ -26,6 +26,11 @@ struct PixelsOut {
 /// `src` unscaled with its top left at (`x`, `y`), blended over `out` at `alpha` (0..255) on top:
 /// colour s*a + d*(1-a), alpha a + da*(1-a), rounded. `src` must be opaque (its own alpha is not read).
 void blendOpaque(const PixelsIn& src, int x, int y, std::uint8_t alpha, const PixelsOut& out);
+
+/// `src` (any alpha) unscaled with its top left at (`x`, `y`), each channel multiplied by `tint`'s
+/// (ARGB, 255 keeps it) and blended over `out`: a text's white letters drawn in its colour.
+/// Clear pixels cost next to nothing.
+void blendTinted(const PixelsIn& src, int x, int y, std::uint32_t tint, const PixelsOut& out);
 
 /// `src` turned by `degrees` (clockwise on screen) about its centre, drawn `width` x `height` with
 /// its centre at (`cx`, `cy`), nearest pixel, blended over `out` (source over, `alpha` on top).
