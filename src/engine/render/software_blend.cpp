@@ -69,7 +69,14 @@ inline void turnedSpan(const PixelsIn& src, std::uint32_t alpha, std::uint32_t* 
     const std::uint32_t* px = src.argb;
     const auto pitch = static_cast<ptrdiff_t>(src.pitch);
     const auto maxX = static_cast<std::uint64_t>(src.width) << 16, maxY = static_cast<std::uint64_t>(src.height) << 16;
+    // Read turned, the source defeats the memory's own read-ahead (every pixel another row): each
+    // pixel asks for the one a few dozen further on, and for the frame's line it writes soon.
+    constexpr int kAhead = 64;
+    const std::int64_t aheadX = dsx * kAhead, aheadY = dsy * kAhead;
     for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
+        if (const std::int64_t ax = sx + aheadX, ay = sy + aheadY; static_cast<std::uint64_t>(ax) < maxX && static_cast<std::uint64_t>(ay) < maxY)
+            __builtin_prefetch(px + (ay >> 16) * pitch + (ax >> 16));
+        __builtin_prefetch(row + x + kAhead / 2, 1);
         // Off by a rounding at the very edge: skipped.
         if (static_cast<std::uint64_t>(sx) >= maxX || static_cast<std::uint64_t>(sy) >= maxY) continue;
         const std::uint32_t p = px[(sy >> 16) * pitch + (sx >> 16)];
