@@ -26,16 +26,23 @@ void blendOpaque(const PixelsIn& src, int x, int y, std::uint8_t alpha, const Pi
     const int xa = std::max(out.x0, x), xb = std::min(out.x1, x + src.width);
     const int ya = std::max(out.y0, y), yb = std::min(out.y1, y + src.height);
     if (xa >= xb || ya >= yb || alpha == 0) return;
-    const std::uint32_t a = alpha;
+    const auto a = static_cast<std::uint16_t>(alpha), na = static_cast<std::uint16_t>(255 - alpha);
     for (int row = ya; row < yb; ++row) {
         const std::uint32_t* s = src.argb + static_cast<ptrdiff_t>(row - y) * src.pitch + (xa - x);
         std::uint32_t* d = out.argb + static_cast<ptrdiff_t>(row) * out.pitch + xa;
         const int n = xb - xa;
-        if (a == 255) {
+        if (alpha == 255) {
             std::copy(s, s + n, d);
             continue;
         }
-        for (int i = 0; i < n; ++i) d[i] = over(s[i], d[i], a);
+        // Byte by byte, the same sum for every channel: the source's alpha is 255, so its alpha
+        // byte gives a + da*(1-a). Eight 16-bit lanes at a time once vectorised.
+        auto* sb = reinterpret_cast<const std::uint8_t*>(s);
+        auto* db = reinterpret_cast<std::uint8_t*>(d);
+        for (int i = 0; i < n * 4; ++i) {
+            const auto v = static_cast<std::uint16_t>(sb[i] * a + db[i] * na + 128);
+            db[i] = static_cast<std::uint8_t>((v + (v >> 8)) >> 8);
+        }
     }
 }
 
