@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/render/font_finder.hpp"
@@ -172,5 +173,33 @@ TEST_F(SdlRendererTest, OurFadesAndTurnsLookAsSdlDrawsThem) {
         }
         EXPECT_GT(changed, 256U * 256U * 9 / 10) << c.what << ": the picture and text were drawn";
         EXPECT_LE(static_cast<double>(off), c.offShare * static_cast<double>(changed)) << c.what << ": " << off << " pixels differ";
+    }
+}
+
+TEST_F(SdlRendererTest, WhatAFrameLeavesUncoveredIsBlackNotTheLastFrame) {
+    auto& r = make();
+    r.setSoftwareTarget(surface, nullptr);
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    auto frame = [&](const std::function<void()>& draw) {
+        r.beginFrame();
+        draw();
+        r.endFrame();
+    };
+    frame([&] { r.fillRect({0, 0, 1080, 1920}, {1, 1, 1, 1}, 0); });
+    EXPECT_EQ(px[0], 0xffffffffU) << "a full opaque fill is the frame's clear";
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    };
+    for (const Case& c : {Case{"a small fill", [&] { r.fillRect({500, 500, 10, 10}, {1, 0, 0, 1}, 0); }},
+                          Case{"a full fill, clipped", [&] {
+                               r.setClip({0, 100, 1080, 1000});
+                               r.fillRect({0, 0, 1080, 1920}, {1, 0, 0, 1}, 0);
+                           }},
+                          Case{"a text", [&] { r.drawText({"Key", 40, {1, 1, 1, 1}, engine::TextAlign::Left}, {300, 300, 300, 60}, 1); }},
+                          Case{"nothing", [] {}}}) {
+        frame([&] { r.fillRect({0, 0, 1080, 1920}, {1, 1, 1, 1}, 0); });
+        frame(c.draw);
+        EXPECT_EQ(px[0], 0xff000000U) << c.what;
     }
 }

@@ -113,8 +113,16 @@ void SdlRenderer::beginFrame() {
     }
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Cleared before the first thing drawn, unless that covers the whole output (a kept layer, a
+    // full opaque fill): a full clear is as dear as a full copy in software.
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearFirst() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
 }
 
 void SdlRenderer::setClip(const Rect& screen) {
@@ -131,6 +139,7 @@ void SdlRenderer::setClip(const Rect& screen) {
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (color.a <= 0) return;
     if (rotation != 0) {
+        clearFirst();
         SDL_FPoint p[4];
         corners(screen, rotation, p);
         quad(renderer_, p, color);
@@ -138,6 +147,11 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     }
     // Unrotated: a plain fill, and an opaque one is a store, not a blend.
     const SDL_Color c = sdlColour(color);
+    const Vec2 out = outputSize();
+    const bool clipCovers = !clipped_ || (clip_[0] <= 0 && clip_[1] <= 0 && clip_[0] + clip_[2] >= out.x && clip_[1] + clip_[3] >= out.y);
+    if (c.a == 255 && clipCovers && screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= out.x && screen.y + screen.h >= out.y)
+        clearPending_ = false;  // this fill is the clear
+    clearFirst();
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{screen.x, screen.y, screen.w, screen.h};
@@ -279,6 +293,7 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
+    clearFirst();
     Cached* pic = picture(name, static_cast<int>(std::lround(screen.w)));
     if (!pic) {
         fillRect(screen, {1, 0, 1, 1}, rotation);  // loud placeholder for a picture that failed
@@ -421,6 +436,7 @@ SDL_Texture* SdlRenderer::textTexture(const Text& text, float canvasWidth, int p
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.color.a <= 0 || scale <= 0) return;
+    clearFirst();
     const int px = static_cast<int>(std::lround(text.size * scale));
     SDL_Texture* tex = textTexture(text, screen.w / scale, px);
     if (!tex) return;
@@ -441,6 +457,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) return;
+    clearFirst();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
     quad(renderer_, p, color);
@@ -498,10 +515,12 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
     }
     layerUsed_ = now_;
     if (layer_ && layerKept_ && layerKey_ == key) {
+        clearPending_ = false;  // the copy covers the whole output
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         return true;
     }
+    clearFirst();
     // A layer that changed on the last frame too (a fade in it) is drawn straight on the screen
     // until it holds still: keeping it would cost a full copy on every frame for nothing.
     const bool changing = key != layerKey_;
@@ -559,12 +578,14 @@ void SdlRenderer::advance(float seconds) {
 }
 
 void SdlRenderer::endFrame() {
+    clearFirst();
     SDL_RenderPresent(renderer_);
     // A mark the start-up is measured by (bench/window_bench.sh).
     if (presented_++ == 0) Log::info("First frame presented");
 }
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
+    clearFirst();
     const Vec2 size = outputSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     std::vector<std::uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));

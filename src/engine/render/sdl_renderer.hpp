@@ -98,6 +98,8 @@ private:
     /// loops into the software target's pixels; false when there is none or the picture cannot be read.
     bool drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y);
     SDL_Surface* softwareSurface() const;
+    /// The frame's clear, if nothing has covered the whole output yet.
+    void clearFirst();
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     /// A text's texture in colour `c` by our own loop into the software target's pixels.
     bool drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c);
@@ -125,6 +127,7 @@ private:
     SDL_Window* softWindow_ = nullptr;
     int clip_[4] = {0, 0, 0, 0};  // x, y, w, h
     bool clipped_ = false;
+    bool clearPending_ = false;
     // The kept bottom layer of the frame (one, the size of the output).
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;

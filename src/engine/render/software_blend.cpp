@@ -55,7 +55,13 @@ void blendTinted(const PixelsIn& src, int x, int y, std::uint32_t tint, const Pi
     for (int row = ya; row < yb; ++row) {
         const std::uint32_t* s = src.argb + static_cast<ptrdiff_t>(row - y) * src.pitch + (xa - x);
         std::uint32_t* d = out.argb + static_cast<ptrdiff_t>(row) * out.pitch + xa;
-        for (int i = 0, n = xb - xa; i < n; ++i) {
+        const int n = xb - xa;
+        for (int i = 0; i < n; ++i) {
+            // Four clear pixels at a time: most of a text is the space between its letters.
+            if (i + 4 <= n && ((s[i] | s[i + 1] | s[i + 2] | s[i + 3]) >> 24) == 0) {
+                i += 3;
+                continue;
+            }
             const std::uint32_t p = s[i];
             if (p < 0x01000000U) continue;  // clear
             const std::uint32_t a = times(p >> 24, ta);
