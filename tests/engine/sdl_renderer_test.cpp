@@ -128,8 +128,10 @@ constexpr const char* kPattern =
     "<rect y='128' width='128' height='128' fill='#2040e0'/><rect x='128' y='128' width='128' height='128' fill='#f0e0a0'/>"
     "<rect x='40' y='100' width='176' height='56' fill='#101010'/></svg>";
 
-/// The surface's pixels after drawing `frames` frames of the pattern over a fill, in a kept layer or not.
-std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* surface, float alpha, float degrees, bool inLayer, int frames) {
+/// The surface's pixels after drawing `frames` frames of the pattern over a fill, in a kept layer or
+/// not, and a ring of lines as a tap's ripple draws.
+std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* surface, float alpha, float degrees, bool inLayer, int frames,
+                                        bool ring) {
     for (int i = 0; i < frames; ++i) {
         r.beginFrame();
         if (!inLayer || !r.beginLayer(7)) {
@@ -138,6 +140,11 @@ std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* sur
             // A text at a fraction of a pixel, in a colour at part alpha, over the picture's edge.
             r.drawText({"Turn the key", 64, {1, 0.85F, 0.3F, 0.7F}, engine::TextAlign::Left}, {290.6F, 720.4F, 700, 100}, 1);
             if (inLayer) r.endLayer();
+        }
+        for (int i = 0; ring && i < 48; ++i) {
+            const float a = 6.2831853F * static_cast<float>(i) / 48, b = 6.2831853F * static_cast<float>(i + 1) / 48;
+            r.drawLine({600 + 150 * std::cos(a), 700 + 150 * std::sin(a)}, {600 + 150 * std::cos(b), 700 + 150 * std::sin(b)}, 12.3F,
+                       {0.12F, 0.08F, 0.06F, 0.6F});
         }
         r.endFrame();
     }
@@ -154,15 +161,18 @@ TEST_F(SdlRendererTest, OurFadesAndTurnsLookAsSdlDrawsThem) {
         float alpha, degrees;
         bool inLayer;
         int frames;
+        bool ring;
         int tolerance;     // per channel, most pixels
-        double offShare;   // share of the picture's pixels allowed beyond it (edges: nearest against smoothed)
+        double offShare;   // share of the picture's pixels allowed beyond it (edges: nearest against smoothed;
+                           // where a ring's lines overlap, SDL's rounding twice)
     };
-    for (const Case& c : {Case{"a fade", 0.45F, 0, false, 1, 2, 0}, Case{"a fade in a layer, kept", 0.45F, 0, true, 2, 2, 0},
-                          Case{"a turn", 1, 33, false, 1, 4, 0.06}, Case{"a fading turn", 0.6F, 120, false, 1, 4, 0.06}}) {
+    for (const Case& c : {Case{"a fade", 0.45F, 0, false, 1, false, 2, 0}, Case{"a fade in a layer, kept", 0.45F, 0, true, 2, false, 2, 0},
+                          Case{"a turn", 1, 33, false, 1, false, 4, 0.06}, Case{"a fading turn", 0.6F, 120, false, 1, false, 4, 0.06},
+                          Case{"a ripple's lines", 0.45F, 0, false, 1, true, 2, 0.01}}) {
         auto& ours = make();
         ours.setSoftwareTarget(surface, nullptr);
-        const auto fast = drawnPattern(ours, surface, c.alpha, c.degrees, c.inLayer, c.frames);
-        const auto slow = drawnPattern(make(), surface, c.alpha, c.degrees, c.inLayer, c.frames);
+        const auto fast = drawnPattern(ours, surface, c.alpha, c.degrees, c.inLayer, c.frames, c.ring);
+        const auto slow = drawnPattern(make(), surface, c.alpha, c.degrees, c.inLayer, c.frames, c.ring);
         ASSERT_EQ(fast.size(), slow.size());
         size_t off = 0, changed = 0;
         for (size_t i = 0; i < fast.size(); ++i) {

@@ -354,6 +354,26 @@ bool SdlRenderer::drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alp
     return true;
 }
 
+bool SdlRenderer::fillInPixels(const SDL_FPoint corners[4], Color color) {
+    SDL_Surface* target = softwareSurface();
+    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    // At whole pixels, as SDL places a shape's corners.
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = std::trunc(corners[i].x);
+        ys[i] = std::trunc(corners[i].y);
+    }
+    const SDL_Color c = sdlColour(color);
+    fillQuad(xs, ys, static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b,
+             {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+}
+
 bool SdlRenderer::drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
     // SDL's blend of a tinted text takes its slowest, general path; most of a text's pixels are clear.
     SDL_Surface* target = softwareSurface();
@@ -460,7 +480,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     clearFirst();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-    quad(renderer_, p, color);
+    if (!fillInPixels(p, color)) quad(renderer_, p, color);
 }
 
 void SdlRenderer::sweep(bool overBudget) {

@@ -22,6 +22,7 @@
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
 
+struct SDL_FPoint;
 struct SDL_FRect;
 struct SDL_Color;
 struct SDL_Renderer;
@@ -101,6 +102,8 @@ private:
     /// The frame's clear, if nothing has covered the whole output yet.
     void clearFirst();
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
+    /// A line's quad filled by our own loop into the software target's pixels.
+    bool fillInPixels(const SDL_FPoint corners[4], Color color);
     /// A text's texture in colour `c` by our own loop into the software target's pixels.
     bool drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);

@@ -72,6 +72,28 @@ void blendTinted(const PixelsIn& src, int x, int y, std::uint32_t tint, const Pi
     }
 }
 
+void fillQuad(const float xs[4], const float ys[4], std::uint32_t argb, const PixelsOut& out) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0) return;
+    const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+    const int ya = std::max(out.y0, static_cast<int>(std::ceil(top - 0.5F))), yb = std::min(out.y1, static_cast<int>(std::ceil(bottom - 0.5F)));
+    for (int y = ya; y < yb; ++y) {
+        // Where the row's centre line crosses the edges: a convex quad is crossed at two points.
+        const float cy = static_cast<float>(y) + 0.5F;
+        float left = 1e30F, right = -1e30F;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if ((ys[i] <= cy) == (ys[j] <= cy)) continue;
+            const float x = xs[i] + (cy - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int xa = std::max(out.x0, static_cast<int>(std::ceil(left - 0.5F))), xb = std::min(out.x1, static_cast<int>(std::ceil(right - 0.5F)));
+        std::uint32_t* row = out.argb + static_cast<ptrdiff_t>(y) * out.pitch;
+        for (int x = xa; x < xb; ++x) row[x] = a == 255 ? argb : over(argb, row[x], a);
+    }
+}
+
 namespace {
 
 /// One span of a turned picture's row: screen columns [from, to), the source position at `from`

@@ -1,7 +1,7 @@
 #pragma once
 // The software renderer's costliest draws, done by our own integer loops
 // straight into the target's pixels: a picture faded in (drawn at an alpha
-// below full), a text in its colour, and a turned picture. SDL's blit takes a general path for both
+// below full), a text in its colour, a blended line, and a turned picture. SDL's blit takes a general path for both
 // (several times slower); these take only the cases they are given.
 // Pixels are ARGB, 8 bits a channel, straight (not premultiplied) alpha.
 #include <cstdint>
@@ -31,6 +31,11 @@ void blendOpaque(const PixelsIn& src, int x, int y, std::uint8_t alpha, const Pi
 /// (ARGB, 255 keeps it) and blended over `out`: a text's white letters drawn in its colour.
 /// Clear pixels cost next to nothing.
 void blendTinted(const PixelsIn& src, int x, int y, std::uint32_t tint, const PixelsOut& out);
+
+/// A convex quad (corners in order, either way round) filled with `argb` (its alpha on top), the
+/// pixels whose centres lie inside it: a line of a tap's ripple. SDL's software geometry makes a
+/// surface and a blit for every triangle blended.
+void fillQuad(const float xs[4], const float ys[4], std::uint32_t argb, const PixelsOut& out);
 
 /// `src` turned by `degrees` (clockwise on screen) about its centre, drawn `width` x `height` with
 /// its centre at (`cx`, `cy`), nearest pixel, blended over `out` (source over, `alpha` on top).
