@@ -30,6 +30,10 @@ SDL_Color sdlColour(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+std::uint32_t argbOf(SDL_Color c) {
+    return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
 /// The four corners of a rect turned about its centre.
 void corners(const Rect& r, float degrees, SDL_FPoint out[4]) {
     const float rad = degrees * 3.14159265F / 180.0F;
@@ -313,10 +317,16 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     if (rotation == 0) {
         // A fade (an opaque picture at its own size, below full alpha): our own blend, SDL's general one is slow.
         const bool fading = pic->opaque && c.a < 255 && !tinted && dst.w == static_cast<float>(pic->width) && dst.h == static_cast<float>(pic->height);
-        if (!fading || !drawInPixels(*pic, screen, c.a, 0, dst.x, dst.y)) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
-    } else if (tinted || !drawInPixels(*pic, screen, c.a, rotation, 0, 0)) {
-        SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+        const auto fade = [&](const PixelsIn& in, const PixelsOut& out) { blendOpaque(in, static_cast<int>(dst.x), static_cast<int>(dst.y), c.a, out); };
+        if (!fading || !drawInPixels(pic->texture, fade)) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+        return;
     }
+    // Turned: our own span rotation, not SDL's turned copy of the whole picture on every frame.
+    const Vec2 centre = screen.centre();
+    const auto turn = [&](const PixelsIn& in, const PixelsOut& out) {
+        drawTurned(in, pic->opaque, centre.x, centre.y, screen.w, screen.h, rotation, c.a, out);
+    };
+    if (tinted || !drawInPixels(pic->texture, turn)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
@@ -329,71 +339,48 @@ SDL_Surface* SdlRenderer::softwareSurface() const {
     return softWindow_ ? SDL_GetWindowSurface(softWindow_) : nullptr;
 }
 
-bool SdlRenderer::drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y) {
-    // Straight into the pixels a software renderer draws on (the kept layer is drawn there too),
-    // read from the picture's own texture; one that cannot be read goes SDL's way.
+bool SdlRenderer::lockTarget(PixelsOut& out) {
     SDL_Surface* target = softwareSurface();
     if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(renderer_);  // what is queued before it lands first
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-        SDL_UnlockTexture(pic.texture);
-        return false;
-    }
-    SDL_Rect clip{0, 0, target->w, target->h};
-    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
-    const PixelsIn in{static_cast<const std::uint32_t*>(pixels), pitch / 4, pic.width, pic.height};
-    const PixelsOut out{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
-    const Vec2 c = screen.centre();
-    if (rotation == 0) blendOpaque(in, static_cast<int>(x), static_cast<int>(y), alpha, out);
-    else engine::drawTurned(in, pic.opaque, c.x, c.y, screen.w, screen.h, rotation, alpha, out);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UnlockTexture(pic.texture);
-    return true;
-}
-
-bool SdlRenderer::fillInPixels(const SDL_FPoint corners[4], Color color) {
-    SDL_Surface* target = softwareSurface();
-    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    SDL_RenderFlush(renderer_);
+    SDL_RenderFlush(renderer_);  // what is queued before lands first
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+    out = {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    return true;
+}
+
+void SdlRenderer::unlockTarget() {
+    if (SDL_Surface* target = softwareSurface(); target && SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+template <class Draw>
+bool SdlRenderer::drawInPixels(SDL_Texture* tex, const Draw& draw) {
+    // A texture that cannot be read (not made by us, or not in software) goes SDL's way.
+    void* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    PixelsOut out;
+    const bool drawn = lockTarget(out);
+    if (drawn) {
+        draw({static_cast<const std::uint32_t*>(pixels), pitch / 4, w, h}, out);
+        unlockTarget();
+    }
+    SDL_UnlockTexture(tex);
+    return drawn;
+}
+
+bool SdlRenderer::fillInPixels(const SDL_FPoint corners[4], Color color) {
+    PixelsOut out;
+    if (!lockTarget(out)) return false;
     // At whole pixels, as SDL places a shape's corners.
     float xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
         xs[i] = std::trunc(corners[i].x);
         ys[i] = std::trunc(corners[i].y);
     }
-    const SDL_Color c = sdlColour(color);
-    fillQuad(xs, ys, static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b,
-             {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    return true;
-}
-
-bool SdlRenderer::drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c) {
-    // SDL's blend of a tinted text takes its slowest, general path; most of a text's pixels are clear.
-    SDL_Surface* target = softwareSurface();
-    if (!target || (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-        SDL_UnlockTexture(tex);
-        return false;
-    }
-    SDL_Rect clip{0, 0, target->w, target->h};
-    if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
-    // Placed as SDL places an unscaled copy: its corner cut to whole pixels.
-    blendTinted({static_cast<const std::uint32_t*>(pixels), pitch / 4, static_cast<int>(dst.w), static_cast<int>(dst.h)}, static_cast<int>(dst.x),
-                static_cast<int>(dst.y), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b,
-                {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UnlockTexture(tex);
+    fillQuad(xs, ys, argbOf(sdlColour(color)), out);
+    unlockTarget();
     return true;
 }
 
@@ -467,7 +454,10 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Color c = sdlColour(text.color);
-    if (drawTextInPixels(tex, dst, c)) return;
+    // SDL's blend of a tinted text takes its slowest, general path. Placed as SDL places an unscaled
+    // copy: its corner cut to whole pixels.
+    const auto tinted = [&](const PixelsIn& in, const PixelsOut& out) { blendTinted(in, static_cast<int>(dst.x), static_cast<int>(dst.y), argbOf(c), out); };
+    if (drawInPixels(tex, tinted)) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
@@ -555,8 +545,8 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
         if (!layer_) return false;  // drawn straight on the screen instead
         SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     }
-    // In software it is drawn on the screen (cleared by beginFrame: the layer is the frame's bottom),
-    // where our own loops draw too, and copied from there at its end.
+    // In software it is drawn on the screen (just cleared: the layer is the frame's bottom), where
+    // our own loops draw too, and copied from there at its end.
     if (!softwareSurface()) {
         if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

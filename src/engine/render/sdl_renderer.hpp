@@ -18,13 +18,11 @@
 
 #include "engine/render/font_faces.hpp"
 #include "engine/render/game_font.hpp"
-#include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/software_blend.hpp"
 
 struct SDL_FPoint;
-struct SDL_FRect;
-struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -95,17 +93,20 @@ private:
     bool preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& header);
     [[nodiscard]] int onScreen(int canvasPixels) const;
     void checkSources();
-    /// `pic` turned by `rotation`, or unturned with its top left at (`x`, `y`), at `alpha`, by our own
-    /// loops into the software target's pixels; false when there is none or the picture cannot be read.
-    bool drawInPixels(Cached& pic, const Rect& screen, std::uint8_t alpha, float rotation, float x, float y);
+    /// The software target's pixels inside the clip, locked, with what SDL has queued drawn first;
+    /// false when there is none. unlockTarget() after.
+    bool lockTarget(PixelsOut& out);
+    void unlockTarget();
+    /// `draw(in, out)` from `tex`'s pixels into the software target's by our own loop; false (nothing
+    /// drawn) when there is no software target or the texture cannot be read.
+    template <class Draw>
+    bool drawInPixels(SDL_Texture* tex, const Draw& draw);
+    /// A line's quad filled by our own loop into the software target's pixels.
+    bool fillInPixels(const SDL_FPoint corners[4], Color color);
     SDL_Surface* softwareSurface() const;
     /// The frame's clear, if nothing has covered the whole output yet.
     void clearFirst();
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
-    /// A line's quad filled by our own loop into the software target's pixels.
-    bool fillInPixels(const SDL_FPoint corners[4], Color color);
-    /// A text's texture in colour `c` by our own loop into the software target's pixels.
-    bool drawTextInPixels(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c);
     SDL_Texture* textTexture(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
