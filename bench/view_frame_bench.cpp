@@ -257,29 +257,32 @@ int main(int argc, char** argv) {
     SDL_FreeSurface(canvas);
     if (status != 0) return status;
 
-    std::sort(figures.begin(), figures.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
-    std::printf("CPU per drawn frame, full 1080x1920 canvas, software, %d frames per view, %zu views:\n", frames, figures.size());
-    bool met = true;
-    for (size_t i = 0; i < std::min<size_t>(5, figures.size()); ++i) {
-        std::printf("  %-22s %6.2f ms   (goal <= %.1f ms)\n", figures[i].view.c_str(), figures[i].ms, kGoalMs);
-        met = met && figures[i].ms <= kGoalMs;
+    // Only the opening asked for: no views were measured.
+    if (!figures.empty()) {
+        std::sort(figures.begin(), figures.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+        std::printf("CPU per drawn frame, full 1080x1920 canvas, software, %d frames per view, %zu views:\n", frames, figures.size());
+        bool met = true;
+        for (size_t i = 0; i < std::min<size_t>(5, figures.size()); ++i) {
+            std::printf("  %-22s %6.2f ms   (goal <= %.1f ms)\n", figures[i].view.c_str(), figures[i].ms, kGoalMs);
+            met = met && figures[i].ms <= kGoalMs;
+        }
+        double sum = 0;
+        for (const auto& f : figures) sum += f.ms;
+        std::printf("  mean of all views     %6.2f ms\n", sum / static_cast<double>(figures.size()));
+        std::printf("costliest view: %.2f ms per frame, goal <= %.1f ms: %s\n", figures.front().ms, kGoalMs, met ? "met" : "NOT met");
+        std::sort(firsts.begin(), firsts.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
+        double firstSum = 0;
+        for (const auto& f : firsts) firstSum += f.ms;
+        double waitedMost = 0, besideSum = 0;
+        for (const auto& f : firsts) {
+            waitedMost = std::max(waitedMost, f.waited);
+            besideSum += f.beside;
+        }
+        std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
+                    firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
+        std::printf("  while what it shows was made: at most %.0f frames waited; the loader thread %.1f ms of CPU per view (mean)\n", waitedMost,
+                    besideSum / static_cast<double>(firsts.size()));
     }
-    double sum = 0;
-    for (const auto& f : figures) sum += f.ms;
-    std::printf("  mean of all views     %6.2f ms\n", sum / static_cast<double>(figures.size()));
-    std::printf("costliest view: %.2f ms per frame, goal <= %.1f ms: %s\n", figures.front().ms, kGoalMs, met ? "met" : "NOT met");
-    std::sort(firsts.begin(), firsts.end(), [](const Figure& a, const Figure& b) { return a.ms > b.ms; });
-    double firstSum = 0;
-    for (const auto& f : firsts) firstSum += f.ms;
-    double waitedMost = 0, besideSum = 0;
-    for (const auto& f : firsts) {
-        waitedMost = std::max(waitedMost, f.waited);
-        besideSum += f.beside;
-    }
-    std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
-                firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
-    std::printf("  while what it shows was made: at most %.0f frames waited; the loader thread %.1f ms of CPU per view (mean)\n", waitedMost,
-                besideSum / static_cast<double>(firsts.size()));
     for (const auto& m : moving)
         std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms; loader thread %.1f ms in all), goal <= %.1f ms: %s\n",
                     m.view.c_str(), m.ms, m.after, m.median, m.beside, kGoalMs, m.ms <= kGoalMs ? "met" : "NOT met");

@@ -127,7 +127,9 @@ TEST(Drawing, WhatLiesUnderALargeVeilIsKeptAsOneLayerWhileItStaysTheSame) {
     w.writeScene("T", R"({"objects": [
       {"name": "Wall", "rect": [0, 0, 1080, 1920], "image": "art/wall.svg"},
       {"name": "Veil", "rect": [0, 200, 1080, 1500], "fill": "#00000080"},
-      {"name": "Card", "rect": [200, 600, 600, 600], "fill": "#ffffff"}]})");
+      {"name": "Card", "rect": [200, 600, 600, 600], "fill": "#ffffff"},
+      {"name": "Disc", "rect": [90, 240, 900, 900], "fill": "#884422", "active": false,
+       "clips": [{"name": "spin", "length": 2, "loop": true, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]}]})");
     w.start("T");
     Recorder r;
     r.layers = true;
@@ -145,6 +147,10 @@ TEST(Drawing, WhatLiesUnderALargeVeilIsKeptAsOneLayerWhileItStaysTheSame) {
     w.obj("Wall").rect.y = 1;
     EXPECT_EQ(draw(), (std::vector<std::string>{"fill #14141aff", "art/wall.svg", "fill #00000080", "fill #ff00ffff"}))
         << "the wall under the veil moved: the layer is drawn again";
+    w.obj("Disc").setActive(true);
+    ASSERT_TRUE(w.obj("Disc").animator.play("spin"));
+    EXPECT_EQ(draw(), (std::vector<std::string>{"kept layer", "fill #ff00ffff", "fill #884422ff"}))
+        << "a large picture whose turn starts, still at 0 degrees, is drawn over the layer, not into it";
 }
 
 TEST(PreparedPicture, ReadsBackExactlyAndRejectsDamage) {

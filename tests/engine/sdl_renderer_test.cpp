@@ -1,10 +1,14 @@
 // The picture cache of the SDL renderer, on a software renderer and a surface:
 // prepared pictures are used when current, a picture changing size is not
 // rasterised on every frame, and unused pictures are let go, drawn frames or not.
+// And our own drawing of fading and turning pictures and of texts into the
+// surface's pixels looks as SDL's drawing of them does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/render/font_finder.hpp"
@@ -128,6 +132,37 @@ bool readyWithin(engine::SdlRenderer& r, const engine::FrameNeeds& needs, int& w
     return false;
 }
 
+/// Four opaque quarters of different colours and a bar across: a wrong offset, turn or blend shows.
+constexpr const char* kPattern =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='256'>"
+    "<rect width='128' height='128' fill='#e03020'/><rect x='128' width='128' height='128' fill='#20c040'/>"
+    "<rect y='128' width='128' height='128' fill='#2040e0'/><rect x='128' y='128' width='128' height='128' fill='#f0e0a0'/>"
+    "<rect x='40' y='100' width='176' height='56' fill='#101010'/></svg>";
+
+/// The surface's pixels after drawing `frames` frames of the pattern over a fill, in a kept layer or
+/// not, and a ring of lines as a tap's ripple draws.
+std::vector<std::uint32_t> drawnPattern(engine::SdlRenderer& r, SDL_Surface* surface, float alpha, float degrees, bool inLayer, int frames,
+                                        bool ring) {
+    for (int i = 0; i < frames; ++i) {
+        r.beginFrame();
+        if (!inLayer || !r.beginLayer(7)) {
+            r.fillRect({0, 0, 1080, 1920}, {0.1F, 0.2F, 0.5F, 1}, 0);
+            r.drawPicture("art/pat.svg", {300, 500, 256, 256}, {1, 1, 1, alpha}, degrees);
+            // A text at a fraction of a pixel, in a colour at part alpha, over the picture's edge.
+            r.drawText({"Turn the key", 64, {1, 0.85F, 0.3F, 0.7F}, engine::TextAlign::Left}, {290.6F, 720.4F, 700, 100}, 1);
+            if (inLayer) r.endLayer();
+        }
+        for (int i = 0; ring && i < 48; ++i) {
+            const float a = 6.2831853F * static_cast<float>(i) / 48, b = 6.2831853F * static_cast<float>(i + 1) / 48;
+            r.drawLine({600 + 150 * std::cos(a), 700 + 150 * std::sin(a)}, {600 + 150 * std::cos(b), 700 + 150 * std::sin(b)}, 12.3F,
+                       {0.12F, 0.08F, 0.06F, 0.6F});
+        }
+        r.endFrame();
+    }
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    return {px, px + static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h)};
+}
+
 }  // namespace
 
 // A window's frames: what a frame shows is made on the loader's thread first, the size it is on
@@ -140,7 +175,7 @@ TEST_F(SdlRendererTest, LoadingAheadAFrameWaitsUntilItsPicturesAreMadeTheirSizeO
     r.beginFrame();  // a first frame is on screen (the very first makes what it draws itself)
     r.endFrame();
     engine::FrameNeeds needs;
-    needs.pictures.push_back({"art/sq.svg", 300, 120, false});
+    needs.pictures.push_back({"art/sq.svg", 300, 120});
     int waited = 0;
     ASSERT_TRUE(readyWithin(r, needs, waited));
     EXPECT_GT(waited, 0) << "nothing was kept, yet the first frame did not wait";
@@ -155,7 +190,7 @@ TEST_F(SdlRendererTest, LoadingAheadAFrameWaitsUntilItsPicturesAreMadeTheirSizeO
     EXPECT_EQ(px[(70 * surface->pitch / 4) + 160] & 0xffffffU, 0x3366ccU);
 
     // A picture that cannot be made does not hold frames back for ever: it is reported, once.
-    needs.pictures.push_back({"art/missing.svg", 50, 50, false});
+    needs.pictures.push_back({"art/missing.svg", 50, 50});
     ASSERT_TRUE(readyWithin(r, needs, waited));
     EXPECT_TRUE(r.prepare(needs));
 }
@@ -169,13 +204,73 @@ TEST_F(SdlRendererTest, LoadingAheadAPictureGrowingInAClipDoesNotHoldFramesBack)
     r.beginFrame();
     r.endFrame();
     engine::FrameNeeds needs;
-    needs.pictures.push_back({"art/sq.svg", 200, 200, false});
+    needs.pictures.push_back({"art/sq.svg", 200, 200});
     int waited = 0;
     ASSERT_TRUE(readyWithin(r, needs, waited));
     for (int w = 202; w <= 260; w += 2) {
-        needs.pictures[0] = {"art/sq.svg", w, w, false};
+        needs.pictures[0] = {"art/sq.svg", w, w};
         EXPECT_TRUE(r.prepare(needs)) << "waited at " << w;
     }
     ASSERT_TRUE(readyWithin(r, needs, waited));  // held still: made at 260
     EXPECT_EQ(r.cachedBytes(), size_t{200} * 200 * 4 + size_t{260} * 260 * 4);
+}
+
+TEST_F(SdlRendererTest, OurFadesAndTurnsLookAsSdlDrawsThem) {
+    std::ofstream(data / "art/pat.svg") << kPattern;
+    struct Case {
+        const char* what;
+        float alpha, degrees;
+        bool inLayer;
+        int frames;
+        bool ring;
+        int tolerance;     // per channel, most pixels
+        double offShare;   // share of the picture's pixels allowed beyond it (edges: nearest against smoothed;
+                           // where a ring's lines overlap, SDL's rounding twice)
+    };
+    for (const Case& c : {Case{"a fade", 0.45F, 0, false, 1, false, 2, 0}, Case{"a fade in a layer, kept", 0.45F, 0, true, 2, false, 2, 0},
+                          Case{"a turn", 1, 33, false, 1, false, 4, 0.06}, Case{"a fading turn", 0.6F, 120, false, 1, false, 4, 0.06},
+                          Case{"a ripple's lines", 0.45F, 0, false, 1, true, 2, 0.01}}) {
+        auto& ours = make();
+        ours.setSoftwareTarget(surface, nullptr);
+        const auto fast = drawnPattern(ours, surface, c.alpha, c.degrees, c.inLayer, c.frames, c.ring);
+        const auto slow = drawnPattern(make(), surface, c.alpha, c.degrees, c.inLayer, c.frames, c.ring);
+        ASSERT_EQ(fast.size(), slow.size());
+        size_t off = 0, changed = 0;
+        for (size_t i = 0; i < fast.size(); ++i) {
+            if (slow[i] != slow[0]) ++changed;  // the picture's pixels (the corner is the fill)
+            int worst = 0;
+            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xff) - static_cast<int>((slow[i] >> shift) & 0xff)));
+            if (worst > c.tolerance) ++off;
+        }
+        EXPECT_GT(changed, 256U * 256U * 9 / 10) << c.what << ": the picture and text were drawn";
+        EXPECT_LE(static_cast<double>(off), c.offShare * static_cast<double>(changed)) << c.what << ": " << off << " pixels differ";
+    }
+}
+
+TEST_F(SdlRendererTest, WhatAFrameLeavesUncoveredIsBlackNotTheLastFrame) {
+    auto& r = make();
+    r.setSoftwareTarget(surface, nullptr);
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    auto frame = [&](const std::function<void()>& draw) {
+        r.beginFrame();
+        draw();
+        r.endFrame();
+    };
+    frame([&] { r.fillRect({0, 0, 1080, 1920}, {1, 1, 1, 1}, 0); });
+    EXPECT_EQ(px[0], 0xffffffffU) << "a full opaque fill is the frame's clear";
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    };
+    for (const Case& c : {Case{"a small fill", [&] { r.fillRect({500, 500, 10, 10}, {1, 0, 0, 1}, 0); }},
+                          Case{"a full fill, clipped", [&] {
+                               r.setClip({0, 100, 1080, 1000});
+                               r.fillRect({0, 0, 1080, 1920}, {1, 0, 0, 1}, 0);
+                           }},
+                          Case{"a text", [&] { r.drawText({"Key", 40, {1, 1, 1, 1}, engine::TextAlign::Left}, {300, 300, 300, 60}, 1); }},
+                          Case{"nothing", [] {}}}) {
+        frame([&] { r.fillRect({0, 0, 1080, 1920}, {1, 1, 1, 1}, 0); });
+        frame(c.draw);
+        EXPECT_EQ(px[0], 0xff000000U) << c.what;
+    }
 }

@@ -93,6 +93,13 @@ bool Animator::isPlaying(std::string_view name) const {
     return std::any_of(playing_.begin(), playing_.end(), [name](const Playing& p) { return p.clip->name == name; });
 }
 
+bool Animator::turning() const {
+    return std::any_of(playing_.begin(), playing_.end(), [](const Playing& p) {
+        return std::any_of(p.clip->tracks.begin(), p.clip->tracks.end(),
+                           [](const ClipTrack& t) { return t.target.empty() && t.property == ClipProperty::Rotation; });
+    });
+}
+
 void Animator::advance(float dt) {
     constexpr float kTolerance = 1e-5F;  // float frame sums fall a hair short of whole lengths
     for (auto& p : playing_) {

@@ -44,6 +44,8 @@ public:
     bool play(std::string_view name);
     void stop(std::string_view name);
     [[nodiscard]] bool isPlaying(std::string_view name) const;
+    /// True while a playing clip turns the object itself (its rotation may be 0 at this moment).
+    [[nodiscard]] bool turning() const;
     [[nodiscard]] const Clip* find(std::string_view name) const;
 
     /// Advances the playing clips by dt and applies their values. A clip that

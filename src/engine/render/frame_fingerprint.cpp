@@ -46,7 +46,7 @@ void FrameFingerprint::drawPicture(const std::string& picture, const Rect& scree
     mix(rotation);
     // As a renderer draws it: one that shows nothing needs nothing made.
     if (needs_ && tint.a > 0 && screen.w >= 1 && screen.h >= 1)
-        needs_->pictures.push_back({picture, static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h)), rotation != 0});
+        needs_->pictures.push_back({picture, static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))});
 }
 void FrameFingerprint::drawText(const Text& text, const Rect& screen, float scale) {
     mix(std::uint64_t{6});

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 bool same(const PictureJob& a, const PictureJob& b) {
-    return a.name == b.name && a.width == b.width && a.height == b.height && a.scale == b.scale && a.turned == b.turned;
+    return a.name == b.name && a.width == b.width && a.height == b.height && a.scale == b.scale;
 }
 
 }  // namespace

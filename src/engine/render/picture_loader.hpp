@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 
 namespace engine {
@@ -23,8 +22,7 @@ struct PictureJob {
     std::string name;
     int width = 0;
     int height = 0;
-    float scale = 1;      // output pixels per canvas pixel when asked: a later window size makes it stale
-    bool turned = false;  // drawn turned: its turning source is made too
+    float scale = 1;  // output pixels per canvas pixel when asked: a later window size makes it stale
 };
 
 struct PictureMade {
@@ -33,7 +31,6 @@ struct PictureMade {
     std::string error;  // when not ok
     Pixels pixels;
     bool opaque = false;
-    std::shared_ptr<const TurnSource> turning;  // when the job was turned
 };
 
 class PictureLoader {

@@ -17,7 +17,6 @@ struct FrameNeeds {
         std::string name;
         int width = 0;  // on screen
         int height = 0;
-        bool turned = false;
     };
     struct TextBlock {
         Text text;

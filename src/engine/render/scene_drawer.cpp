@@ -56,9 +56,10 @@ bool coversCanvas(const SceneObject& o, Renderer& r, const ViewTransform& v, con
 }
 
 /// True when the object's picture or fill spreads over a quarter of the canvas or more: costly to draw.
-/// A turning one changes every frame: it is drawn over the kept layer, not into it.
+/// A turning one changes every frame: it is drawn over the kept layer, not into it, from the
+/// moment its turn starts (at 0 degrees), so the layer does not change when it first moves.
 bool large(const SceneObject& o, const ViewTransform& v, const Rect& canvas) {
-    if (!o.image || o.image->color.a <= 0 || o.rotation != 0) return false;
+    if (!o.image || o.image->color.a <= 0 || o.rotation != 0 || o.animator.turning()) return false;
     const Rect s = toScreen(v, o.canvasRect(), o.scale);
     return s.w * s.h >= canvas.w * canvas.h / 4;
 }

@@ -133,8 +133,21 @@ void SdlRenderer::beginFrame() {
     updateScale();
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Cleared before the first thing drawn, unless that covers the whole output (the kept layer, a
+    // full opaque fill): in software a full clear is as dear as a full copy.
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearFirst() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_Rect clip{};
+    const bool wasClipped = clipped_;
+    if (wasClipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+    if (wasClipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlRenderer::setClip(const Rect& screen) {
@@ -150,6 +163,11 @@ void SdlRenderer::setClip(const Rect& screen) {
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (color.a <= 0) return;
+    const Vec2 out = outputSize();
+    const bool clipCovers = !clipped_ || (clip_[0] <= 0 && clip_[1] <= 0 && clip_[0] + clip_[2] >= out.x && clip_[1] + clip_[3] >= out.y);
+    if (rotation == 0 && color.a >= 1 && clipCovers && screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= out.x && screen.y + screen.h >= out.y)
+        clearPending_ = false;  // this fill is the clear
+    clearFirst();
     if (rotation != 0) {
         SDL_FPoint p[4];
         corners(screen, rotation, p);
@@ -159,7 +177,7 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     // Unrotated: a plain fill, and an opaque one is a store, not a blend.
     const SDL_Color c = sdlColour(color);
     // A translucent one (a veil over the room) blended straight into a software target's pixels.
-    if (SoftTarget t; c.a < 255 && softTarget(t)) {
+    if (PixelsOut t; c.a < 255 && softTarget(t)) {
         fillOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), static_cast<int>(std::lround(screen.w)),
                  static_cast<int>(std::lround(screen.h)), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
                                                               static_cast<std::uint32_t>(c.g) << 8 | c.b);
@@ -209,12 +227,29 @@ SDL_Texture* SdlRenderer::texture(const std::uint32_t* argb, int w, int h) {
     return tex;
 }
 
+SdlRenderer::Cached* SdlRenderer::keepPixels(const std::string& name, Pixels&& px, bool opaque) {
+    // Drawing in software, a picture is drawn straight from its pixels: no texture, no copy into one.
+    const size_t bytes = px.argb.size() * 4;
+    auto& list = pictures_[name];
+    list.push_back({nullptr, bytes, now_, px.width, px.height, opaque});
+    list.back().pixels = std::make_shared<const Pixels>(std::move(px));
+    bytes_ += bytes;
+    return &list.back();
+}
+
 SdlRenderer::Cached* SdlRenderer::keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque) {
+    if (softwareSurface()) {
+        Pixels px;
+        px.width = w;
+        px.height = h;
+        px.argb = argb;
+        return keepPixels(name, std::move(px), opaque);
+    }
     SDL_Texture* tex = texture(argb.data(), w, h);
     if (!tex) return nullptr;
     const size_t bytes = argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytes, now_, w, h, opaque, nullptr});
+    list.push_back({tex, bytes, now_, w, h, opaque});
     bytes_ += bytes;
     return &list.back();
 }
@@ -230,6 +265,13 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     const std::string bytes = readAll(preparedName(name, width));
     PreparedHeader h;
     if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
+    if (softwareSurface()) {
+        Pixels px;
+        if (!decodePrepared(bytes, h, px.argb)) return nullptr;
+        px.width = h.width;
+        px.height = h.height;
+        return keepPixels(name, std::move(px), h.opaque);
+    }
     // Decoded straight into the texture's memory.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, h.width, h.height);
     if (!tex) return nullptr;
@@ -251,7 +293,7 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
     auto& list = pictures_[name];
-    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque, nullptr});
+    list.push_back({tex, bytesKept, now_, h.width, h.height, h.opaque});
     bytes_ += bytesKept;
     return &list.back();
 }
@@ -304,6 +346,7 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
+    clearFirst();
     const int w = static_cast<int>(std::lround(screen.w));
     Cached* pic = nullptr;
     if (loader_) {
@@ -312,7 +355,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
             return;
         }
         bool exact = false;
-        pic = resident(name, w, static_cast<int>(std::lround(screen.h)), rotation != 0, exact);
+        pic = resident(name, w, static_cast<int>(std::lround(screen.h)), exact);
         if (pic) pic->lastUsed = now_;
     }
     if (!pic) pic = picture(name, w);  // not asked for ahead (a screenshot): made now
@@ -323,11 +366,18 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     const SDL_Color c = sdlColour(tint);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     const bool ownSize = std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1;
-    if (SoftTarget t; pic->pixels && rotation == 0 && ownSize && !tinted && softTarget(t)) {
-        drawOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), *pic->pixels, pic->opaque, c.a);
+    // In software, from its own pixels straight into the target's: at its own size a copy where
+    // opaque, else a blend (a fade of an opaque one its own quicker blend); turned, a span turn.
+    if (PixelsOut t; pic->pixels && !tinted && (rotation != 0 || ownSize) && softTarget(t)) {
+        const Pixels& px = *pic->pixels;
+        const PixelsIn in{px.argb.data(), px.width, px.width, px.height};
+        const int x = static_cast<int>(std::lround(screen.x)), y = static_cast<int>(std::lround(screen.y));
+        const Vec2 centre = screen.centre();
+        if (rotation != 0) engine::drawTurned(in, pic->opaque, centre.x, centre.y, screen.w, screen.h, rotation, c.a, t);
+        else if (pic->opaque && c.a < 255) blendOpaque(in, x, y, c.a, t);
+        else drawOver(t, x, y, px, pic->opaque, c.a);
         return;
     }
-    if (rotation != 0 && pic->turning && drawTurned(*pic, name, screen, c.a, tinted, rotation)) return;
     if (!pic->texture && pic->pixels) {
         // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
         pic->texture = texture(pic->pixels->argb.data(), pic->width, pic->height);
@@ -343,7 +393,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         dst = {std::round(screen.x), std::round(screen.y), static_cast<float>(pic->width), static_cast<float>(pic->height)};
     }
     if (rotation == 0) SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
-    else if (!drawTurned(*pic, name, screen, c.a, tinted, rotation)) SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+    else SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::setSoftwareTarget(SDL_Surface* surface, SDL_Window* window) {
@@ -357,7 +407,7 @@ SDL_Surface* SdlRenderer::softwareSurface() const {
     return s;
 }
 
-bool SdlRenderer::softTarget(SoftTarget& out) {
+bool SdlRenderer::softTarget(PixelsOut& out) {
     // Not while SDL draws into a texture of its own (the kept layer, when drawing through SDL).
     SDL_Surface* target = inLayer_ ? nullptr : softwareSurface();
     if (!target) return false;
@@ -365,29 +415,6 @@ bool SdlRenderer::softTarget(SoftTarget& out) {
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
     out = {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
-    return true;
-}
-
-bool SdlRenderer::drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation) {
-    // Straight into the pixels a software renderer draws on; a tinted picture or a layer being
-    // drawn goes SDL's way.
-    if (inLayer_ || tinted || !softwareSurface()) return false;
-    if (!pic.turning) {
-        Pixels px;
-        const Prepared& prep = prepared(name);
-        PreparedHeader h;
-        bool ok = false;
-        for (int w : prep.usable ? prep.entry.widths : std::vector<int>{})
-            if (!ok && std::abs(onScreen(w) - pic.width) <= 1) ok = preparedPixels(name, w, prep.entry.sourceHash, px, h);
-        if (!ok || px.width != pic.width) return false;  // not from a prepared picture: SDL's way
-        pic.turning = std::make_shared<TurnSource>(turnSource(px));
-        bytes_ += pic.turning->blocks.size() * 4;
-        pic.bytes += pic.turning->blocks.size() * 4;
-    }
-    SoftTarget t;
-    if (!softTarget(t)) return false;
-    const Vec2 c = screen.centre();
-    engine::drawTurned(*pic.turning, c.x, c.y, screen.w, screen.h, rotation, alpha, t.pixels, t.pitch, t.x0, t.y0, t.x1, t.y1);
     return true;
 }
 
@@ -473,7 +500,7 @@ SdlRenderer::Cached* SdlRenderer::finishText(TextBuild& b) {
             std::memcpy(pixels->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
                         static_cast<const char*>(block->pixels) + static_cast<ptrdiff_t>(y) * block->pitch, static_cast<size_t>(w) * 4);
         SDL_FreeSurface(block);
-        Cached& c = texts_[b.key] = {nullptr, bytes, now_, w, h, false, nullptr};
+        Cached& c = texts_[b.key] = {nullptr, bytes, now_, w, h, false};
         c.pixels = std::move(pixels);
         bytes_ += bytes;
         return &c;
@@ -482,7 +509,7 @@ SdlRenderer::Cached* SdlRenderer::finishText(TextBuild& b) {
     SDL_FreeSurface(block);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    Cached& c = texts_[b.key] = {tex, bytes, now_, w, h, false, nullptr};
+    Cached& c = texts_[b.key] = {tex, bytes, now_, w, h, false};
     bytes_ += bytes;
     return &c;
 }
@@ -500,6 +527,7 @@ SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidt
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.color.a <= 0 || scale <= 0) return;
+    clearFirst();
     const int px = static_cast<int>(std::lround(text.size * scale));
     Cached* block = textTexture(text, screen.w / scale, px);
     if (!block) return;
@@ -509,9 +537,10 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Color c = sdlColour(text.color);
-    if (SoftTarget t; block->pixels && softTarget(t)) {
+    if (PixelsOut t; block->pixels && softTarget(t)) {
         const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-        drawOver(t, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), *block->pixels, false, c.a, &rgb);
+        // Placed as SDL places an unscaled copy: its corner cut to whole pixels.
+        drawOver(t, static_cast<int>(dst.x), static_cast<int>(dst.y), *block->pixels, false, c.a, &rgb);
         return;
     }
     if (!block->texture) return;
@@ -521,8 +550,9 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
 }
 
 void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
+    clearFirst();
     // In software one pass over the ring's pixels, rather than four dozen quads through SDL.
-    if (SoftTarget t; softTarget(t)) {
+    if (PixelsOut t; softTarget(t)) {
         const SDL_Color c = sdlColour(color);
         ringOver(t, centre.x, centre.y, radius, width,
                  static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
@@ -535,8 +565,20 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) return;
+    clearFirst();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    // In software filled by our own loop: SDL's makes a surface and a blit for every blended triangle.
+    if (PixelsOut t; softTarget(t)) {
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) {  // at whole pixels, as SDL places a shape's corners
+            xs[i] = std::trunc(p[i].x);
+            ys[i] = std::trunc(p[i].y);
+        }
+        const SDL_Color c = sdlColour(color);
+        fillQuad(xs, ys, static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b, t);
+        return;
+    }
     quad(renderer_, p, color);
 }
 
@@ -570,14 +612,14 @@ void SdlRenderer::sweep(bool overBudget) {
     }
 }
 
-SdlRenderer::Cached* SdlRenderer::resident(const std::string& name, int width, int height, bool turned, bool& exact) {
+SdlRenderer::Cached* SdlRenderer::resident(const std::string& name, int width, int height, bool& exact) {
     exact = false;
     auto it = pictures_.find(name);
     if (it == pictures_.end()) return nullptr;
     Cached* wider = nullptr;
     Cached* widest = nullptr;
     for (auto& c : it->second) {
-        if (std::abs(c.width - width) <= 1 && std::abs(c.height - height) <= 1 && (!turned || c.turning)) {
+        if (std::abs(c.width - width) <= 1 && std::abs(c.height - height) <= 1) {
             exact = true;
             return &c;
         }
@@ -617,7 +659,6 @@ PictureMade SdlRenderer::makePicture(const PictureJob& job) const {
     // Exactly its size on screen, so that drawing it is a copy.
     if (std::abs(px.width - job.width) > 1 || std::abs(px.height - job.height) > 1) px = scalePixels(px, job.width, job.height);
     made.opaque = px.opaque();
-    if (job.turned) made.turning = std::make_shared<const TurnSource>(turnSource(px));
     made.pixels = std::move(px);
     made.ok = true;
     return made;
@@ -671,15 +712,7 @@ bool SdlRenderer::upload(Upload& u, const Spent& spent) {
     const int w = made.pixels.width, h = made.pixels.height;
     if (softwareSurface()) {
         // Drawing in software, its pixels are drawn straight from where they were made: no copy.
-        const size_t bytes = made.pixels.argb.size() * 4;
-        auto& list = pictures_[name];
-        list.push_back({nullptr, bytes, now_, w, h, made.opaque, std::move(made.turning)});
-        list.back().pixels = std::make_shared<const Pixels>(std::move(made.pixels));
-        bytes_ += bytes;
-        if (list.back().turning) {
-            list.back().bytes += list.back().turning->blocks.size() * 4;
-            bytes_ += list.back().turning->blocks.size() * 4;
-        }
+        keepPixels(name, std::move(made.pixels), made.opaque);
         return true;
     }
     if (!u.texture) u.texture = spareOrNew(w, h);
@@ -697,12 +730,8 @@ bool SdlRenderer::upload(Upload& u, const Spent& spent) {
     if (u.rows < h) return false;
     const size_t bytes = made.pixels.argb.size() * 4;
     auto& list = pictures_[name];
-    list.push_back({u.texture, bytes, now_, w, h, made.opaque, std::move(made.turning)});
+    list.push_back({u.texture, bytes, now_, w, h, made.opaque});
     bytes_ += bytes;
-    if (list.back().turning) {
-        list.back().bytes += list.back().turning->blocks.size() * 4;
-        bytes_ += list.back().turning->blocks.size() * 4;
-    }
     u.texture = nullptr;
     return true;
 }
@@ -729,7 +758,7 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
     for (const auto& p : needs.pictures) {
         if (failed_.contains(p.name)) continue;
         bool exact = false;
-        Cached* c = resident(p.name, p.width, p.height, p.turned, exact);
+        Cached* c = resident(p.name, p.width, p.height, exact);
         if (c) c->shownIn = frameNo_;
         auto key = std::make_tuple(p.name, p.width, p.height);
         // One shown at another size on the last frame is growing or shrinking in a clip: drawn from
@@ -740,7 +769,7 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
         if (exact) continue;
         const bool waiting = std::any_of(uploads_.begin(), uploads_.end(), [&p](const Upload& u) { return u.made.job.name == p.name; });
         if (changing && c) continue;
-        if (!waiting && !(changing && loader_->asking(p.name))) loader_->ask({p.name, p.width, p.height, scale_, p.turned});
+        if (!waiting && !(changing && loader_->asking(p.name))) loader_->ask({p.name, p.width, p.height, scale_});
         ready = false;
     }
     lastNames_ = std::move(shownNames);
@@ -810,10 +839,12 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
     }
     layerUsed_ = now_;
     if (layerKept_ && layerKey_ == key) {
+        clearPending_ = false;  // the copy covers the whole output
         SDL_RenderFlush(renderer_);
         std::memcpy(target->pixels, softLayer_.data(), words * 4);
         return true;
     }
+    clearFirst();
     const bool changing = key != layerKey_;
     layerKey_ = key;
     layerKept_ = false;
@@ -836,10 +867,12 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
     }
     layerUsed_ = now_;
     if (layer_ && layerKept_ && layerKey_ == key) {
+        clearPending_ = false;  // the copy covers the whole output
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         return true;
     }
+    clearFirst();
     // A layer that changed on the last frame too (a fade in it) is drawn straight on the screen
     // until it holds still: keeping it would cost a full copy on every frame for nothing.
     const bool changing = key != layerKey_;
@@ -895,12 +928,14 @@ void SdlRenderer::advance(float seconds) {
 }
 
 void SdlRenderer::endFrame() {
+    clearFirst();
     SDL_RenderPresent(renderer_);
     // A mark the start-up is measured by (bench/window_bench.sh).
     if (presented_++ == 0) Log::info("First frame presented");
 }
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
+    clearFirst();
     const Vec2 size = outputSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     std::vector<std::uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));

@@ -101,7 +101,6 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false;
-        std::shared_ptr<const TurnSource> turning;  // kept only once drawn turned in software
         long shownIn = -1;  // the frame (of prepare()) that last showed it
         std::shared_ptr<const Pixels> pixels{};  // made ahead for a software target: drawn from these
     };
@@ -112,9 +111,10 @@ private:
     };
     Cached* picture(const std::string& name, int width);
     /// The kept one that draws best at that size: its own size, else the narrowest wider one, else the widest.
-    Cached* resident(const std::string& name, int width, int height, bool turned, bool& exact);
+    Cached* resident(const std::string& name, int width, int height, bool& exact);
     [[nodiscard]] PictureMade makePicture(const PictureJob& job) const;
     void updateScale();
+    void clearFirst();  // the frame's clear, if nothing has covered the whole output yet
     struct Upload {
         PictureMade made;
         SDL_Texture* texture = nullptr;
@@ -131,12 +131,12 @@ private:
     bool preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& header);
     [[nodiscard]] int onScreen(int canvasPixels) const;
     void checkSources();
-    bool drawTurned(Cached& pic, const std::string& name, const Rect& screen, std::uint8_t alpha, bool tinted, float rotation);
     /// The pixels a software renderer draws on, when it draws on 32-bit pixels it can reach.
     SDL_Surface* softwareSurface() const;
-    bool softTarget(SoftTarget& out);
+    bool softTarget(PixelsOut& out);
     bool beginSoftLayer(std::uint64_t key, SDL_Surface* target);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
+    Cached* keepPixels(const std::string& name, Pixels&& px, bool opaque);
     Cached* textTexture(const Text& text, float canvasWidth, int px);
     /// A text block made a step at a time: laid out, then a line drawn each step, then put together.
     struct TextBuild {
@@ -180,6 +180,7 @@ private:
     SDL_Window* softWindow_ = nullptr;
     int clip_[4] = {0, 0, 0, 0};  // x, y, w, h
     bool clipped_ = false;
+    bool clearPending_ = false;
     // The kept bottom layer of the frame (one, the size of the output).
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;

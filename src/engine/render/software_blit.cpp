@@ -78,12 +78,12 @@ int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t a
 
 }  // namespace
 
-void fillOver(const SoftTarget& t, int x, int y, int w, int h, std::uint32_t argb) {
+void fillOver(const PixelsOut& t, int x, int y, int w, int h, std::uint32_t argb) {
     const int xa = std::max(x, t.x0), xb = std::min(x + w, t.x1), ya = std::max(y, t.y0), yb = std::min(y + h, t.y1);
     const std::uint32_t a = argb >> 24;
     if (xa >= xb || ya >= yb || a == 0) return;
     if (a == 255) {
-        for (int row = ya; row < yb; ++row) std::fill_n(t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa, xb - xa, argb);
+        for (int row = ya; row < yb; ++row) std::fill_n(t.argb + static_cast<ptrdiff_t>(row) * t.pitch + xa, xb - xa, argb);
         return;
     }
     const std::uint32_t inv = 255 - a;
@@ -96,7 +96,7 @@ void fillOver(const SoftTarget& t, int x, int y, int w, int h, std::uint32_t arg
     const __m128i invLanes = _mm_set1_epi16(static_cast<short>(inv));
 #endif
     for (int row = ya; row < yb; ++row) {
-        std::uint32_t* p = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa;
+        std::uint32_t* p = t.argb + static_cast<ptrdiff_t>(row) * t.pitch + xa;
         int i = 0;
 #if defined(__SSE2__)
         i = fillOverWide(p, xb - xa, pre, invLanes);
@@ -110,12 +110,12 @@ void fillOver(const SoftTarget& t, int x, int y, int w, int h, std::uint32_t arg
     }
 }
 
-void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb) {
+void drawOver(const PixelsOut& t, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb) {
     const int xa = std::max(x, t.x0), xb = std::min(x + src.width, t.x1), ya = std::max(y, t.y0), yb = std::min(y + src.height, t.y1);
     if (xa >= xb || ya >= yb || alpha == 0) return;
     const int n = xb - xa;
     for (int row = ya; row < yb; ++row) {
-        std::uint32_t* d = t.pixels + static_cast<ptrdiff_t>(row) * t.pitch + xa;
+        std::uint32_t* d = t.argb + static_cast<ptrdiff_t>(row) * t.pitch + xa;
         const std::uint32_t* s = src.argb.data() + static_cast<ptrdiff_t>(row - y) * src.width + (xa - x);
         if (opaque && alpha == 255 && !rgb) {
             std::memcpy(d, s, static_cast<size_t>(n) * 4);
@@ -135,7 +135,7 @@ void drawOver(const SoftTarget& t, int x, int y, const Pixels& src, bool opaque,
     }
 }
 
-void ringOver(const SoftTarget& t, float cx, float cy, float radius, float width, std::uint32_t argb) {
+void ringOver(const PixelsOut& t, float cx, float cy, float radius, float width, std::uint32_t argb) {
     const float inner = std::max(0.0F, radius - width / 2), outer = radius + width / 2;
     const std::uint32_t a = argb >> 24;
     if (a == 0 || outer <= 0) return;
@@ -150,7 +150,7 @@ void ringOver(const SoftTarget& t, float cx, float cy, float radius, float width
         const float xi = inner > 1 && in2 > 0 ? std::sqrt(in2) : -1;
         auto span = [&](float from, float to) {
             const int xa = std::max(t.x0, static_cast<int>(std::floor(from))), xb = std::min(t.x1, static_cast<int>(std::ceil(to)));
-            std::uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+            std::uint32_t* row = t.argb + static_cast<ptrdiff_t>(y) * t.pitch;
             for (int x = xa; x < xb; ++x) {
                 const float dx = static_cast<float>(x) + 0.5F - cx;
                 const float d = std::sqrt(dx * dx + dy * dy);

@@ -8,26 +8,20 @@
 #include <cstdint>
 
 #include "engine/render/prepared_picture.hpp"
+#include "engine/render/software_blend.hpp"
 
 namespace engine {
 
-/// Where a software target's pixels are, and the part of it that may be drawn.
-struct SoftTarget {
-    std::uint32_t* pixels = nullptr;
-    int pitch = 0;  // pixels a row
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the clip: [x0, x1) x [y0, y1)
-};
-
 /// The rect [x, x + w) x [y, y + h) filled with `argb` (its alpha 0..255) over what is there.
-void fillOver(const SoftTarget& target, int x, int y, int w, int h, std::uint32_t argb);
+void fillOver(const PixelsOut& target, int x, int y, int w, int h, std::uint32_t argb);
 
 /// `src` with its top-left at (x, y), over what is there, its alpha scaled by `alpha` (0..255);
 /// `opaque`: every pixel of it is, so at full alpha it is a copy. With `rgb`, every pixel is that
 /// colour (letters drawn white, tinted as they are drawn) and only its alpha is the picture's.
-void drawOver(const SoftTarget& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb = nullptr);
+void drawOver(const PixelsOut& target, int x, int y, const Pixels& src, bool opaque, std::uint8_t alpha, const std::uint32_t* rgb = nullptr);
 
 /// A ring (its centre line `radius` from (cx, cy), `width` across) in `argb`, over what is there,
 /// its edges smoothed over a pixel.
-void ringOver(const SoftTarget& target, float cx, float cy, float radius, float width, std::uint32_t argb);
+void ringOver(const PixelsOut& target, float cx, float cy, float radius, float width, std::uint32_t argb);
 
 }  // namespace engine
