@@ -240,14 +240,19 @@ void Engine::drawIfChanged() {
     const bool whenChanged = config_.drawing == EngineConfig::Drawing::WhenChanged;
     const bool ahead = renderer_.loadsAhead();
     if (whenChanged || ahead) {
-        needs_.clear();
-        FrameFingerprint print(renderer_.outputSize(), ahead ? &needs_ : nullptr);
+        FrameFingerprint print(renderer_.outputSize());
         paint(print);
         if (whenChanged && !redraw_ && print.value() == drawnPrint_) return;
         // Until what it shows is made, the last frame stays on screen; a later frame asks again.
-        if (ahead && !renderer_.prepare(needs_)) {
-            ++framesWaited_;
-            return;
+        // (Listed in a walk of its own: an idle frame, the most common, need not list anything.)
+        if (ahead) {
+            needs_.clear();
+            FrameFingerprint lister(renderer_.outputSize(), &needs_);
+            paint(lister);
+            if (!renderer_.prepare(needs_)) {
+                ++framesWaited_;
+                return;
+            }
         }
         drawnPrint_ = print.value();
     }
