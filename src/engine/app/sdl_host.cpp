@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -14,12 +16,36 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts) : headless_(headless) {
+namespace {
+
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// What SDL would set up on a desktop for programs that take typed text, and that this game, which
+// reads only taps and keys, never uses: half the time to the first frame under a bare X server.
+void leaveOutUnusedDesktopServices() {
+    // The input method's compose table (half a MB of text parsed before the window opens) serves
+    // typed text only; keys still come as keys without it.
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // With no session bus running (a bare X server), libdbus would first try to start one in a child
+    // process, only to tell it about the screensaver or an input method, which nobody would hear.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code ec;
+        if (!runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
+}
+#endif
+
+}  // namespace
+
+SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts)
+    : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    leaveOutUnusedDesktopServices();
     // (A page draws through the browser's GL, which sizes its canvas in device pixels; a phone too.)
     // A desktop window draws in software unless SDL_RENDER_DRIVER says otherwise: a frame costs a
     // few milliseconds there, while a GL context costs a tenth of a second and tens of MiB to set
@@ -44,6 +70,13 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         throw std::runtime_error("no display to open a window on (only the \"" + std::string(driver) +
                                  "\" video driver); run with --headless where there is no display");
     }
+    GameFonts faces;
+    try {
+        faces = fonts();
+    } catch (const std::runtime_error&) {
+        SDL_Quit();
+        throw;
+    }
     IMG_Init(IMG_INIT_PNG);
     if (headless) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32,
@@ -64,7 +97,7 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(faces));
     if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && std::string_view(info.name) == "software")
         renderer_->setSoftwareTarget(surface_, surface_ ? nullptr : window_);
     startTicks_ = SDL_GetPerformanceCounter();
