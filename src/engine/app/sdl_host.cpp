@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -21,19 +22,41 @@ namespace {
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // What SDL would set up on a desktop for programs that take typed text, and that this game, which
 // reads only taps and keys, never uses: half the time to the first frame under a bare X server.
-void leaveOutUnusedDesktopServices() {
-    // The input method's compose table (half a MB of text parsed before the window opens) serves
-    // typed text only; keys still come as keys without it.
-    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
-    // With no session bus running (a bare X server), libdbus would first try to start one in a child
-    // process, only to tell it about the screensaver or an input method, which nobody would hear.
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        std::error_code ec;
-        if (!runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
-            ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+// Only while SDL starts: a browser the game opens later gets the environment as it was.
+class UnusedDesktopServicesLeftOut {
+public:
+    UnusedDesktopServicesLeftOut() {
+        // The input method's compose table (half a MB of text parsed before the window opens)
+        // serves typed text only; keys still come as keys without it.
+        set("XCOMPOSEFILE", "/dev/null");
+        // With no session bus running (a bare X server), libdbus would first try to start one in a
+        // child process, only to tell it about the screensaver or an input method, which nobody
+        // would hear. (SDL does not try again once it failed.)
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            std::error_code ec;
+            if (!runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+                set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        }
     }
-}
+    ~UnusedDesktopServicesLeftOut() {
+        for (const auto& [name, was] : saved_) {
+            if (was) ::setenv(name, was->c_str(), 1);
+            else ::unsetenv(name);
+        }
+    }
+    UnusedDesktopServicesLeftOut(const UnusedDesktopServicesLeftOut&) = delete;
+    UnusedDesktopServicesLeftOut& operator=(const UnusedDesktopServicesLeftOut&) = delete;
+
+private:
+    void set(const char* name, const char* value) {
+        const char* was = std::getenv(name);
+        saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(name, value, 1);
+    }
+
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
 #endif
 
 }  // namespace
@@ -45,7 +68,6 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const st
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    leaveOutUnusedDesktopServices();
     // (A page draws through the browser's GL, which sizes its canvas in device pixels; a phone too.)
     // A desktop window draws in software unless SDL_RENDER_DRIVER says otherwise: a frame costs a
     // few milliseconds there, while a GL context costs a tenth of a second and tens of MiB to set
@@ -59,7 +81,14 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const st
     // A mouse also acts as one finger, so touch-driven pieces work on the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    int started = 0;
+    {
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        const UnusedDesktopServicesLeftOut leftOut;
+#endif
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (started != 0) {
         throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                  "); run with --headless where there is no display");
     }
