@@ -21,7 +21,7 @@ namespace {
 
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // What SDL would set up on a desktop for programs that take typed text, and that this game, which
-// reads only taps and keys, never uses: half the time to the first frame under a bare X server.
+// reads only taps and keys, never uses: two thirds of SDL's start (about 20 ms) under a bare X server.
 // Only while SDL starts: a browser the game opens later gets the environment as it was.
 class UnusedDesktopServicesLeftOut {
 public:
@@ -102,7 +102,7 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const st
     GameFonts faces;
     try {
         faces = fonts();
-    } catch (const std::runtime_error&) {
+    } catch (...) {
         SDL_Quit();
         throw;
     }
