@@ -8,6 +8,7 @@
 #include "engine/core/languages.hpp"
 #include "process_guards.hpp"
 #include "engine/app/sdl_host.hpp"
+#include "engine/audio/sdl_mixer_audio.hpp"
 #include "engine/render/sdl_renderer.hpp"
 
 engine::Engine& AppLauncher::start(const std::string& scene, const std::string& language) {
@@ -33,6 +34,7 @@ int runScenarioFile(const Options& opt, const engine::EngineConfig& config, cons
     // A scenario says for itself which scene it starts; `start` alone is the app's first scene.
     AppLauncher launcher(config, registry, backends.device, *backends.audio, backends.host->renderer(), app.defaultScene);
     launcher.useScriptedDevice();
+    if (backends.mixer) backends.mixer->open();  // a scenario in a window is heard from its start
     std::optional<std::filesystem::path> shots;
     if (!opt.screenshots.empty()) shots = opt.screenshots;
     engine::ScenarioRunner runner(opt.scenario, launcher, shots, opt.lang.empty() ? std::string(engine::fallbackLanguage().code) : opt.lang);

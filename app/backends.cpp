@@ -1,6 +1,8 @@
 #include "backends.hpp"
 
+#include <future>
 #include <iostream>
+#include <stdexcept>
 
 #include "app_options.hpp"
 #include "engine/app/sdl_host.hpp"
@@ -16,14 +18,21 @@ std::unique_ptr<Backends> openBackends(const Options& opt, engine::EngineConfig&
     // Every game file through SDL's streams: a folder here, the app package on a phone.
     b->files = std::make_shared<engine::SdlFiles>(config.dataDir.string());
     config.files = b->files;
-    std::string why;
-    auto fonts = engine::loadGameFonts(*b->files, why);
-    if (!fonts) {
-        std::cerr << appName << ": " << why << "\n";
-        return nullptr;
-    }
+    // The faces (megabytes) are read beside SDL's start, which mostly waits on the display. Nothing
+    // else logs until the host has them (a broken line-breaks file is logged from there).
+#ifdef __EMSCRIPTEN__
+    constexpr auto kBeside = std::launch::deferred;  // a page has no threads to spare
+#else
+    constexpr auto kBeside = std::launch::async;
+#endif
+    auto reading = std::async(kBeside, [files = b->files] {
+        std::string why;
+        auto fonts = engine::loadGameFonts(*files, why);
+        if (!fonts) throw std::runtime_error(why);
+        return std::move(*fonts);
+    });
     try {
-        b->host = std::make_unique<engine::SdlHost>(opt.headless, b->files, std::move(*fonts));
+        b->host = std::make_unique<engine::SdlHost>(opt.headless, b->files, [&reading] { return reading.get(); });
     } catch (const std::exception& e) {
         std::cerr << appName << ": " << e.what() << "\n";
         return nullptr;

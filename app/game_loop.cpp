@@ -23,7 +23,7 @@ engine::AppEventHandlers lifecycleHandlers(engine::Engine& game, engine::SdlHost
 }  // namespace
 
 GameLoop::GameLoop(engine::Engine& game, engine::SdlHost& host, engine::SdlMixerAudio* mixer)
-    : game_(game), host_(host), lifecycle_(frameLock_, lifecycleHandlers(game, host, mixer)),
+    : game_(game), host_(host), mixer_(mixer), lifecycle_(frameLock_, lifecycleHandlers(game, host, mixer)),
       // Headless frames are 1/60 s of fixed length, 60 per second.
       period_(1.0 / (host.headless() ? 60.0 : host.refreshRate())), last_(host.seconds()), next_(last_) {}
 
@@ -40,6 +40,9 @@ bool GameLoop::frame() {
     ++frames_;
     const std::lock_guard lock(frameLock_);
     game_.frame(events_, dt, fixed ? static_cast<double>(frames_) / 60.0 : now);
+    // The sound device (tens of ms with a sound server) and the music's decoding wait until the
+    // first view is on screen; what the game asked for meanwhile starts now.
+    if (frames_ == 1 && mixer_) mixer_->open();
     return true;
 }
 

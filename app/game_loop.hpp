@@ -17,7 +17,7 @@ class SdlMixerAudio;
 
 class GameLoop {
 public:
-    /// `mixer` may be null (no sound device).
+    /// `mixer` may be null (no sound device); its device is opened once the first frame is shown.
     GameLoop(engine::Engine& game, engine::SdlHost& host, engine::SdlMixerAudio* mixer);
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
@@ -32,6 +32,7 @@ public:
 private:
     engine::Engine& game_;
     engine::SdlHost& host_;
+    engine::SdlMixerAudio* mixer_;
     std::mutex frameLock_;  // a phone's lifecycle events arrive on its own thread
     engine::SdlAppEvents lifecycle_;
     std::vector<engine::InputEvent> events_;

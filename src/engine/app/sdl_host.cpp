@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -14,7 +17,52 @@
 
 namespace engine {
 
-SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts) : headless_(headless) {
+namespace {
+
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// What SDL would set up on a desktop for programs that take typed text, and that this game, which
+// reads only taps and keys, never uses: two thirds of SDL's start (about 20 ms) under a bare X server.
+// Only while SDL starts: a browser the game opens later gets the environment as it was.
+class UnusedDesktopServicesLeftOut {
+public:
+    UnusedDesktopServicesLeftOut() {
+        // The input method's compose table (half a MB of text parsed before the window opens)
+        // serves typed text only; keys still come as keys without it.
+        set("XCOMPOSEFILE", "/dev/null");
+        // With no session bus running (a bare X server), libdbus would first try to start one in a
+        // child process, only to tell it about the screensaver or an input method, which nobody
+        // would hear. (SDL does not try again once it failed.)
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            std::error_code ec;
+            if (!runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+                set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        }
+    }
+    ~UnusedDesktopServicesLeftOut() {
+        for (const auto& [name, was] : saved_) {
+            if (was) ::setenv(name, was->c_str(), 1);
+            else ::unsetenv(name);
+        }
+    }
+    UnusedDesktopServicesLeftOut(const UnusedDesktopServicesLeftOut&) = delete;
+    UnusedDesktopServicesLeftOut& operator=(const UnusedDesktopServicesLeftOut&) = delete;
+
+private:
+    void set(const char* name, const char* value) {
+        const char* was = std::getenv(name);
+        saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(name, value, 1);
+    }
+
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+#endif
+
+}  // namespace
+
+SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts)
+    : headless_(headless) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -33,7 +81,14 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
     // A mouse also acts as one finger, so touch-driven pieces work on the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    int started = 0;
+    {
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        const UnusedDesktopServicesLeftOut leftOut;
+#endif
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (started != 0) {
         throw std::runtime_error(std::string("cannot open a display (") + SDL_GetError() +
                                  "); run with --headless where there is no display");
     }
@@ -43,6 +98,13 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         SDL_Quit();
         throw std::runtime_error("no display to open a window on (only the \"" + std::string(driver) +
                                  "\" video driver); run with --headless where there is no display");
+    }
+    GameFonts faces;
+    try {
+        faces = fonts();
+    } catch (...) {
+        SDL_Quit();
+        throw;
     }
     IMG_Init(IMG_INIT_PNG);
     if (headless) {
@@ -64,7 +126,7 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFont
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(fonts));
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(files), std::move(faces));
     if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && std::string_view(info.name) == "software")
         renderer_->setSoftwareTarget(surface_, surface_ ? nullptr : window_);
     // A window's frames never wait on a file: what they show is made ahead, beside them.

@@ -4,6 +4,7 @@
 // on an offscreen surface; the event pump that turns SDL events into
 // InputEvents.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ class SdlRenderer;
 
 class SdlHost {
 public:
-    /// Throws std::runtime_error with a one-line reason (no display, no font...).
-    SdlHost(bool headless, std::shared_ptr<const GameFiles> files, GameFonts fonts);
+    /// Throws std::runtime_error with a one-line reason (no display, no font...). `fonts` is
+    /// called once the display is open and before the window is, so that the faces can be read
+    /// beside SDL's set-up; it throws std::runtime_error when they cannot be had.
+    SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -3,20 +3,28 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
 
 namespace engine {
 
-SdlMixerAudio::SdlMixerAudio(std::shared_ptr<const GameFiles> files) : files_(std::move(files)) {
+SdlMixerAudio::SdlMixerAudio(std::shared_ptr<const GameFiles> files) : files_(std::move(files)) {}
+
+void SdlMixerAudio::open() {
+    if (std::exchange(tried_, true)) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::error(std::string("No sound: cannot open the audio device: ") + SDL_GetError());
+        waiting_.clear();
         return;
     }
     open_ = true;
     Mix_AllocateChannels(32);
+    for (const auto& w : std::exchange(waiting_, {})) play(w);
+    if (paused_) Mix_Pause(-1);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -40,36 +48,39 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     return c;
 }
 
-void SdlMixerAudio::playOneShot(const std::string& clip, float volume) {
-    if (!open_) return;
-    Mix_Chunk* c = chunk(clip);
+void SdlMixerAudio::play(const Waiting& w) {
+    Mix_Chunk* c = chunk(w.clip);
     if (!c) return;
-    const int channel = Mix_PlayChannel(-1, c, 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME)));
+    const int channel = Mix_PlayChannel(-1, c, w.handle ? -1 : 0);
+    if (channel < 0) return;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(w.volume, 0.0F, 1.0F) * MIX_MAX_VOLUME)));
+    if (w.handle) channelOf_[w.handle] = channel;
+}
+
+void SdlMixerAudio::playOneShot(const std::string& clip, float volume) {
+    if (!tried_) waiting_.push_back({0, clip, volume});
+    else if (open_) play({0, clip, volume});
 }
 
 int SdlMixerAudio::startMusic(const std::string& clip, float volume) {
     const int handle = nextHandle_++;
-    if (!open_) return handle;
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return handle;
-    const int channel = Mix_PlayChannel(-1, c, -1);
-    if (channel >= 0) {
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME)));
-        channelOf_[handle] = channel;
-    }
+    if (!tried_) waiting_.push_back({handle, clip, volume});
+    else if (open_) play({handle, clip, volume});
     return handle;
 }
 
 void SdlMixerAudio::pauseAll() {
+    paused_ = true;
     if (open_) Mix_Pause(-1);
 }
 
 void SdlMixerAudio::resumeAll() {
+    paused_ = false;
     if (open_) Mix_Resume(-1);
 }
 
 void SdlMixerAudio::stopMusic(int handle) {
+    std::erase_if(waiting_, [handle](const Waiting& w) { return w.handle == handle; });
     if (auto it = channelOf_.find(handle); it != channelOf_.end()) {
         Mix_HaltChannel(it->second);
         channelOf_.erase(it);
