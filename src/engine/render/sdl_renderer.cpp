@@ -161,12 +161,15 @@ void SdlRenderer::setClip(const Rect& screen) {
     clipped_ = true;
 }
 
-void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
-    if (color.a <= 0) return;
+bool SdlRenderer::coversOutput(const Rect& screen) const {
     const Vec2 out = outputSize();
     const bool clipCovers = !clipped_ || (clip_[0] <= 0 && clip_[1] <= 0 && clip_[0] + clip_[2] >= out.x && clip_[1] + clip_[3] >= out.y);
-    if (rotation == 0 && color.a >= 1 && clipCovers && screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= out.x && screen.y + screen.h >= out.y)
-        clearPending_ = false;  // this fill is the clear
+    return clipCovers && screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= out.x && screen.y + screen.h >= out.y;
+}
+
+void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
+    if (color.a <= 0) return;
+    if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
     clearFirst();
     if (rotation != 0) {
         SDL_FPoint p[4];
@@ -346,6 +349,8 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
+    // An opaque picture over the whole output (a view's background) is the clear.
+    if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
     clearFirst();
     const int w = static_cast<int>(std::lround(screen.w));
     Cached* pic = nullptr;
@@ -844,7 +849,6 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
         std::memcpy(target->pixels, softLayer_.data(), words * 4);
         return true;
     }
-    clearFirst();
     const bool changing = key != layerKey_;
     layerKey_ = key;
     layerKept_ = false;

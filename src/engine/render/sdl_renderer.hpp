@@ -115,6 +115,7 @@ private:
     [[nodiscard]] PictureMade makePicture(const PictureJob& job) const;
     void updateScale();
     void clearFirst();  // the frame's clear, if nothing has covered the whole output yet
+    [[nodiscard]] bool coversOutput(const Rect& screen) const;
     struct Upload {
         PictureMade made;
         SDL_Texture* texture = nullptr;
