@@ -274,3 +274,36 @@ TEST_F(SdlRendererTest, WhatAFrameLeavesUncoveredIsBlackNotTheLastFrame) {
         EXPECT_EQ(px[0], 0xff000000U) << c.what;
     }
 }
+
+// Over a kept layer only what the last frame drew over it is put back: a picture moving over it,
+// a text and a ring leave no trace; the last frame is as a renderer drawing it afresh draws it.
+TEST_F(SdlRendererTest, WhatMovesOverTheKeptLayerLeavesNoTrace) {
+    std::ofstream(data / "art/pat.svg") << kPattern;
+    auto frame = [&](engine::SdlRenderer& r, int step) {
+        r.beginFrame();
+        if (!r.beginLayer(11)) {
+            r.fillRect({0, 0, 1080, 1920}, {0.1F, 0.2F, 0.5F, 1}, 0);
+            r.drawPicture("art/pat.svg", {100, 100, 256, 256}, {1, 1, 1, 1}, 0);
+            r.fillRect({0, 0, 1080, 1920}, {0, 0, 0, 0.4F}, 0);
+            r.endLayer();
+        }
+        const float x = 200.0F + 90.0F * static_cast<float>(step);
+        r.drawPicture("art/sq.svg", {x, 300, 100, 100}, {1, 1, 1, 1}, 0);
+        r.drawPicture("art/pat.svg", {x, 700, 256, 256}, {1, 1, 1, 1}, 20.0F * static_cast<float>(step));
+        r.drawText({"Moving", 48, {1, 1, 1, 1}, engine::TextAlign::Left}, {x, 1100, 400, 80}, 1);
+        r.drawRing({x, 1400}, 40.0F + 10.0F * static_cast<float>(step), 12, {1, 1, 1, 0.8F});
+        r.endFrame();
+    };
+    auto& moving = make();
+    moving.setSoftwareTarget(surface, nullptr);
+    for (int step = 0; step < 5; ++step) frame(moving, step);
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    const std::vector<std::uint32_t> after(px, px + 1080 * 1920);
+    auto& fresh = make();
+    fresh.setSoftwareTarget(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0xffff00ffU);  // nothing of before may show through
+    frame(fresh, 4);
+    size_t differ = 0;
+    for (size_t i = 0; i < after.size(); ++i) differ += after[i] != px[i];
+    EXPECT_EQ(differ, 0U);
+}

@@ -40,6 +40,14 @@ SDL_Color sdlColour(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+/// The screen rect a rect turned about its centre covers.
+Rect turnedBounds(const Rect& r, float degrees) {
+    if (degrees == 0) return r;
+    const float half = std::sqrt(r.w * r.w + r.h * r.h) / 2;
+    const Vec2 c = r.centre();
+    return {c.x - half, c.y - half, 2 * half, 2 * half};
+}
+
 /// The four corners of a rect turned about its centre.
 void corners(const Rect& r, float degrees, SDL_FPoint out[4]) {
     const float rad = degrees * 3.14159265F / 180.0F;
@@ -129,8 +137,18 @@ void SdlRenderer::updateScale() {
     }
 }
 
+void SdlRenderer::noteAbove(const Rect& screen) {
+    if (!tracking_) return;
+    // A pixel wider all round: smoothed edges and rounding.
+    const int x0 = static_cast<int>(std::floor(screen.x)) - 1, y0 = static_cast<int>(std::floor(screen.y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(screen.x + screen.w)) + 1, y1 = static_cast<int>(std::ceil(screen.y + screen.h)) + 1;
+    above_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
 void SdlRenderer::beginFrame() {
     updateScale();
+    above_.clear();
+    tracking_ = false;
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Cleared before the first thing drawn, unless that covers the whole output (the kept layer, a
@@ -141,6 +159,7 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::clearFirst() {
     if (!clearPending_) return;
     clearPending_ = false;
+    noteAbove({0, 0, outputSize().x, outputSize().y});
     SDL_Rect clip{};
     const bool wasClipped = clipped_;
     if (wasClipped) SDL_RenderGetClipRect(renderer_, &clip);
@@ -171,6 +190,7 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (color.a <= 0) return;
     if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
     clearFirst();
+    noteAbove(turnedBounds(screen, rotation));
     if (rotation != 0) {
         SDL_FPoint p[4];
         corners(screen, rotation, p);
@@ -352,6 +372,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     // An opaque picture over the whole output (a view's background) is the clear.
     if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
     clearFirst();
+    noteAbove(turnedBounds(screen, rotation));
     const int w = static_cast<int>(std::lround(screen.w));
     Cached* pic = nullptr;
     if (loader_) {
@@ -541,6 +562,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.align == TextAlign::Centre) x = screen.x + (screen.w - static_cast<float>(tw)) / 2;
     if (text.align == TextAlign::Right) x = screen.x + screen.w - static_cast<float>(tw);
     const SDL_FRect dst{x, screen.y + (screen.h - static_cast<float>(th)) / 2, static_cast<float>(tw), static_cast<float>(th)};
+    noteAbove({dst.x, dst.y, dst.w, dst.h});
     const SDL_Color c = sdlColour(text.color);
     if (PixelsOut t; block->pixels && softTarget(t)) {
         const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
@@ -556,6 +578,8 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
 
 void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
     clearFirst();
+    const float outer = radius + width / 2;
+    noteAbove({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
     // In software one pass over the ring's pixels, rather than four dozen quads through SDL.
     if (PixelsOut t; softTarget(t)) {
         const SDL_Color c = sdlColour(color);
@@ -573,6 +597,8 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     clearFirst();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    const float left = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    noteAbove({left, top, std::max({p[0].x, p[1].x, p[2].x, p[3].x}) - left, std::max({p[0].y, p[1].y, p[2].y, p[3].y}) - top});
     // In software filled by our own loop: SDL's makes a surface and a blit for every blended triangle.
     if (PixelsOut t; softTarget(t)) {
         float xs[4], ys[4];
@@ -831,6 +857,7 @@ void SdlRenderer::dropPictures() {
     lastNames_.clear();
     if (loader_) loader_->clear();
     layerKept_ = false;
+    layerOnTarget_ = false;
 }
 
 bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
@@ -841,12 +868,26 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
         softLayer_.assign(words, 0);
         softLayerW_ = target->w;
         layerKept_ = false;
+        layerOnTarget_ = false;
     }
     layerUsed_ = now_;
     if (layerKept_ && layerKey_ == key) {
         clearPending_ = false;  // the copy covers the whole output
         SDL_RenderFlush(renderer_);
-        std::memcpy(target->pixels, softLayer_.data(), words * 4);
+        if (layerOnTarget_) {
+            // The target still holds the layer but where the last frame drew over it: only that is put back.
+            const int pitch = target->pitch / 4;
+            auto* to = static_cast<std::uint32_t*>(target->pixels);
+            for (const Box& r : aboveLast_) {
+                const int x0 = std::max(0, r.x), x1 = std::min(target->w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(target->h, r.y + r.h);
+                for (int y = y0; x0 < x1 && y < y1; ++y)
+                    std::memcpy(to + static_cast<ptrdiff_t>(y) * pitch + x0, softLayer_.data() + static_cast<ptrdiff_t>(y) * pitch + x0,
+                                static_cast<size_t>(x1 - x0) * 4);
+            }
+        } else {
+            std::memcpy(target->pixels, softLayer_.data(), words * 4);
+        }
+        tracking_ = true;
         return true;
     }
     const bool changing = key != layerKey_;
@@ -907,6 +948,7 @@ void SdlRenderer::endLayer() {
         SDL_RenderFlush(renderer_);
         std::memcpy(softLayer_.data(), target->pixels, softLayer_.size() * 4);
         layerKept_ = true;
+        tracking_ = true;
         return;
     }
     if (!inLayer_) return;
@@ -933,6 +975,9 @@ void SdlRenderer::advance(float seconds) {
 
 void SdlRenderer::endFrame() {
     clearFirst();
+    // Many small draws over the layer: one whole copy is cheaper than many small ones.
+    layerOnTarget_ = tracking_ && above_.size() <= 64;
+    aboveLast_.swap(above_);
     SDL_RenderPresent(renderer_);
     // A mark the start-up is measured by (bench/window_bench.sh).
     if (presented_++ == 0) Log::info("First frame presented");

@@ -191,6 +191,14 @@ private:
     std::vector<std::uint32_t> softLayer_;  // the kept layer's pixels, drawing in software
     int softLayerW_ = 0;
     bool softLayerDrawing_ = false;
+    // What is drawn over the kept layer, so that putting it back copies only those parts.
+    void noteAbove(const Rect& screen);
+    struct Box {
+        int x, y, w, h;
+    };
+    std::vector<Box> above_, aboveLast_;
+    bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
+    bool layerOnTarget_ = false;  // the last frame left the layer on the target but for aboveLast_
     double layerUsed_ = 0;
     // Loading ahead.
     std::unique_ptr<PictureLoader> loader_;
