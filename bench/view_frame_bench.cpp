@@ -12,6 +12,8 @@
 //  - the opening as a new player sees it: the fade of its second picture and
 //    the turn of its third, every frame; and a tap on the closet's arrow with
 //    the frames that follow it.
+// First showings, the tap and the opening are each measured three times and
+// their median kept (a virtual machine's host now and then stretches a frame).
 // Each beside the goal. Exits 1 when a view cannot be shown or a picture
 // fails: a figure of a view that did not draw would measure nothing.
 // Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one; "opening": only the opening)
@@ -40,6 +42,16 @@
 namespace {
 
 constexpr double kGoalMs = 4.0;
+// Each first showing, tap and opening is measured this many times and its median kept: a frame
+// of a virtual machine is now and then stretched by its host, which a single run would report.
+constexpr int kRepeats = 3;
+
+template <class T, class Less>
+T medianOf(std::vector<T> runs, Less less) {
+    std::sort(runs.begin(), runs.end(), less);
+    return runs[runs.size() / 2];
+}
+bool byMs(const auto& a, const auto& b) { return a.ms < b.ms; }
 
 double cpuSeconds(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
     timespec t{};
@@ -152,6 +164,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Figure> figures, firsts;
     std::vector<Costliest> moving;
+    double singleWorst = 0;  // of all first showings' frames
     int status = 0;
     {
         BenchGame game(sdl, canvas, data, *font, save);
@@ -194,18 +207,23 @@ int main(int argc, char** argv) {
                 for (auto* o : tops) o->setActive(o == top);
                 engine::SceneObject& shown = top ? *top : *room;
                 if (!only.empty() && shown.name() != only) continue;
-                renderer.dropPictures();  // a first visit: nothing of the view kept
-                const long drawn = e.framesDrawn(), waited = e.framesWaited();
-                const double p0 = processSeconds(), th0 = cpuSeconds();
-                double worst = 0;
-                for (int i = 0; i < 600 && e.framesDrawn() == drawn; ++i) {
-                    const double f0 = cpuSeconds();
-                    step(1);
-                    worst = std::max(worst, (cpuSeconds() - f0) * 1000.0);
+                std::vector<Figure> showings;
+                for (int r = 0; r < kRepeats; ++r) {
+                    renderer.dropPictures();  // a first visit: nothing of the view kept
+                    const long drawn = e.framesDrawn(), waited = e.framesWaited();
+                    const double p0 = processSeconds(), th0 = cpuSeconds();
+                    double worst = 0;
+                    for (int i = 0; i < 600 && e.framesDrawn() == drawn; ++i) {
+                        const double f0 = cpuSeconds();
+                        step(1);
+                        worst = std::max(worst, (cpuSeconds() - f0) * 1000.0);
+                    }
+                    singleWorst = std::max(singleWorst, worst);
+                    showings.push_back({shown.name(), worst, static_cast<double>(e.framesWaited() - waited),
+                                        (processSeconds() - p0 - (cpuSeconds() - th0)) * 1000.0});
+                    settle();
                 }
-                firsts.push_back({shown.name(), worst, static_cast<double>(e.framesWaited() - waited),
-                                  (processSeconds() - p0 - (cpuSeconds() - th0)) * 1000.0});
-                settle();
+                firsts.push_back(medianOf(showings, byMs<Figure, Figure>));
                 if (!shown.activeInHierarchy()) throw std::runtime_error(shown.name() + " does not show");
                 const long before = e.framesDrawn(), waitedBefore = e.framesWaited();
                 const double c0 = cpuSeconds();
@@ -219,19 +237,28 @@ int main(int argc, char** argv) {
             // A tap on the first room's right arrow, and the frames after it.
             for (const auto& v : views.children()) v->setActive(v.get() == &find("Room1"));
             for (auto* o : tops) o->setActive(false);
-            settle();
             const engine::Vec2 arrow{1010, 900};
-            moving.push_back(frameCosts(e, t, {engine::InputEvent{engine::InputEvent::Kind::PointerDown, arrow, 0},
-                                               engine::InputEvent{engine::InputEvent::Kind::PointerUp, arrow, 0}}, 30, "arrow tap, 0.5 s"));
+            std::vector<Costliest> taps;
+            for (int r = 0; r < kRepeats; ++r) {
+                for (const auto& v : views.children()) v->setActive(v.get() == &find("Room1"));
+                renderer.dropPictures();  // the next room's pictures not kept
+                settle();
+                taps.push_back(frameCosts(e, t, {engine::InputEvent{engine::InputEvent::Kind::PointerDown, arrow, 0},
+                                                 engine::InputEvent{engine::InputEvent::Kind::PointerUp, arrow, 0}}, 30, "arrow tap, 0.5 s"));
+            }
+            moving.push_back(medianOf(taps, byMs<Costliest, Costliest>));
             if (renderer.rasterised() > 0)
                 std::printf("note: %ld pictures were rasterised while drawing (not prepared at their size)\n", renderer.rasterised());
         } catch (const std::exception& ex) {
             status = failWith(ex.what());
         }
     }
-    if (status == 0 && (only.empty() || only == "opening")) {
+    std::vector<Costliest> fades, turns;
+    for (int r = 0; status == 0 && (only.empty() || only == "opening") && r < kRepeats; ++r) {
         // The opening, as a new player sees it: a tap, the second picture fades in; a tap, the third turns.
-        BenchGame game(sdl, canvas, data, *font, fresh);
+        const auto player = fresh + "-" + std::to_string(r);
+        answerConsent(player);
+        BenchGame game(sdl, canvas, data, *font, player);
         engine::Engine& e = game.engine;
         e.startScene("Closet1");
         double t = 0;
@@ -240,14 +267,18 @@ int main(int argc, char** argv) {
                                                   {engine::InputEvent::Kind::PointerUp, centre, 0}};
         try {
             (void)frameCosts(e, t, {}, 10, "");
-            moving.push_back(frameCosts(e, t, tap, 60, "opening fade, 1 s"));
-            moving.push_back(frameCosts(e, t, tap, 120, "opening turn, 2 s"));
+            fades.push_back(frameCosts(e, t, tap, 60, "opening fade, 1 s"));
+            turns.push_back(frameCosts(e, t, tap, 120, "opening turn, 2 s"));
             if (!e.scene()->find("open3") || !e.scene()->find("open3")->activeInHierarchy())
                 throw std::runtime_error("the opening's turning picture does not show");
         } catch (const std::exception& ex) {
             status = failWith(ex.what());
         }
+        std::error_code gone;
+        std::filesystem::remove_all(player, gone);
     }
+    if (!fades.empty()) moving.push_back(medianOf(fades, byMs<Costliest, Costliest>));
+    if (!turns.empty()) moving.push_back(medianOf(turns, byMs<Costliest, Costliest>));
     engine::Log::removeSink(sink);
     if (status == 0 && !errors.empty()) status = failWith("error logged: " + errors.front().text);
     std::error_code ec;
@@ -280,8 +311,8 @@ int main(int argc, char** argv) {
         }
         std::printf("costliest first draw of a view: %.2f ms (%s; mean %.2f ms), goal <= %.1f ms: %s\n", firsts.front().ms,
                     firsts.front().view.c_str(), firstSum / static_cast<double>(firsts.size()), kGoalMs, firsts.front().ms <= kGoalMs ? "met" : "NOT met");
-        std::printf("  while what it shows was made: at most %.0f frames waited; the loader thread %.1f ms of CPU per view (mean)\n", waitedMost,
-                    besideSum / static_cast<double>(firsts.size()));
+        std::printf("  each the median of %d showings (the single costliest frame seen: %.2f ms); at most %.0f frames waited for what it shows; the loader thread %.1f ms of CPU per view (mean)\n",
+                    kRepeats, singleWorst, waitedMost, besideSum / static_cast<double>(firsts.size()));
     }
     for (const auto& m : moving)
         std::printf("costliest frame of the %s: %.2f ms (after its first: %.2f ms; median %.2f ms; loader thread %.1f ms in all), goal <= %.1f ms: %s\n",

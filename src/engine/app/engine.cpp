@@ -260,6 +260,13 @@ void Engine::drawIfChanged() {
     renderer_.beginFrame();
     paint(renderer_);
     renderer_.endFrame();
+    if (!renderer_.frameShown()) {
+        // Only its kept bottom was made (the last frame stays on screen): the rest on the next frame.
+        ++framesWaited_;
+        drawnPrint_ = 0;
+        redraw_ = true;
+        return;
+    }
     ++framesDrawn_;
 }
 

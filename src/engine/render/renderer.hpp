@@ -78,6 +78,9 @@ public:
         (void)needs;
         return true;
     }
+    /// False when the frame just ended was not shown: the renderer made only part of it (its kept
+    /// bottom) and the last frame stays on screen; the engine draws the frame again next time.
+    [[nodiscard]] virtual bool frameShown() const { return true; }
 };
 
 /// Draws nothing (unit tests of game logic).

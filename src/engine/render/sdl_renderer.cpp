@@ -28,7 +28,7 @@ constexpr double kIdleSeconds = 4.0;
 constexpr size_t kBudgetBytes = size_t{64} << 20;
 // Loading ahead, a frame that waits spends up to this long making textures and texts; one that
 // spent more than the second figure waits another frame, so a frame either makes or draws.
-constexpr double kMakeBudgetMs = 2.0;
+constexpr double kMakeBudgetMs = 1.0;
 constexpr double kDrawAfterMs = 0.5;
 // Copied into a texture this many pixels at a time (a few hundred microseconds).
 constexpr int kBandPixels = 1 << 18;
@@ -147,6 +147,7 @@ void SdlRenderer::noteAbove(const Rect& screen) {
 
 void SdlRenderer::beginFrame() {
     updateScale();
+    layerAlone_ = false;
     above_.clear();
     tracking_ = false;
     clipped_ = false;
@@ -159,6 +160,10 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::clearFirst() {
     if (!clearPending_) return;
     clearPending_ = false;
+    if (intoLayer_) {
+        std::fill(softLayer_.begin(), softLayer_.end(), 0xff000000U);
+        return;
+    }
     noteAbove({0, 0, outputSize().x, outputSize().y});
     SDL_Rect clip{};
     const bool wasClipped = clipped_;
@@ -187,11 +192,12 @@ bool SdlRenderer::coversOutput(const Rect& screen) const {
 }
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
-    if (color.a <= 0) return;
+    if (color.a <= 0 || layerAlone_ || drawnBefore()) return;
     if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
     clearFirst();
     noteAbove(turnedBounds(screen, rotation));
     if (rotation != 0) {
+        if (throughSdl()) return;
         SDL_FPoint p[4];
         corners(screen, rotation, p);
         quad(renderer_, p, color);
@@ -199,13 +205,20 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     }
     // Unrotated: a plain fill, and an opaque one is a store, not a blend.
     const SDL_Color c = sdlColour(color);
-    // A translucent one (a veil over the room) blended straight into a software target's pixels.
-    if (PixelsOut t; c.a < 255 && softTarget(t)) {
+    // In software straight into the target's pixels (a translucent one, a veil over the room, in one pass).
+    if (PixelsOut t; softTarget(t)) {
         fillOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), static_cast<int>(std::lround(screen.w)),
                  static_cast<int>(std::lround(screen.h)), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
                                                               static_cast<std::uint32_t>(c.g) << 8 | c.b);
+        // A veil over the room: what lies on it is made on the next frame.
+        const Vec2 out = outputSize();
+        if (intoLayer_ && c.a < 255 && screen.w * screen.h >= out.x * out.y / 2) {
+            layerDone_ = layerCalls_;
+            layerPaused_ = true;
+        }
         return;
     }
+    if (throughSdl()) return;
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{screen.x, screen.y, screen.w, screen.h};
@@ -368,7 +381,7 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 }
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
-    if (tint.a <= 0 || screen.w < 1 || screen.h < 1) return;
+    if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore()) return;
     // An opaque picture over the whole output (a view's background) is the clear.
     if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
     clearFirst();
@@ -404,6 +417,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         else drawOver(t, x, y, px, pic->opaque, c.a);
         return;
     }
+    if (throughSdl()) return;
     if (!pic->texture && pic->pixels) {
         // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
         pic->texture = texture(pic->pixels->argb.data(), pic->width, pic->height);
@@ -433,10 +447,28 @@ SDL_Surface* SdlRenderer::softwareSurface() const {
     return s;
 }
 
+bool SdlRenderer::drawnBefore() {
+    if (!intoLayer_) return false;
+    if (layerPaused_) return true;  // the rest of the layer on the next frame
+    return ++layerCalls_ <= layerDone_;
+}
+
+bool SdlRenderer::throughSdl() {
+    if (!intoLayer_) return false;
+    spoiled_ = true;  // SDL cannot draw into the layer's kept pixels
+    return true;
+}
+
 bool SdlRenderer::softTarget(PixelsOut& out) {
     // Not while SDL draws into a texture of its own (the kept layer, when drawing through SDL).
     SDL_Surface* target = inLayer_ ? nullptr : softwareSurface();
     if (!target) return false;
+    if (intoLayer_) {
+        SDL_Rect clip{0, 0, target->w, target->h};
+        if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
+        out = {softLayer_.data(), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+        return true;
+    }
     SDL_RenderFlush(renderer_);  // what is queued before lands first
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
@@ -552,7 +584,7 @@ SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidt
 }
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
-    if (text.color.a <= 0 || scale <= 0) return;
+    if (text.color.a <= 0 || scale <= 0 || layerAlone_ || drawnBefore()) return;
     clearFirst();
     const int px = static_cast<int>(std::lround(text.size * scale));
     Cached* block = textTexture(text, screen.w / scale, px);
@@ -570,13 +602,14 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
         drawOver(t, static_cast<int>(dst.x), static_cast<int>(dst.y), *block->pixels, false, c.a, &rgb);
         return;
     }
-    if (!block->texture) return;
+    if (!block->texture || throughSdl()) return;
     SDL_SetTextureColorMod(block->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(block->texture, c.a);
     SDL_RenderCopyF(renderer_, block->texture, nullptr, &dst);
 }
 
 void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
+    if (layerAlone_ || drawnBefore()) return;
     clearFirst();
     const float outer = radius + width / 2;
     noteAbove({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
@@ -587,13 +620,13 @@ void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) 
                  static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
         return;
     }
-    Renderer::drawRing(centre, radius, width, color);
+    if (!throughSdl()) Renderer::drawRing(centre, radius, width, color);
 }
 
 void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0) return;
+    if (len <= 0 || layerAlone_ || drawnBefore()) return;
     clearFirst();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
@@ -610,7 +643,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
         fillQuad(xs, ys, static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b, t);
         return;
     }
-    quad(renderer_, p, color);
+    if (!throughSdl()) quad(renderer_, p, color);
 }
 
 void SdlRenderer::sweep(bool overBudget) {
@@ -824,6 +857,7 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
         made = true;
     }
     ready = ready && (!made || spent() < kDrawAfterMs);
+    mayMakeLayerAlone_ = ready;
     if (ready) lastShown_ = frameNo_;
     return ready;
 }
@@ -858,6 +892,8 @@ void SdlRenderer::dropPictures() {
     if (loader_) loader_->clear();
     layerKept_ = false;
     layerOnTarget_ = false;
+    layerDone_ = 0;
+    layerDoneKey_ = 0;
 }
 
 bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
@@ -896,6 +932,15 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
     if (changing && layerChanged_) return false;
     layerChanged_ = changing;
     softLayerDrawing_ = true;
+    if (mayMakeLayerAlone_ && key != notAloneKey_) {
+        intoLayer_ = true;
+        spoiled_ = false;
+        layerCalls_ = 0;
+        layerPaused_ = false;
+        if (key != layerDoneKey_) layerDone_ = 0;
+        // Its pixels are cleared unless what is drawn first covers them, or a part of it is there already.
+        clearPending_ = layerDone_ == 0;
+    }
     return false;
 }
 
@@ -941,6 +986,18 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
 }
 
 void SdlRenderer::endLayer() {
+    if (intoLayer_) {
+        intoLayer_ = false;
+        softLayerDrawing_ = false;
+        layerKept_ = !spoiled_ && !layerPaused_;
+        layerDoneKey_ = layerPaused_ && !spoiled_ ? layerKey_ : 0;
+        if (!layerPaused_ || spoiled_) layerDone_ = 0;
+        layerPaused_ = false;
+        if (spoiled_) notAloneKey_ = layerKey_;  // drawn the usual way next time
+        layerOnTarget_ = false;
+        layerAlone_ = true;
+        return;
+    }
     if (softLayerDrawing_) {
         softLayerDrawing_ = false;
         SDL_Surface* target = softwareSurface();
@@ -974,6 +1031,12 @@ void SdlRenderer::advance(float seconds) {
 }
 
 void SdlRenderer::endFrame() {
+    mayMakeLayerAlone_ = false;
+    shown_ = !layerAlone_;
+    if (layerAlone_) {
+        aboveLast_.clear();
+        return;  // not presented: the last frame stays on screen
+    }
     clearFirst();
     // Many small draws over the layer: one whole copy is cheaper than many small ones.
     layerOnTarget_ = tracking_ && above_.size() <= 64;

@@ -79,6 +79,7 @@ public:
     void loadAhead();
     [[nodiscard]] bool loadsAhead() const override { return loader_ != nullptr; }
     bool prepare(const FrameNeeds& needs) override;
+    [[nodiscard]] bool frameShown() const override { return shown_; }
     /// Nothing is being made ahead, nor waits to become a texture.
     [[nodiscard]] bool settled() const { return !loader_ || (loader_->idle() && uploads_.empty()); }
 
@@ -135,6 +136,8 @@ private:
     /// The pixels a software renderer draws on, when it draws on 32-bit pixels it can reach.
     SDL_Surface* softwareSurface() const;
     bool softTarget(PixelsOut& out);
+    /// False, or true when making the layer in its kept pixels, where SDL cannot draw: the draw is left out.
+    bool throughSdl();
     bool beginSoftLayer(std::uint64_t key, SDL_Surface* target);
     Cached* keep(const std::string& name, const std::vector<std::uint32_t>& argb, int w, int h, bool opaque);
     Cached* keepPixels(const std::string& name, Pixels&& px, bool opaque);
@@ -199,6 +202,20 @@ private:
     std::vector<Box> above_, aboveLast_;
     bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
     bool layerOnTarget_ = false;  // the last frame left the layer on the target but for aboveLast_
+    // Loading ahead, a new kept layer is made in a frame of its own, straight into its kept pixels,
+    // and the next frame puts it on screen with the rest over it: no frame draws a whole view.
+    bool mayMakeLayerAlone_ = false;  // set by prepare() for the frame it lets through
+    bool intoLayer_ = false;          // drawing the layer into its kept pixels now
+    bool spoiled_ = false;            // something had to go through SDL meanwhile: made the usual way instead
+    bool layerAlone_ = false;         // the layer is made: the rest of this frame is not drawn
+    bool shown_ = true;
+    std::uint64_t notAloneKey_ = 0;   // a layer that cannot be made apart
+    // A layer with a veil in it is made over two frames: up to the veil, then what lies on it.
+    bool drawnBefore();               // true for a draw made into the layer on an earlier frame, or left to the next
+    int layerCalls_ = 0;              // draws into the layer so far this frame
+    int layerDone_ = 0;               // draws of it made on earlier frames
+    std::uint64_t layerDoneKey_ = 0;  // the layer they belong to
+    bool layerPaused_ = false;        // the rest of the layer waits for the next frame
     double layerUsed_ = 0;
     // Loading ahead.
     std::unique_ptr<PictureLoader> loader_;
