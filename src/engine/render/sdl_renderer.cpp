@@ -40,6 +40,11 @@ SDL_Color sdlColour(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+/// One pixel's worth of a colour, as our own pixel loops take it.
+std::uint32_t argbOf(SDL_Color c) {
+    return static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+}
+
 /// The screen rect a rect turned about its centre covers.
 Rect turnedBounds(const Rect& r, float degrees) {
     if (degrees == 0) return r;
@@ -208,8 +213,7 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     // In software straight into the target's pixels (a translucent one, a veil over the room, in one pass).
     if (PixelsOut t; softTarget(t)) {
         fillOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), static_cast<int>(std::lround(screen.w)),
-                 static_cast<int>(std::lround(screen.h)), static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
-                                                              static_cast<std::uint32_t>(c.g) << 8 | c.b);
+                 static_cast<int>(std::lround(screen.h)), argbOf(c));
         // A veil over the room: what lies on it is made on the next frame.
         const Vec2 out = outputSize();
         if (intoLayer_ && c.a < 255 && screen.w * screen.h >= out.x * out.y / 2) {
@@ -463,16 +467,12 @@ bool SdlRenderer::softTarget(PixelsOut& out) {
     // Not while SDL draws into a texture of its own (the kept layer, when drawing through SDL).
     SDL_Surface* target = inLayer_ ? nullptr : softwareSurface();
     if (!target) return false;
-    if (intoLayer_) {
-        SDL_Rect clip{0, 0, target->w, target->h};
-        if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
-        out = {softLayer_.data(), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
-        return true;
-    }
-    SDL_RenderFlush(renderer_);  // what is queued before lands first
+    // Making the layer apart, into its kept pixels; else into the target's, after what SDL has queued.
+    if (!intoLayer_) SDL_RenderFlush(renderer_);
     SDL_Rect clip{0, 0, target->w, target->h};
     if (const SDL_Rect set{clip_[0], clip_[1], clip_[2], clip_[3]}; clipped_ && !SDL_IntersectRect(&set, &clip, &clip)) clip = {0, 0, 0, 0};
-    out = {static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    std::uint32_t* pixels = intoLayer_ ? softLayer_.data() : static_cast<std::uint32_t*>(target->pixels);
+    out = {pixels, target->pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
     return true;
 }
 
@@ -597,7 +597,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     noteAbove({dst.x, dst.y, dst.w, dst.h});
     const SDL_Color c = sdlColour(text.color);
     if (PixelsOut t; block->pixels && softTarget(t)) {
-        const std::uint32_t rgb = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        const std::uint32_t rgb = argbOf(c) & 0xffffffU;
         // Placed as SDL places an unscaled copy: its corner cut to whole pixels.
         drawOver(t, static_cast<int>(dst.x), static_cast<int>(dst.y), *block->pixels, false, c.a, &rgb);
         return;
@@ -617,7 +617,7 @@ void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) 
     if (PixelsOut t; softTarget(t)) {
         const SDL_Color c = sdlColour(color);
         ringOver(t, centre.x, centre.y, radius, width,
-                 static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+                 argbOf(c));
         return;
     }
     if (!throughSdl()) Renderer::drawRing(centre, radius, width, color);
@@ -640,7 +640,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
             ys[i] = std::trunc(p[i].y);
         }
         const SDL_Color c = sdlColour(color);
-        fillQuad(xs, ys, static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b, t);
+        fillQuad(xs, ys, argbOf(c), t);
         return;
     }
     if (!throughSdl()) quad(renderer_, p, color);

@@ -11,9 +11,11 @@
 // Pictures and texts unused for a few seconds of game time are let go.
 // Loading ahead (a window on a desktop): what a frame shows is made before
 // that frame is drawn, pictures on a thread of their own at exactly their
-// size on screen, texts a few at a time, and the frame waits (the last one
+// size on screen, texts a line at a time, and the frame waits (the last one
 // stays on screen) until all of it is there. No frame then reads, inflates,
 // resamples or lays out anything new; it only copies.
+// Drawing in software, pictures and texts are kept as their pixels and drawn
+// by our own loops (software_blit, software_blend) straight into the target's.
 #include <atomic>
 #include <deque>
 #include <filesystem>
