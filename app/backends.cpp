@@ -25,7 +25,9 @@ std::unique_ptr<Backends> openBackends(const Options& opt, engine::EngineConfig&
 #else
     constexpr auto kBeside = std::launch::async;
 #endif
-    auto reading = std::async(kBeside, [files = b->files] {
+    // Headless, there is no display to wait on: read in line, and the start stays on one thread
+    // (the fault-injection runs' preloaded wrappers deadlock when two threads start up at once).
+    auto reading = std::async(opt.headless ? std::launch::deferred : kBeside, [files = b->files] {
         std::string why;
         auto fonts = engine::loadGameFonts(*files, why);
         if (!fonts) throw std::runtime_error(why);
