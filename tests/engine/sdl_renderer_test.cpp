@@ -276,7 +276,8 @@ TEST_F(SdlRendererTest, WhatAFrameLeavesUncoveredIsBlackNotTheLastFrame) {
 }
 
 // Over a kept layer only what the last frame drew over it is put back: a picture moving over it,
-// a text and a ring leave no trace; the last frame is as a renderer drawing it afresh draws it.
+// a turning one (put back around, where it is drawn first), a text and a ring leave no trace; the
+// last frame is as a renderer drawing it afresh draws it.
 TEST_F(SdlRendererTest, WhatMovesOverTheKeptLayerLeavesNoTrace) {
     std::ofstream(data / "art/pat.svg") << kPattern;
     auto frame = [&](engine::SdlRenderer& r, int step) {
@@ -287,6 +288,9 @@ TEST_F(SdlRendererTest, WhatMovesOverTheKeptLayerLeavesNoTrace) {
             r.fillRect({0, 0, 1080, 1920}, {0, 0, 0, 0.4F}, 0);
             r.endLayer();
         }
+        // Turning and shrinking: what it covered on the last frame and does not now is put back.
+        const float side = 900.0F - 120.0F * static_cast<float>(step);
+        r.drawPicture("art/pat.svg", {540 - side / 2, 1500 - side / 2, side, side}, {1, 1, 1, 1}, 37.0F * static_cast<float>(step));
         const float x = 200.0F + 90.0F * static_cast<float>(step);
         r.drawPicture("art/sq.svg", {x, 300, 100, 100}, {1, 1, 1, 1}, 0);
         r.drawPicture("art/pat.svg", {x, 700, 256, 256}, {1, 1, 1, 1}, 20.0F * static_cast<float>(step));

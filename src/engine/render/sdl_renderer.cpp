@@ -162,7 +162,8 @@ void SdlRenderer::beginFrame() {
     clearPending_ = true;
 }
 
-void SdlRenderer::clearFirst() {
+void SdlRenderer::beforeDrawing(const TurnedRows* covered) {
+    if (!putBack_.empty()) putBackLayer(covered);
     if (!clearPending_) return;
     clearPending_ = false;
     if (intoLayer_) {
@@ -199,7 +200,7 @@ bool SdlRenderer::coversOutput(const Rect& screen) const {
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (color.a <= 0 || layerAlone_ || drawnBefore()) return;
     if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
-    clearFirst();
+    beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));
     if (rotation != 0) {
         if (throughSdl()) return;
@@ -388,7 +389,8 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore()) return;
     // An opaque picture over the whole output (a view's background) is the clear.
     if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
-    clearFirst();
+    // Turned, it may fill much of what is to be put back of the layer: that waits until its spans are known.
+    if (rotation == 0) beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));
     const int w = static_cast<int>(std::lround(screen.w));
     Cached* pic = nullptr;
@@ -416,11 +418,15 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         const PixelsIn in{px.argb.data(), px.width, px.width, px.height};
         const int x = static_cast<int>(std::lround(screen.x)), y = static_cast<int>(std::lround(screen.y));
         const Vec2 centre = screen.centre();
-        if (rotation != 0) engine::drawTurned(in, pic->opaque, centre.x, centre.y, screen.w, screen.h, rotation, c.a, t);
-        else if (pic->opaque && c.a < 255) blendOpaque(in, x, y, c.a, t);
+        if (rotation != 0) {
+            const TurnedRows rows = turnRows(px.width, px.height, centre.x, centre.y, screen.w, screen.h, rotation, t);
+            beforeDrawing(pic->opaque && c.a == 255 ? &rows : nullptr);  // every pixel of its spans is written
+            engine::drawTurned(in, rows, pic->opaque, c.a, t);
+        } else if (pic->opaque && c.a < 255) blendOpaque(in, x, y, c.a, t);
         else drawOver(t, x, y, px, pic->opaque, c.a);
         return;
     }
+    beforeDrawing();
     if (throughSdl()) return;
     if (!pic->texture && pic->pixels) {
         // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
@@ -585,7 +591,7 @@ SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidt
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
     if (text.color.a <= 0 || scale <= 0 || layerAlone_ || drawnBefore()) return;
-    clearFirst();
+    beforeDrawing();
     const int px = static_cast<int>(std::lround(text.size * scale));
     Cached* block = textTexture(text, screen.w / scale, px);
     if (!block) return;
@@ -610,7 +616,7 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
 
 void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
     if (layerAlone_ || drawnBefore()) return;
-    clearFirst();
+    beforeDrawing();
     const float outer = radius + width / 2;
     noteAbove({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
     // In software one pass over the ring's pixels, rather than four dozen quads through SDL.
@@ -627,7 +633,7 @@ void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0 || layerAlone_ || drawnBefore()) return;
-    clearFirst();
+    beforeDrawing();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
     const float left = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
@@ -911,15 +917,9 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
         clearPending_ = false;  // the copy covers the whole output
         SDL_RenderFlush(renderer_);
         if (layerOnTarget_) {
-            // The target still holds the layer but where the last frame drew over it: only that is put back.
-            const int pitch = target->pitch / 4;
-            auto* to = static_cast<std::uint32_t*>(target->pixels);
-            for (const Box& r : aboveLast_) {
-                const int x0 = std::max(0, r.x), x1 = std::min(target->w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(target->h, r.y + r.h);
-                for (int y = y0; x0 < x1 && y < y1; ++y)
-                    std::memcpy(to + static_cast<ptrdiff_t>(y) * pitch + x0, softLayer_.data() + static_cast<ptrdiff_t>(y) * pitch + x0,
-                                static_cast<size_t>(x1 - x0) * 4);
-            }
+            // The target still holds the layer but where the last frame drew over it: only that is
+            // put back, before the first thing drawn (which may cover some of it).
+            putBack_.assign(aboveLast_.begin(), aboveLast_.end());
         } else {
             std::memcpy(target->pixels, softLayer_.data(), words * 4);
         }
@@ -944,6 +944,37 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
     return false;
 }
 
+void SdlRenderer::putBackLayer(const TurnedRows* covered) {
+    SDL_Surface* target = softwareSurface();
+    const int pitch = target ? target->pitch / 4 : 0;
+    if (!target || softLayer_.size() != static_cast<size_t>(target->h) * static_cast<size_t>(pitch)) {
+        putBack_.clear();
+        return;
+    }
+    auto* to = static_cast<std::uint32_t*>(target->pixels);
+    const auto copy = [&](int y, int x0, int x1) {
+        if (x0 < x1)
+            std::memcpy(to + static_cast<ptrdiff_t>(y) * pitch + x0, softLayer_.data() + static_cast<ptrdiff_t>(y) * pitch + x0,
+                        static_cast<size_t>(x1 - x0) * 4);
+    };
+    const int coveredRows = covered ? static_cast<int>(covered->rows.size()) : 0;
+    for (const Box& r : putBack_) {
+        const int x0 = std::max(0, r.x), x1 = std::min(target->w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(target->h, r.y + r.h);
+        for (int y = y0; x0 < x1 && y < y1; ++y) {
+            const int i = covered ? y - covered->top : -1;
+            if (i < 0 || i >= coveredRows || covered->rows[static_cast<size_t>(i)].from >= covered->rows[static_cast<size_t>(i)].to) {
+                copy(y, x0, x1);
+                continue;
+            }
+            // Around the span the turned picture is about to fill.
+            const TurnedRows::Row& span = covered->rows[static_cast<size_t>(i)];
+            copy(y, x0, std::min(x1, span.from));
+            copy(y, std::max(x0, span.to), x1);
+        }
+    }
+    putBack_.clear();
+}
+
 bool SdlRenderer::beginLayer(std::uint64_t key) {
     if (SDL_Surface* target = softwareSurface()) return beginSoftLayer(key, target);
     int w = 0, h = 0;
@@ -962,7 +993,7 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
         return true;
     }
-    clearFirst();
+    beforeDrawing();
     // A layer that changed on the last frame too (a fade in it) is drawn straight on the screen
     // until it holds still: keeping it would cost a full copy on every frame for nothing.
     const bool changing = key != layerKey_;
@@ -1037,7 +1068,7 @@ void SdlRenderer::endFrame() {
         aboveLast_.clear();
         return;  // not presented: the last frame stays on screen
     }
-    clearFirst();
+    beforeDrawing();
     // Many small draws over the layer: one whole copy is cheaper than many small ones.
     layerOnTarget_ = tracking_ && above_.size() <= 64;
     aboveLast_.swap(above_);
@@ -1047,7 +1078,7 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
-    clearFirst();
+    beforeDrawing();
     const Vec2 size = outputSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     std::vector<std::uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));

@@ -34,6 +34,7 @@
 #include "engine/render/picture_scale.hpp"
 #include "engine/render/prepared_picture.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/software_blend.hpp"
 #include "engine/render/software_blit.hpp"
 
 struct SDL_Renderer;
@@ -117,7 +118,11 @@ private:
     Cached* resident(const std::string& name, int width, int height, bool& exact);
     [[nodiscard]] PictureMade makePicture(const PictureJob& job) const;
     void updateScale();
-    void clearFirst();  // the frame's clear, if nothing has covered the whole output yet
+    // Once a frame, before the first thing is drawn: the last frame's drawing over the kept layer
+    // put back (but where `covered`, an opaque turned picture, is about to go), or the clear if
+    // nothing has covered the whole output.
+    void beforeDrawing(const TurnedRows* covered = nullptr);
+    void putBackLayer(const TurnedRows* covered);
     [[nodiscard]] bool coversOutput(const Rect& screen) const;
     struct Upload {
         PictureMade made;
@@ -202,6 +207,7 @@ private:
         int x, y, w, h;
     };
     std::vector<Box> above_, aboveLast_;
+    std::vector<Box> putBack_;    // this frame: the parts of the layer still to put back on the target
     bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
     bool layerOnTarget_ = false;  // the last frame left the layer on the target but for aboveLast_
     // Loading ahead, a new kept layer is made in a frame of its own, straight into its kept pixels,

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define WARDROBE_GATHER 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -71,23 +76,24 @@ void fillQuad(const float xs[4], const float ys[4], std::uint32_t argb, const Pi
 namespace {
 
 /// One span of a turned picture's row: screen columns [from, to), the source position at `from`
-/// and its step per column, 16.16 fixed point.
+/// and its step per column, 16.16 fixed point; every position lies inside the source.
+/// Read turned, the source defeats the memory's own read-ahead (every pixel another row): each
+/// pixel asks for the one `ahead` further on in the source (where the next band of rows reads,
+/// time enough for the memory to answer), and for the frame's line it writes soon.
+struct Ahead {
+    std::int64_t x = 0, y = 0;
+};
+
 template <bool Store>
 inline void turnedSpan(const PixelsIn& src, std::uint32_t alpha, std::uint32_t* row, int from, int to, std::int64_t sx, std::int64_t sy,
-                       std::int64_t dsx, std::int64_t dsy) {
+                       std::int64_t dsx, std::int64_t dsy, Ahead ahead) {
     const std::uint32_t* px = src.argb;
     const auto pitch = static_cast<ptrdiff_t>(src.pitch);
     const auto maxX = static_cast<std::uint64_t>(src.width) << 16, maxY = static_cast<std::uint64_t>(src.height) << 16;
-    // Read turned, the source defeats the memory's own read-ahead (every pixel another row): each
-    // pixel asks for the one a few dozen further on, and for the frame's line it writes soon.
-    constexpr int kAhead = 64;
-    const std::int64_t aheadX = dsx * kAhead, aheadY = dsy * kAhead;
     for (int x = from; x < to; ++x, sx += dsx, sy += dsy) {
-        if (const std::int64_t ax = sx + aheadX, ay = sy + aheadY; static_cast<std::uint64_t>(ax) < maxX && static_cast<std::uint64_t>(ay) < maxY)
+        if (const std::int64_t ax = sx + ahead.x, ay = sy + ahead.y; static_cast<std::uint64_t>(ax) < maxX && static_cast<std::uint64_t>(ay) < maxY)
             __builtin_prefetch(px + (ay >> 16) * pitch + (ax >> 16));
-        __builtin_prefetch(row + x + kAhead / 2, 1);
-        // Off by a rounding at the very edge: skipped.
-        if (static_cast<std::uint64_t>(sx) >= maxX || static_cast<std::uint64_t>(sy) >= maxY) continue;
+        __builtin_prefetch(row + x + 32, 1);
         const std::uint32_t p = px[(sy >> 16) * pitch + (sx >> 16)];
         if constexpr (Store) {
             row[x] = p;
@@ -99,75 +105,155 @@ inline void turnedSpan(const PixelsIn& src, std::uint32_t alpha, std::uint32_t* 
     }
 }
 
+#if defined(WARDROBE_GATHER)
+/// Where eight 16.16 positions lie in a picture `pitch` pixels a row.
+__attribute__((target("avx2"))) inline __m256i offsetsOf(__m256i x, __m256i y, __m256i pitch) {
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, 16), pitch), _mm256_srai_epi32(x, 16));
+}
+
+/// A stored span read eight pixels at a time by the processor's own gather, where it has one,
+/// asking ahead as `turnedSpan` does for the lines of every other of the eight.
+__attribute__((target("avx2"))) void gatheredSpan(const PixelsIn& src, std::uint32_t* row, int from, int to, std::int32_t sx,
+                                                  std::int32_t sy, std::int32_t dsx, std::int32_t dsy, Ahead ahead) {
+    int x = from;
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(sx), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dsx)));
+    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(sy), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dsy)));
+    const __m256i stepX = _mm256_set1_epi32(8 * dsx), stepY = _mm256_set1_epi32(8 * dsy), pitch = _mm256_set1_epi32(src.pitch);
+    const __m256i aheadX = _mm256_set1_epi32(static_cast<std::int32_t>(ahead.x)), aheadY = _mm256_set1_epi32(static_cast<std::int32_t>(ahead.y));
+    const __m256i lastX = _mm256_set1_epi32((src.width << 16) - 1), lastY = _mm256_set1_epi32((src.height << 16) - 1), zero = _mm256_setzero_si256();
+    alignas(32) std::int32_t wanted[8];
+    for (; x + 8 <= to; x += 8) {
+        // Further on, held inside the picture.
+        const __m256i fx = _mm256_max_epi32(_mm256_min_epi32(_mm256_add_epi32(vx, aheadX), lastX), zero);
+        const __m256i fy = _mm256_max_epi32(_mm256_min_epi32(_mm256_add_epi32(vy, aheadY), lastY), zero);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(wanted), offsetsOf(fx, fy, pitch));
+        for (int i = 0; i < 8; i += 2) __builtin_prefetch(src.argb + wanted[i]);
+        __builtin_prefetch(src.argb + wanted[7]);
+        __builtin_prefetch(row + x + 32, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_i32gather_epi32(reinterpret_cast<const int*>(src.argb), offsetsOf(vx, vy, pitch), 4));
+        vx = _mm256_add_epi32(vx, stepX);
+        vy = _mm256_add_epi32(vy, stepY);
+    }
+    sx += dsx * (x - from);
+    sy += dsy * (x - from);
+    for (; x < to; ++x, sx += dsx, sy += dsy) row[x] = src.argb[static_cast<ptrdiff_t>(sy >> 16) * src.pitch + (sx >> 16)];
+}
+#endif
+
+bool canGather(const PixelsIn& src) {
+#if defined(WARDROBE_GATHER)
+    static const bool has = __builtin_cpu_supports("avx2");
+    // Positions in 16.16 and offsets in 32 bits.
+    return has && src.width < 32768 && src.height < 32768 && static_cast<std::int64_t>(src.pitch) * src.height < (std::int64_t{1} << 31);
+#else
+    (void)src;
+    return false;
+#endif
+}
+
+void storedSpan(bool gather, const PixelsIn& src, std::uint32_t* row, int from, int to, std::int64_t sx, std::int64_t sy, std::int64_t dsx,
+                std::int64_t dsy, Ahead ahead) {
+#if defined(WARDROBE_GATHER)
+    if (gather) {
+        gatheredSpan(src, row, from, to, static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy), static_cast<std::int32_t>(dsx),
+                     static_cast<std::int32_t>(dsy), ahead);
+        return;
+    }
+#endif
+    (void)gather;
+    turnedSpan<true>(src, 255, row, from, to, sx, sy, dsx, dsy, ahead);
+}
+
 }  // namespace
 
-void drawTurned(const PixelsIn& src, bool opaque, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
-                const PixelsOut& out) {
-    if (src.width <= 0 || src.height <= 0 || width < 1 || height < 1 || alpha == 0) return;
+TurnedRows turnRows(int srcWidth, int srcHeight, float cx, float cy, float width, float height, float degrees, const PixelsOut& out) {
+    TurnedRows t;
+    if (srcWidth <= 0 || srcHeight <= 0 || width < 1 || height < 1) return t;
     const double rad = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
     const double cs = std::cos(rad), sn = std::sin(rad);
     const double hw = width / 2.0, hh = height / 2.0;
     // Screen to source: turn back by the angle, then scale to the source's pixels.
-    const double ux = src.width / static_cast<double>(width), uy = src.height / static_cast<double>(height);
+    const double ux = srcWidth / static_cast<double>(width), uy = srcHeight / static_cast<double>(height);
     const double ext = std::abs(hw * cs) + std::abs(hh * sn), eyt = std::abs(hw * sn) + std::abs(hh * cs);
     const int ya = std::max(out.y0, static_cast<int>(std::floor(cy - eyt))), yb = std::min(out.y1, static_cast<int>(std::ceil(cy + eyt)));
     const int xa = std::max(out.x0, static_cast<int>(std::floor(cx - ext))), xb = std::min(out.x1, static_cast<int>(std::ceil(cx + ext)));
     const auto fix = [](double v) { return static_cast<std::int64_t>(std::llround(v * 65536.0)); };
-    // One step to the right on screen moves (dsx, dsy) in the source.
-    const std::int64_t dsx = fix(cs * ux), dsy = fix(-sn * uy);
-    const bool store = opaque && alpha == 255;
-    // Rows in bands, each band in columns: a turned picture is read across its rows, and a small
-    // square of the screen keeps the source lines it reads in the first-level cache.
-    constexpr int kBand = 16, kColumn = 64;
-    struct Span {
-        int xs = 0, xe = 0;
-        std::int64_t sx = 0, sy = 0;  // at xs
-    };
-    Span spans[kBand];
-    for (int band = ya; band < yb; band += kBand) {
-        const int rows = std::min(kBand, yb - band);
-        int left = out.x1, right = out.x0;
-        for (int r = 0; r < rows; ++r) {
-            const double rowY = band + r + 0.5 - cy;
-            // The span of this row inside the turned rectangle: where 0 <= sx < w and 0 <= sy < h.
-            double lo = xa, hi = xb;
-            auto clip = [&](double base, double step, double limit) {  // base + step * (x + 0.5 - cx) in [0, limit)
-                if (std::abs(step) < 1e-12) {
-                    if (base < 0 || base >= limit) hi = lo;
-                    return;
-                }
-                double t0 = (0 - base) / step + cx - 0.5, t1 = (limit - base) / step + cx - 0.5;
-                if (t0 > t1) std::swap(t0, t1);
-                lo = std::max(lo, std::ceil(t0));
-                hi = std::min(hi, std::floor(t1) + 1);
-            };
-            const double bx = rowY * sn * ux + src.width / 2.0, by = rowY * cs * uy + src.height / 2.0;
-            clip(bx, cs * ux, src.width);
-            clip(by, -sn * uy, src.height);
-            Span& sp = spans[r];
-            sp.xs = static_cast<int>(lo);
-            sp.xe = std::max(sp.xs, static_cast<int>(hi));
-            const double px0 = sp.xs + 0.5 - cx;
-            sp.sx = fix(bx + px0 * cs * ux);
-            sp.sy = fix(by - px0 * sn * uy);
-            if (sp.xe > sp.xs) {
-                left = std::min(left, sp.xs);
-                right = std::max(right, sp.xe);
+    // One step to the right on screen moves (stepX, stepY) in the source.
+    t.stepX = fix(cs * ux);
+    t.stepY = fix(-sn * uy);
+    t.downX = fix(sn * ux);
+    t.downY = fix(cs * uy);
+    t.turn = std::abs(sn);
+    const auto maxX = static_cast<std::uint64_t>(srcWidth) << 16, maxY = static_cast<std::uint64_t>(srcHeight) << 16;
+    const auto inside = [&](std::int64_t x, std::int64_t y) { return static_cast<std::uint64_t>(x) < maxX && static_cast<std::uint64_t>(y) < maxY; };
+    t.top = ya;
+    t.rows.resize(static_cast<size_t>(std::max(0, yb - ya)));
+    for (int y = ya; y < yb; ++y) {
+        const double rowY = y + 0.5 - cy;
+        // The span of this row inside the turned rectangle: where 0 <= sx < w and 0 <= sy < h.
+        double lo = xa, hi = xb;
+        auto clip = [&](double base, double step, double limit) {  // base + step * (x + 0.5 - cx) in [0, limit)
+            if (std::abs(step) < 1e-12) {
+                if (base < 0 || base >= limit) hi = lo;
+                return;
             }
-        }
+            double t0 = (0 - base) / step + cx - 0.5, t1 = (limit - base) / step + cx - 0.5;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, std::ceil(t0));
+            hi = std::min(hi, std::floor(t1) + 1);
+        };
+        const double bx = rowY * sn * ux + srcWidth / 2.0, by = rowY * cs * uy + srcHeight / 2.0;
+        clip(bx, cs * ux, srcWidth);
+        clip(by, -sn * uy, srcHeight);
+        TurnedRows::Row& r = t.rows[static_cast<size_t>(y - ya)];
+        r.from = static_cast<int>(lo);
+        r.to = std::max(r.from, static_cast<int>(hi));
+        const double px0 = r.from + 0.5 - cx;
+        r.sx = fix(bx + px0 * cs * ux);
+        r.sy = fix(by - px0 * sn * uy);
+        // Off by a rounding at the very ends: trimmed, so that every position read lies inside.
+        for (; r.from < r.to && !inside(r.sx, r.sy); ++r.from, r.sx += t.stepX, r.sy += t.stepY) {}
+        while (r.to > r.from && !inside(r.sx + t.stepX * (r.to - 1 - r.from), r.sy + t.stepY * (r.to - 1 - r.from))) --r.to;
+    }
+    return t;
+}
+
+void drawTurned(const PixelsIn& src, const TurnedRows& turned, bool opaque, std::uint8_t alpha, const PixelsOut& out) {
+    if (src.width <= 0 || src.height <= 0 || alpha == 0 || turned.rows.empty()) return;
+    const bool store = opaque && alpha == 255, gather = store && canGather(src);
+    // Rows in bands, each band in columns: a turned picture is read across its rows, and a small
+    // piece of the screen keeps the source lines it reads in the cache. The gather does best on a
+    // flatter piece.
+    const int bandRows = gather ? 8 : 16, columnWidth = gather ? 128 : 64;
+    const Ahead ahead{turned.downX * bandRows, turned.downY * bandRows};
+    const int rowsIn = static_cast<int>(turned.rows.size());
+    for (int band = 0; band < rowsIn; band += bandRows) {
+        const int rows = std::min(bandRows, rowsIn - band);
+        int left = out.x1, right = out.x0;
+        for (int r = band; r < band + rows; ++r)
+            if (const auto& row = turned.rows[static_cast<size_t>(r)]; row.to > row.from) {
+                left = std::min(left, row.from);
+                right = std::max(right, row.to);
+            }
         // Nearly unturned, whole rows read along the source's rows already.
-        const int column = std::max(1, std::abs(sn) < 0.2 ? right - left : kColumn);
+        const int column = std::max(1, turned.turn < 0.2 ? right - left : columnWidth);
         for (int c = left; c < right; c += column)
-            for (int r = 0; r < rows; ++r) {
-                const Span& sp = spans[r];
-                const int from = std::max(sp.xs, c), to = std::min(sp.xe, c + column);
+            for (int r = band; r < band + rows; ++r) {
+                const TurnedRows::Row& sp = turned.rows[static_cast<size_t>(r)];
+                const int from = std::max(sp.from, c), to = std::min(sp.to, c + column);
                 if (from >= to) continue;
-                const std::int64_t sx = sp.sx + dsx * (from - sp.xs), sy = sp.sy + dsy * (from - sp.xs);
-                std::uint32_t* row = out.argb + static_cast<ptrdiff_t>(band + r) * out.pitch;
-                if (store) turnedSpan<true>(src, alpha, row, from, to, sx, sy, dsx, dsy);
-                else turnedSpan<false>(src, alpha, row, from, to, sx, sy, dsx, dsy);
+                const std::int64_t sx = sp.sx + turned.stepX * (from - sp.from), sy = sp.sy + turned.stepY * (from - sp.from);
+                std::uint32_t* line = out.argb + static_cast<ptrdiff_t>(turned.top + r) * out.pitch;
+                if (store) storedSpan(gather, src, line, from, to, sx, sy, turned.stepX, turned.stepY, ahead);
+                else turnedSpan<false>(src, alpha, line, from, to, sx, sy, turned.stepX, turned.stepY, ahead);
             }
     }
+}
+
+void drawTurned(const PixelsIn& src, bool opaque, float cx, float cy, float width, float height, float degrees, std::uint8_t alpha,
+                const PixelsOut& out) {
+    drawTurned(src, turnRows(src.width, src.height, cx, cy, width, height, degrees, out), opaque, alpha, out);
 }
 
 }  // namespace engine

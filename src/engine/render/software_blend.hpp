@@ -6,6 +6,7 @@
 // they are given.
 // Pixels are ARGB, 8 bits a channel, straight (not premultiplied) alpha.
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,28 @@ void blendOpaque(const PixelsIn& src, int x, int y, std::uint8_t alpha, const Pi
 /// pixels whose centres lie inside it: a line of a tap's ripple. SDL's software geometry makes a
 /// surface and a blit for every triangle blended.
 void fillQuad(const float xs[4], const float ys[4], std::uint32_t argb, const PixelsOut& out);
+
+/// Where a turned picture lands inside a clip: for each row from `top` the columns [from, to) it
+/// covers, and the source position at `from` in 16.16 fixed point (inside the source at every
+/// column of the span), one column to the right moving (`stepX`, `stepY`) in the source.
+struct TurnedRows {
+    struct Row {
+        int from = 0, to = 0;
+        std::int64_t sx = 0, sy = 0;
+    };
+    int top = 0;
+    std::vector<Row> rows;
+    std::int64_t stepX = 0, stepY = 0;
+    std::int64_t downX = 0, downY = 0;  // one row down
+    double turn = 0;  // |sin| of the angle: how far the source's rows run across the screen's
+};
+
+/// The rows of a `srcWidth` x `srcHeight` picture turned as `drawTurned` turns it, clipped to `out`'s clip.
+TurnedRows turnRows(int srcWidth, int srcHeight, float cx, float cy, float width, float height, float degrees, const PixelsOut& out);
+
+/// `src` drawn into the rows `turnRows` found for it. Opaque at full alpha, every pixel of the
+/// rows' spans is written: what was under them need not be put back first.
+void drawTurned(const PixelsIn& src, const TurnedRows& rows, bool opaque, std::uint8_t alpha, const PixelsOut& out);
 
 /// `src` turned by `degrees` (clockwise on screen) about its centre, drawn `width` x `height` with
 /// its centre at (`cx`, `cy`), nearest pixel, blended over `out` (source over, `alpha` on top).
