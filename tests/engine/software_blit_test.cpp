@@ -59,7 +59,10 @@ TEST(SoftwareBlit, APictureOverPixelsMatchesSdlsBlendInsideTheClip) {
     pic.height = 21;
     std::mt19937 rng(3);
     for (int i = 0; i < pic.width * pic.height; ++i) {
-        const std::uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : rng() & 0xff;  // clear, opaque and between
+        // Clear, opaque and between; and rows opaque but for one pixel, further on row by row (runs copied whole).
+        const int x = i % pic.width, y = i / pic.width;
+        const bool run = y >= 8 && y < 16 && x != 5 + 6 * (y - 8);
+        const std::uint32_t alpha = run ? 255 : i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : rng() & 0xff;
         pic.argb.push_back(alpha << 24 | (rng() & 0xffffffU));
     }
     for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{128}}) {

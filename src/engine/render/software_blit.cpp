@@ -50,7 +50,17 @@ inline __m128i overPair(__m128i s, __m128i d, __m128i mod, bool scaled) {
     return div255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)), _mm_set1_epi16(128)));
 }
 
-/// n / 4 * 4 pixels of `s` over `d`; four wholly clear are skipped, four wholly opaque copied.
+/// Where the wholly opaque pixels from `i` (a multiple of four from it) end, up to `n`.
+inline int opaqueRunEnd(const std::uint32_t* s, int i, int n) {
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000U));
+    const auto solid = [&](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaBytes), alphaBytes)) == 0xffff; };
+    const auto at = [s](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j)); };
+    for (; i + 16 <= n && solid(_mm_and_si128(_mm_and_si128(at(i), at(i + 4)), _mm_and_si128(at(i + 8), at(i + 12)))); i += 16) {}
+    for (; i + 4 <= n && solid(at(i)); i += 4) {}
+    return i;
+}
+
+/// n / 4 * 4 pixels of `s` over `d`; four wholly clear are skipped, runs wholly opaque copied.
 int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t alpha, const std::uint32_t* rgb) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set1_epi16(alpha);
@@ -64,7 +74,14 @@ int drawOverWide(std::uint32_t* d, const std::uint32_t* s, int n, std::uint8_t a
         if (rgb) sp = _mm_or_si128(a, colour);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
         if (!scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBytes)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            if (rgb) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+                continue;
+            }
+            // The inside of a panel or a button: a copy, as fast as the memory.
+            const int end = opaqueRunEnd(s, i + 4, n);
+            std::memcpy(d + i, s + i, static_cast<size_t>(end - i) * 4);
+            i = end - 4;
             continue;
         }
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
