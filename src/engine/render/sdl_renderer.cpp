@@ -30,6 +30,8 @@ constexpr size_t kBudgetBytes = size_t{64} << 20;
 // spent more than the second figure waits another frame, so a frame either makes or draws.
 constexpr double kMakeBudgetMs = 1.0;
 constexpr double kDrawAfterMs = 0.5;
+// Making a layer apart, the pixels a frame draws of it, in screens (a whole-screen copy is one).
+constexpr double kLayerScreensAFrame = 1.5;
 // Copied into a texture this many pixels at a time (a few hundred microseconds).
 constexpr int kBandPixels = 1 << 18;
 // Textures let go, kept for reuse.
@@ -152,6 +154,7 @@ void SdlRenderer::noteAbove(const Rect& screen) {
 
 void SdlRenderer::beginFrame() {
     updateScale();
+    layerAsked_ = false;
     layerAlone_ = false;
     above_.clear();
     tracking_ = false;
@@ -198,7 +201,8 @@ bool SdlRenderer::coversOutput(const Rect& screen) const {
 }
 
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
-    if (color.a <= 0 || layerAlone_ || drawnBefore()) return;
+    // A translucent fill is a blend of every pixel: twice a copy.
+    if (color.a <= 0 || layerAlone_ || drawnBefore(screen, color.a < 1 ? 2 : 1)) return;
     if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
     beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));
@@ -215,12 +219,6 @@ void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     if (PixelsOut t; softTarget(t)) {
         fillOver(t, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)), static_cast<int>(std::lround(screen.w)),
                  static_cast<int>(std::lround(screen.h)), argbOf(c));
-        // A veil over the room: what lies on it is made on the next frame.
-        const Vec2 out = outputSize();
-        if (intoLayer_ && c.a < 255 && screen.w * screen.h >= out.x * out.y / 2) {
-            layerDone_ = layerCalls_;
-            layerPaused_ = true;
-        }
         return;
     }
     if (throughSdl()) return;
@@ -386,7 +384,7 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 }
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
-    if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore()) return;
+    if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore(turnedBounds(screen, rotation))) return;
     // An opaque picture over the whole output (a view's background) is the clear.
     if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
     // Turned, it may fill much of what is to be put back of the layer: that waits until its spans are known.
@@ -457,10 +455,24 @@ SDL_Surface* SdlRenderer::softwareSurface() const {
     return s;
 }
 
-bool SdlRenderer::drawnBefore() {
+bool SdlRenderer::drawnBefore(const Rect& screen, double weight) {
     if (!intoLayer_) return false;
     if (layerPaused_) return true;  // the rest of the layer on the next frame
-    return ++layerCalls_ <= layerDone_;
+    if (++layerCalls_ <= layerDone_) return true;
+    // Made apart, a layer takes as many frames as keep each within its share of pixels: a room, a
+    // veil over it (a blend of the whole screen, as dear as the room) and a panel on the veil each
+    // take a frame, and no frame draws a whole close-up.
+    const Vec2 out = outputSize();
+    const double w = std::clamp(std::min(screen.x + screen.w, out.x) - std::max(screen.x, 0.0F), 0.0F, out.x);
+    const double h = std::clamp(std::min(screen.y + screen.h, out.y) - std::max(screen.y, 0.0F), 0.0F, out.y);
+    const double cost = w * h * weight / (static_cast<double>(out.x) * out.y);
+    if (layerSpent_ > 0 && layerSpent_ + cost > kLayerScreensAFrame) {
+        layerDone_ = layerCalls_ - 1;
+        layerPaused_ = true;
+        return true;
+    }
+    layerSpent_ += cost;
+    return false;
 }
 
 bool SdlRenderer::throughSdl() {
@@ -590,7 +602,7 @@ SdlRenderer::Cached* SdlRenderer::textTexture(const Text& text, float canvasWidt
 }
 
 void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
-    if (text.color.a <= 0 || scale <= 0 || layerAlone_ || drawnBefore()) return;
+    if (text.color.a <= 0 || scale <= 0 || layerAlone_ || drawnBefore(screen)) return;
     beforeDrawing();
     const int px = static_cast<int>(std::lround(text.size * scale));
     Cached* block = textTexture(text, screen.w / scale, px);
@@ -615,9 +627,9 @@ void SdlRenderer::drawText(const Text& text, const Rect& screen, float scale) {
 }
 
 void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) {
-    if (layerAlone_ || drawnBefore()) return;
-    beforeDrawing();
     const float outer = radius + width / 2;
+    if (layerAlone_ || drawnBefore({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer})) return;
+    beforeDrawing();
     noteAbove({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer});
     // In software one pass over the ring's pixels, rather than four dozen quads through SDL.
     if (PixelsOut t; softTarget(t)) {
@@ -632,7 +644,7 @@ void SdlRenderer::drawRing(Vec2 centre, float radius, float width, Color color) 
 void SdlRenderer::drawLine(Vec2 a, Vec2 b, float width, Color color) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0 || layerAlone_ || drawnBefore()) return;
+    if (len <= 0 || layerAlone_ || drawnBefore({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(dx) + width, std::abs(dy) + width})) return;
     beforeDrawing();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_FPoint p[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
@@ -914,6 +926,7 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
     }
     layerUsed_ = now_;
     if (layerKept_ && layerKey_ == key) {
+        layerChanged_ = false;  // it held still: the next change is made apart again
         clearPending_ = false;  // the copy covers the whole output
         SDL_RenderFlush(renderer_);
         if (layerOnTarget_) {
@@ -922,7 +935,16 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
             putBack_.assign(aboveLast_.begin(), aboveLast_.end());
         } else {
             std::memcpy(target->pixels, softLayer_.data(), words * 4);
+            if (std::exchange(copyApart_, false) && mayMakeLayerAlone_) {
+                // Just made apart, it goes onto the target in a frame of its own too (a whole copy is
+                // a frame's share); the next one draws over it and shows it.
+                layerOnTarget_ = true;
+                aboveLast_.clear();
+                layerAlone_ = true;
+                return true;
+            }
         }
+        copyApart_ = false;
         tracking_ = true;
         return true;
     }
@@ -936,6 +958,7 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
         intoLayer_ = true;
         spoiled_ = false;
         layerCalls_ = 0;
+        layerSpent_ = 0;
         layerPaused_ = false;
         if (key != layerDoneKey_) layerDone_ = 0;
         // Its pixels are cleared unless what is drawn first covers them, or a part of it is there already.
@@ -976,6 +999,7 @@ void SdlRenderer::putBackLayer(const TurnedRows* covered) {
 }
 
 bool SdlRenderer::beginLayer(std::uint64_t key) {
+    layerAsked_ = true;
     if (SDL_Surface* target = softwareSurface()) return beginSoftLayer(key, target);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -988,6 +1012,7 @@ bool SdlRenderer::beginLayer(std::uint64_t key) {
     }
     layerUsed_ = now_;
     if (layer_ && layerKept_ && layerKey_ == key) {
+        layerChanged_ = false;
         clearPending_ = false;  // the copy covers the whole output
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
@@ -1025,6 +1050,7 @@ void SdlRenderer::endLayer() {
         if (!layerPaused_ || spoiled_) layerDone_ = 0;
         layerPaused_ = false;
         if (spoiled_) notAloneKey_ = layerKey_;  // drawn the usual way next time
+        copyApart_ = layerKept_;
         layerOnTarget_ = false;
         layerAlone_ = true;
         return;
@@ -1063,6 +1089,7 @@ void SdlRenderer::advance(float seconds) {
 
 void SdlRenderer::endFrame() {
     mayMakeLayerAlone_ = false;
+    if (!layerAsked_) layerChanged_ = false;  // a frame without a layer: the next one is no change on a change
     shown_ = !layerAlone_;
     if (layerAlone_) {
         aboveLast_.clear();

@@ -196,7 +196,8 @@ private:
     SDL_Texture* layer_ = nullptr;
     std::uint64_t layerKey_ = 0;
     bool layerKept_ = false;
-    bool layerChanged_ = false;  // its key changed on the last frame
+    bool layerChanged_ = false;  // its key changed on the last frame drawn
+    bool layerAsked_ = false;    // this frame has a layer
     bool inLayer_ = false;
     std::vector<std::uint32_t> softLayer_;  // the kept layer's pixels, drawing in software
     int softLayerW_ = 0;
@@ -218,12 +219,16 @@ private:
     bool layerAlone_ = false;         // the layer is made: the rest of this frame is not drawn
     bool shown_ = true;
     std::uint64_t notAloneKey_ = 0;   // a layer that cannot be made apart
-    // A layer with a veil in it is made over two frames: up to the veil, then what lies on it.
-    bool drawnBefore();               // true for a draw made into the layer on an earlier frame, or left to the next
+    // A large layer is made over several frames, each drawing a share of the pixels of it.
+    // True for a draw into the layer made on an earlier frame, or left to the next (`screen`, at
+    // `weight` a pixel, would take the frame past its share).
+    bool drawnBefore(const Rect& screen, double weight = 1);
     int layerCalls_ = 0;              // draws into the layer so far this frame
+    double layerSpent_ = 0;           // screens of pixels drawn into it this frame
     int layerDone_ = 0;               // draws of it made on earlier frames
     std::uint64_t layerDoneKey_ = 0;  // the layer they belong to
     bool layerPaused_ = false;        // the rest of the layer waits for the next frame
+    bool copyApart_ = false;          // made: put on the target in a frame of its own, before the one that shows it
     double layerUsed_ = 0;
     // Loading ahead.
     std::unique_ptr<PictureLoader> loader_;
