@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
         try {
             step(2);
             find("howto").setActive(false);
+            settle();  // each first showing from a view that holds still
             engine::SceneObject& views = find("Views");
             // A view: one room of the closet, or a close-up, lock or panel over the first room.
             std::vector<std::pair<engine::SceneObject*, engine::SceneObject*>> cases;  // room, on top
