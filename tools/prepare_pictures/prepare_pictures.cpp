@@ -32,18 +32,61 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
+using Widths = std::map<std::string, std::set<int>>;
+using Groups = std::vector<std::vector<std::string>>;
+
+bool isSvg(const nlohmann::json& j) {
+    return j.is_string() && j.get_ref<const std::string&>().size() > 4 && j.get_ref<const std::string&>().ends_with(".svg");
+}
+
+/// The pictures a behaviour names, each list of them a group: pictures listed together stand in
+/// for one another on the same objects (a dial's faces), so they are drawn at the same widths.
+void collectGroups(const nlohmann::json& j, Groups& groups) {
+    if (isSvg(j)) {
+        groups.push_back({j.get<std::string>()});
+    } else if (j.is_array()) {
+        std::vector<std::string> listed;
+        for (const auto& v : j)
+            if (isSvg(v)) listed.push_back(v.get<std::string>());
+            else collectGroups(v, groups);
+        if (!listed.empty()) groups.push_back(std::move(listed));
+    } else if (j.is_object()) {
+        for (const auto& [_, value] : j.items()) collectGroups(value, groups);
+    }
+}
+
 /// Every picture path named inside an object (not its children), with the object's drawn width.
-void collectWidths(const nlohmann::json& j, int width, std::map<std::string, std::set<int>>& widths) {
+/// A behaviour's pictures take that width only on an object that draws a picture itself (another
+/// language's logo); on one that draws nothing (a scene's controller, a pixel square) they are
+/// drawn by other objects, and go into `groups`.
+void collectWidths(const nlohmann::json& j, int width, Widths& widths, Groups& groups) {
     if (j.is_object()) {
         int w = width;
         if (auto r = j.find("rect"); r != j.end() && r->is_array() && r->size() == 4 && (*r)[2].is_number())
             w = static_cast<int>(std::lround((*r)[2].get<double>()));
-        for (const auto& [key, value] : j.items()) collectWidths(value, key == "children" ? 0 : w, widths);
+        const bool draws = j.contains("image");
+        for (const auto& [key, value] : j.items()) {
+            if (key == "behaviours") {
+                collectGroups(value, groups);
+                if (!draws) continue;
+            }
+            collectWidths(value, key == "children" ? 0 : w, widths, groups);
+        }
     } else if (j.is_array()) {
-        for (const auto& v : j) collectWidths(v, width, widths);
-    } else if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if (s.size() > 4 && s.ends_with(".svg") && width > 0) widths[s].insert(width);
+        for (const auto& v : j) collectWidths(v, width, widths, groups);
+    } else if (isSvg(j) && width > 0) {
+        widths[j.get<std::string>()].insert(width);
+    }
+}
+
+/// Each picture of a group at every width any of them is drawn at.
+void shareWidths(const Groups& groups, Widths& widths) {
+    for (const auto& group : groups) {
+        std::set<int> all;
+        for (const auto& name : group)
+            if (auto it = widths.find(name); it != widths.end()) all.insert(it->second.begin(), it->second.end());
+        if (all.empty()) continue;
+        for (const auto& name : group) widths[name].insert(all.begin(), all.end());
     }
 }
 
@@ -68,17 +111,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path data = argv[1];
-    std::map<std::string, std::set<int>> widths;
+    Widths widths;
+    Groups groups;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(data / "scenes", ec)) {
         if (e.path().extension() != ".json") continue;
         try {
-            collectWidths(nlohmann::json::parse(readAll(e.path())), 0, widths);
+            collectWidths(nlohmann::json::parse(readAll(e.path())), 0, widths, groups);
         } catch (const std::exception& ex) {
             std::cerr << "prepare_pictures: " << e.path().string() << ": " << ex.what() << "\n";
             return 1;
         }
     }
+    shareWidths(groups, widths);
     const auto old = engine::parsePreparedIndex(readAll(engine::preparedIndexPath(data)));
     // One job per picture and width; a picture no scene names is prepared at its own size.
     struct Job {
