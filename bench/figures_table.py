@@ -6,15 +6,20 @@ Usage: figures_table.py DOC ALL_CORES_OUTPUT TWO_CORES_OUTPUT COMMIT"""
 import re
 import sys
 
+REFERENCE = "(for reference, no goal)"
+
 
 def figures(path):
     """label -> (figure, goal, verdict), in the order printed; and the run's load line."""
     out, lines = {}, open(path, encoding="utf-8").read().splitlines()
     load = next((line[len("== on "):] for line in lines if line.startswith("== on ")), "")
     for line in lines:
+        label, _, rest = line.partition(": ")
+        if not line.startswith(" ") and rest.endswith(REFERENCE):
+            out[label] = (rest[: -len(REFERENCE)].rstrip(), "—", "")
+            continue
         if line.startswith(" ") or "goal" not in line or not re.search(r"(: |NOT )met\)?\s*$", line):
             continue
-        label, _, rest = line.partition(": ")
         goal = re.search(r"goal ([^:)]*)", rest).group(1).strip()
         verdict = "NOT met" if "NOT met" in rest else "met"
         figure = re.sub(r"\s*\(?,?\s*goal [^)]*\)?\s*$", "", rest).rstrip(" ,")
@@ -29,7 +34,7 @@ def main(doc, free, pinned, commit):
     for label in list(a) + [label for label in b if label not in a]:
         free_, pin = a.get(label), b.get(label)
         goal = (free_ or pin)[1]
-        cell = lambda f: f"{f[0]} (**{f[2]}**)" if f else "—"
+        cell = lambda f: (f"{f[0]} (**{f[2]}**)" if f[2] else f[0]) if f else "—"
         rows.append(f"| {label} | {goal} | {cell(free_)} | {cell(pin)} |")
     table = "\n".join([f"Written by `bench/update_docs.sh` at commit {commit}: all cores ({load_a}); pinned ({load_b}).", "", *rows])
     text = open(doc, encoding="utf-8").read()

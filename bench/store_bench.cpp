@@ -106,8 +106,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-/// Median ratio of a flag write to a bare write of `bareBytes`, over pairs run back to back.
-void pairedRatio(const char* what, size_t snapshotBytes, size_t bareBytes, int pairs) {
+/// Median ratio of a flag write to a bare write of `bareBytes`, over pairs run back to back;
+/// printed against the goal unless `reference` (a figure to read beside the others).
+void pairedRatio(const char* what, size_t snapshotBytes, size_t bareBytes, int pairs, bool reference = false) {
     const TempDir storeDir, bareDir;
     const std::string seed = seedFile(snapshotBytes);
     const std::string bare(bareBytes, 'x');
@@ -132,8 +133,10 @@ void pairedRatio(const char* what, size_t snapshotBytes, size_t bareBytes, int p
         ratios.push_back(s / b);
     }
     const double r = median(ratios);
-    std::printf("%s (save file %zu B, bare file %zu B): %.2f  (medians %.0f us / %.0f us, %d pairs)   (goal <= %.1f: %s)\n", what,
-                seed.size(), bareBytes, r, median(store), median(plain), pairs, kGoal, r <= kGoal ? "met" : "NOT met");
+    std::printf("%s (save file %zu B, bare file %zu B): %.2f  (medians %.0f us / %.0f us, %d pairs)   ", what, seed.size(), bareBytes, r,
+                median(store), median(plain), pairs);
+    if (reference) std::printf("(for reference, no goal)\n");
+    else std::printf("(goal <= %.1f: %s)\n", kGoal, r <= kGoal ? "met" : "NOT met");
 }
 
 void BM_FlagWrite(benchmark::State& state) {
@@ -171,8 +174,9 @@ int main(int argc, char** argv) {
     pairedRatio("flag write / bare durable write", 0, 64, pairs);
     // With a 100 KB snapshot, against the recipe writing as many bytes: what the store adds to the bytes.
     pairedRatio("flag write with a 100 KB snapshot / bare durable write", 100 * 1024, 100 * 1024, pairs);
-    // And against the tiny file: all the store costs, the bigger file included.
-    pairedRatio("flag write with a 100 KB snapshot / bare durable write", 100 * 1024, 64, pairs);
+    // And against the tiny file: all the store costs, the bigger file included. Writing 100 KB
+    // costs more than 64 bytes whoever writes them, so the goal is the one above.
+    pairedRatio("flag write with a 100 KB snapshot / bare durable write", 100 * 1024, 64, pairs, true);
     std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
