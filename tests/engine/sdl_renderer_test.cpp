@@ -210,8 +210,10 @@ TEST_F(SdlRendererTest, LoadingAheadAPictureGrowingInAClipDoesNotHoldFramesBack)
     for (int w = 202; w <= 260; w += 2) {
         needs.pictures[0] = {"art/sq.svg", w, w};
         EXPECT_TRUE(r.prepare(needs)) << "waited at " << w;
+        EXPECT_TRUE(r.drewStandIns()) << "at " << w << " it is drawn from the copy at 200: the engine must draw again";
     }
     ASSERT_TRUE(readyWithin(r, needs, waited));  // held still: made at 260
+    EXPECT_FALSE(r.drewStandIns());
     EXPECT_EQ(r.cachedBytes(), size_t{200} * 200 * 4 + size_t{260} * 260 * 4);
 }
 

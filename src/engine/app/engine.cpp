@@ -268,6 +268,7 @@ void Engine::drawIfChanged() {
         return;
     }
     ++framesDrawn_;
+    if (renderer_.drewStandIns()) redraw_ = true;  // until each picture is shown its own size
 }
 
 bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -78,6 +78,10 @@ public:
         (void)needs;
         return true;
     }
+    /// True when the frame just drawn showed a picture from a copy made at another size (one
+    /// growing or shrinking in a clip): the engine draws again though nothing moves, so that once
+    /// it holds still it is shown made its own size.
+    [[nodiscard]] virtual bool drewStandIns() const { return false; }
     /// False when the frame just ended was not shown: the renderer made only part of it (its kept
     /// bottom) and the last frame stays on screen; the engine draws the frame again next time.
     [[nodiscard]] virtual bool frameShown() const { return true; }

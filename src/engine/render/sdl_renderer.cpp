@@ -834,6 +834,7 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
         uploads_.pop_front();
     }
     ++frameNo_;
+    standIns_ = false;
     bool ready = true;
     std::set<std::tuple<std::string, int, int>> shown;
     std::set<std::string> shownNames;
@@ -850,7 +851,10 @@ bool SdlRenderer::prepare(const FrameNeeds& needs) {
         shownNames.insert(p.name);
         if (exact) continue;
         const bool waiting = std::any_of(uploads_.begin(), uploads_.end(), [&p](const Upload& u) { return u.made.job.name == p.name; });
-        if (changing && c) continue;
+        if (changing && c) {
+            standIns_ = true;
+            continue;
+        }
         if (!waiting && !(changing && loader_->asking(p.name))) loader_->ask({p.name, p.width, p.height, scale_});
         ready = false;
     }

@@ -83,6 +83,7 @@ public:
     [[nodiscard]] bool loadsAhead() const override { return loader_ != nullptr; }
     bool prepare(const FrameNeeds& needs) override;
     [[nodiscard]] bool frameShown() const override { return shown_; }
+    [[nodiscard]] bool drewStandIns() const override { return standIns_; }
     /// Nothing is being made ahead, nor waits to become a texture.
     [[nodiscard]] bool settled() const { return !loader_ || (loader_->idle() && uploads_.empty()); }
 
@@ -239,6 +240,7 @@ private:
     std::set<std::string> failed_;     // cannot be made: drawn as the placeholder
     std::set<std::tuple<std::string, int, int>> lastNeeds_;  // the sizes the last prepared frame showed
     std::set<std::string> lastNames_;
+    bool standIns_ = false;  // the last prepared frame shows one of them from a copy of another size
     long frameNo_ = 0;
     long lastShown_ = -1;  // the last frame prepare() let draw
 };
