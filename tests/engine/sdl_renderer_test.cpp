@@ -275,6 +275,23 @@ TEST_F(SdlRendererTest, WhatAFrameLeavesUncoveredIsBlackNotTheLastFrame) {
         frame(c.draw);
         EXPECT_EQ(px[0], 0xff000000U) << c.what;
     }
+    // A canvas fitted to a window a fraction of a pixel off its shape: what its opaque background
+    // leaves of the edges is cleared, and the rest is the background, not the clear.
+    const size_t stride = static_cast<size_t>(surface->pitch / 4);
+    for (const Case& c : {Case{"an opaque fill", [&] { r.fillRect({0.4F, 0.4F, 1079.2F, 1919.2F}, {1, 0, 0, 1}, 0); }},
+                          Case{"an opaque picture", [&] { r.drawPicture("art/sq.svg", {0.4F, 0.4F, 1079.2F, 1919.2F}, {1, 1, 1, 1}, 0); }},
+                          Case{"an opaque picture, clipped", [&] {
+                               r.setClip({0, 0.4F, 1080, 1919.2F});
+                               r.drawPicture("art/sq.svg", {-10, -10, 1100, 1940}, {1, 1, 1, 1}, 0);
+                           }}}) {
+        frame([&] { r.fillRect({0, 0, 1080, 1920}, {1, 1, 1, 1}, 0); });
+        frame(c.draw);
+        const std::uint32_t inside = px[960 * stride + 540];
+        EXPECT_NE(inside, 0xffffffffU) << c.what << ": drawn";
+        EXPECT_NE(inside, 0xff000000U) << c.what << ": drawn over the clear";
+        for (const size_t at : {size_t{0}, size_t{1079}, 1919 * stride, 1919 * stride + 1079})
+            EXPECT_NE(px[at], 0xffffffffU) << c.what << ": the last frame shows at " << at % stride << ", " << at / stride;
+    }
 }
 
 // Over a kept layer only what the last frame drew over it is put back: a picture moving over it,

@@ -163,23 +163,62 @@ void SdlRenderer::beginFrame() {
     // Cleared before the first thing drawn, unless that covers the whole output (the kept layer, a
     // full opaque fill): in software a full clear is as dear as a full copy.
     clearPending_ = true;
+    clearAround_.reset();
+}
+
+void SdlRenderer::coverWith(const Rect& screen) {
+    if (!clearPending_) return;
+    if (coversOutput(screen)) {
+        clearPending_ = false;  // this draw is the clear
+        return;
+    }
+    // What it is sure to cover, in whole pixels: inside its rectangle and the clip by a pixel, as
+    // rounding may draw a pixel either way. A canvas fitted to a window a fraction of a pixel off
+    // its shape leaves bars a pixel or two wide, and only those need clearing.
+    const Vec2 out = outputSize();
+    float x0 = std::max(screen.x, 0.0F), y0 = std::max(screen.y, 0.0F);
+    float x1 = std::min(screen.x + screen.w, out.x), y1 = std::min(screen.y + screen.h, out.y);
+    if (clipped_) {
+        x0 = std::max(x0, static_cast<float>(clip_[0]));
+        y0 = std::max(y0, static_cast<float>(clip_[1]));
+        x1 = std::min(x1, static_cast<float>(clip_[0] + clip_[2]));
+        y1 = std::min(y1, static_cast<float>(clip_[1] + clip_[3]));
+    }
+    const int l = static_cast<int>(std::ceil(x0)) + 1, t = static_cast<int>(std::ceil(y0)) + 1;
+    const int r = static_cast<int>(std::floor(x1)) - 1, b = static_cast<int>(std::floor(y1)) - 1;
+    if (r > l && b > t) clearAround_ = Box{l, t, r - l, b - t};
 }
 
 void SdlRenderer::beforeDrawing(const TurnedRows* covered) {
     if (!putBack_.empty()) putBackLayer(covered);
     if (!clearPending_) return;
     clearPending_ = false;
+    const std::optional<Box> spared = std::exchange(clearAround_, std::nullopt);
     if (intoLayer_) {
         std::fill(softLayer_.begin(), softLayer_.end(), 0xff000000U);
         return;
     }
-    noteAbove({0, 0, outputSize().x, outputSize().y});
+    const Vec2 out = outputSize();
+    const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+    // The whole target, whatever the clip, but for what the next draw covers.
+    std::vector<SDL_Rect> parts{{0, 0, w, h}};
+    if (spared) {
+        const Box& k = *spared;
+        parts = {{0, 0, w, k.y}, {0, k.y + k.h, w, h - k.y - k.h}, {0, k.y, k.x, k.h}, {k.x + k.w, k.y, w - k.x - k.w, k.h}};
+    }
     SDL_Rect clip{};
     const bool wasClipped = clipped_;
     if (wasClipped) SDL_RenderGetClipRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& p : parts) {
+        if (p.w <= 0 || p.h <= 0) continue;
+        noteAbove({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)});
+        if (spared) SDL_RenderFillRect(renderer_, &p);
+        else SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // as every other draw expects it
     if (wasClipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -203,7 +242,7 @@ bool SdlRenderer::coversOutput(const Rect& screen) const {
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     // A translucent fill is a blend of every pixel: twice a copy.
     if (color.a <= 0 || layerAlone_ || drawnBefore(screen, color.a < 1 ? 2 : 1)) return;
-    if (rotation == 0 && color.a >= 1 && coversOutput(screen)) clearPending_ = false;  // this fill is the clear
+    if (rotation == 0 && color.a >= 1) coverWith(screen);
     beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));
     if (rotation != 0) {
@@ -385,8 +424,8 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore(turnedBounds(screen, rotation))) return;
-    // An opaque picture over the whole output (a view's background) is the clear.
-    if (rotation == 0 && tint.a >= 1 && coversOutput(screen) && pictureIsOpaque(name)) clearPending_ = false;
+    // An opaque picture (a view's background) is the clear of what it covers.
+    if (rotation == 0 && tint.a >= 1 && clearPending_ && pictureIsOpaque(name)) coverWith(screen);
     // Turned, it may fill much of what is to be put back of the layer: that waits until its spans are known.
     if (rotation == 0) beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));

@@ -123,6 +123,8 @@ private:
     // put back (but where `covered`, an opaque turned picture, is about to go), or the clear if
     // nothing has covered the whole output.
     void beforeDrawing(const TurnedRows* covered = nullptr);
+    /// An opaque draw at `screen` is next: the frame's clear is left what it does not cover.
+    void coverWith(const Rect& screen);
     void putBackLayer(const TurnedRows* covered);
     [[nodiscard]] bool coversOutput(const Rect& screen) const;
     struct Upload {
@@ -210,6 +212,7 @@ private:
     };
     std::vector<Box> above_, aboveLast_;
     std::vector<Box> putBack_;    // this frame: the parts of the layer still to put back on the target
+    std::optional<Box> clearAround_;  // what the draw the clear waits for covers: the clear leaves it
     bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
     bool layerOnTarget_ = false;  // the last frame left the layer on the target but for aboveLast_
     // Loading ahead, a new kept layer is made in a frame of its own, straight into its kept pixels,
