@@ -166,6 +166,11 @@ void SdlRenderer::beginFrame() {
     clearAround_.reset();
 }
 
+bool SdlRenderer::nearlyCoversOutput(const Rect& screen) const {
+    const Vec2 out = outputSize();
+    return screen.x <= 2 && screen.y <= 2 && screen.x + screen.w >= out.x - 2 && screen.y + screen.h >= out.y - 2;
+}
+
 void SdlRenderer::coverWith(const Rect& screen) {
     if (!clearPending_) return;
     if (coversOutput(screen)) {
@@ -242,7 +247,7 @@ bool SdlRenderer::coversOutput(const Rect& screen) const {
 void SdlRenderer::fillRect(const Rect& screen, Color color, float rotation) {
     // A translucent fill is a blend of every pixel: twice a copy.
     if (color.a <= 0 || layerAlone_ || drawnBefore(screen, color.a < 1 ? 2 : 1)) return;
-    if (rotation == 0 && color.a >= 1) coverWith(screen);
+    if (rotation == 0 && color.a >= 1 && nearlyCoversOutput(screen)) coverWith(screen);
     beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));
     if (rotation != 0) {
@@ -425,7 +430,7 @@ bool SdlRenderer::pictureIsOpaque(const std::string& name) {
 void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color tint, float rotation) {
     if (tint.a <= 0 || screen.w < 1 || screen.h < 1 || layerAlone_ || drawnBefore(turnedBounds(screen, rotation))) return;
     // An opaque picture (a view's background) is the clear of what it covers.
-    if (rotation == 0 && tint.a >= 1 && clearPending_ && pictureIsOpaque(name)) coverWith(screen);
+    if (rotation == 0 && tint.a >= 1 && clearPending_ && nearlyCoversOutput(screen) && pictureIsOpaque(name)) coverWith(screen);
     // Turned, it may fill much of what is to be put back of the layer: that waits until its spans are known.
     if (rotation == 0) beforeDrawing();
     noteAbove(turnedBounds(screen, rotation));

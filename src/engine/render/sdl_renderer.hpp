@@ -125,6 +125,8 @@ private:
     void beforeDrawing(const TurnedRows* covered = nullptr);
     /// An opaque draw at `screen` is next: the frame's clear is left what it does not cover.
     void coverWith(const Rect& screen);
+    /// Within two pixels of every edge of the output (a canvas fitted to a window).
+    [[nodiscard]] bool nearlyCoversOutput(const Rect& screen) const;
     void putBackLayer(const TurnedRows* covered);
     [[nodiscard]] bool coversOutput(const Rect& screen) const;
     struct Upload {
