@@ -152,11 +152,21 @@ void SdlRenderer::noteAbove(const Rect& screen) {
     above_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
+void SdlRenderer::noteTurned(const TurnedRows& rows) {
+    if (!tracking_) return;
+    // Exactly its spans: our turn writes nothing outside them.
+    Spans& spans = turnedAbove_.emplace_back();
+    spans.top = rows.top;
+    spans.rows.reserve(rows.rows.size());
+    for (const auto& r : rows.rows) spans.rows.push_back({r.from, r.to});
+}
+
 void SdlRenderer::beginFrame() {
     updateScale();
     layerAsked_ = false;
     layerAlone_ = false;
     above_.clear();
+    turnedAbove_.clear();
     tracking_ = false;
     clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -195,7 +205,7 @@ void SdlRenderer::coverWith(const Rect& screen) {
 }
 
 void SdlRenderer::beforeDrawing(const TurnedRows* covered) {
-    if (!putBack_.empty()) putBackLayer(covered);
+    if (!putBack_.empty() || !putBackTurned_.empty()) putBackLayer(covered);
     if (!clearPending_) return;
     clearPending_ = false;
     const std::optional<Box> spared = std::exchange(clearAround_, std::nullopt);
@@ -433,7 +443,6 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
     if (rotation == 0 && tint.a >= 1 && clearPending_ && nearlyCoversOutput(screen) && pictureIsOpaque(name)) coverWith(screen);
     // Turned, it may fill much of what is to be put back of the layer: that waits until its spans are known.
     if (rotation == 0) beforeDrawing();
-    noteAbove(turnedBounds(screen, rotation));
     const int w = static_cast<int>(std::lround(screen.w));
     Cached* pic = nullptr;
     if (loader_) {
@@ -450,6 +459,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         fillRect(screen, {1, 0, 1, 1}, rotation);  // loud placeholder for a picture that failed
         return;
     }
+    const bool turnedHere = rotation != 0;
     const SDL_Color c = sdlColour(tint);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     const bool ownSize = std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1;
@@ -463,12 +473,17 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         if (rotation != 0) {
             const TurnedRows rows = turnRows(px.width, px.height, centre.x, centre.y, screen.w, screen.h, rotation, t);
             beforeDrawing(pic->opaque && c.a == 255 ? &rows : nullptr);  // every pixel of its spans is written
+            noteTurned(rows);
             engine::drawTurned(in, rows, pic->opaque, c.a, t);
-        } else if (pic->opaque && c.a < 255) blendOpaque(in, x, y, c.a, t);
+            return;
+        }
+        noteAbove(screen);
+        if (pic->opaque && c.a < 255) blendOpaque(in, x, y, c.a, t);
         else drawOver(t, x, y, px, pic->opaque, c.a);
         return;
     }
     beforeDrawing();
+    noteAbove(turnedHere ? turnedBounds(screen, rotation) : screen);
     if (throughSdl()) return;
     if (!pic->texture && pic->pixels) {
         // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
@@ -981,6 +996,7 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
             // The target still holds the layer but where the last frame drew over it: only that is
             // put back, before the first thing drawn (which may cover some of it).
             putBack_.assign(aboveLast_.begin(), aboveLast_.end());
+            putBackTurned_.swap(turnedAboveLast_);
         } else {
             std::memcpy(target->pixels, softLayer_.data(), words * 4);
             if (std::exchange(copyApart_, false) && mayMakeLayerAlone_) {
@@ -988,6 +1004,7 @@ bool SdlRenderer::beginSoftLayer(std::uint64_t key, SDL_Surface* target) {
                 // a frame's share); the next one draws over it and shows it.
                 layerOnTarget_ = true;
                 aboveLast_.clear();
+                turnedAboveLast_.clear();
                 layerAlone_ = true;
                 return true;
             }
@@ -1020,6 +1037,7 @@ void SdlRenderer::putBackLayer(const TurnedRows* covered) {
     const int pitch = target ? target->pitch / 4 : 0;
     if (!target || softLayer_.size() != static_cast<size_t>(target->h) * static_cast<size_t>(pitch)) {
         putBack_.clear();
+        putBackTurned_.clear();
         return;
     }
     auto* to = static_cast<std::uint32_t*>(target->pixels);
@@ -1029,21 +1047,29 @@ void SdlRenderer::putBackLayer(const TurnedRows* covered) {
                         static_cast<size_t>(x1 - x0) * 4);
     };
     const int coveredRows = covered ? static_cast<int>(covered->rows.size()) : 0;
+    const auto restore = [&](int y, int x0, int x1) {
+        const int i = covered ? y - covered->top : -1;
+        if (i < 0 || i >= coveredRows || covered->rows[static_cast<size_t>(i)].from >= covered->rows[static_cast<size_t>(i)].to) {
+            copy(y, x0, x1);
+            return;
+        }
+        // Around the span the turned picture is about to fill.
+        const TurnedRows::Row& span = covered->rows[static_cast<size_t>(i)];
+        copy(y, x0, std::min(x1, span.from));
+        copy(y, std::max(x0, span.to), x1);
+    };
     for (const Box& r : putBack_) {
         const int x0 = std::max(0, r.x), x1 = std::min(target->w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(target->h, r.y + r.h);
-        for (int y = y0; x0 < x1 && y < y1; ++y) {
-            const int i = covered ? y - covered->top : -1;
-            if (i < 0 || i >= coveredRows || covered->rows[static_cast<size_t>(i)].from >= covered->rows[static_cast<size_t>(i)].to) {
-                copy(y, x0, x1);
-                continue;
-            }
-            // Around the span the turned picture is about to fill.
-            const TurnedRows::Row& span = covered->rows[static_cast<size_t>(i)];
-            copy(y, x0, std::min(x1, span.from));
-            copy(y, std::max(x0, span.to), x1);
-        }
+        for (int y = y0; x0 < x1 && y < y1; ++y) restore(y, x0, x1);
     }
+    // A turned picture's spans: a turn by a few degrees leaves only slivers of them uncovered.
+    for (const Spans& spans : putBackTurned_)
+        for (size_t i = 0; i < spans.rows.size(); ++i) {
+            const int y = spans.top + static_cast<int>(i);
+            if (y >= 0 && y < target->h) restore(y, std::max(0, spans.rows[i].first), std::min(target->w, spans.rows[i].second));
+        }
     putBack_.clear();
+    putBackTurned_.clear();
 }
 
 bool SdlRenderer::beginLayer(std::uint64_t key) {
@@ -1141,12 +1167,14 @@ void SdlRenderer::endFrame() {
     shown_ = !layerAlone_;
     if (layerAlone_) {
         aboveLast_.clear();
+        turnedAboveLast_.clear();
         return;  // not presented: the last frame stays on screen
     }
     beforeDrawing();
     // Many small draws over the layer: one whole copy is cheaper than many small ones.
-    layerOnTarget_ = tracking_ && above_.size() <= 64;
+    layerOnTarget_ = tracking_ && above_.size() + turnedAbove_.size() <= 64;
     aboveLast_.swap(above_);
+    turnedAboveLast_.swap(turnedAbove_);
     SDL_RenderPresent(renderer_);
     // A mark the start-up is measured by (bench/window_bench.sh).
     if (presented_++ == 0) Log::info("First frame presented");

@@ -209,10 +209,16 @@ private:
     bool softLayerDrawing_ = false;
     // What is drawn over the kept layer, so that putting it back copies only those parts.
     void noteAbove(const Rect& screen);
+    void noteTurned(const TurnedRows& rows);  // a turned picture drawn over the layer, by its spans
     struct Box {
         int x, y, w, h;
     };
     std::vector<Box> above_, aboveLast_;
+    struct Spans {
+        int top = 0;
+        std::vector<std::pair<int, int>> rows;  // [from, to) of each row from `top`
+    };
+    std::vector<Spans> turnedAbove_, turnedAboveLast_, putBackTurned_;  // as above_, aboveLast_, putBack_
     std::vector<Box> putBack_;    // this frame: the parts of the layer still to put back on the target
     std::optional<Box> clearAround_;  // what the draw the clear waits for covers: the clear leaves it
     bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
