@@ -12,8 +12,9 @@
 //  - the opening as a new player sees it: the fade of its second picture and
 //    the turn of its third, every frame; and a tap on the closet's arrow with
 //    the frames that follow it.
-// First showings, the tap and the opening are each measured three times and
-// their median kept (a virtual machine's host now and then stretches a frame).
+// First showings, the tap and the opening are each measured five times and
+// their median kept (a virtual machine's host now and then stretches a frame,
+// or a whole run).
 // Each beside the goal. Exits 1 when a view cannot be shown or a picture
 // fails: a figure of a view that did not draw would measure nothing.
 // Usage: view_frame_bench [DATA_DIR] [FRAMES] [VIEW]   (VIEW: only that one; "opening": only the opening)
@@ -43,8 +44,9 @@ namespace {
 
 constexpr double kGoalMs = 4.0;
 // Each first showing, tap and opening is measured this many times and its median kept: a frame
-// of a virtual machine is now and then stretched by its host, which a single run would report.
-constexpr int kRepeats = 3;
+// of a virtual machine is now and then stretched by its host, which a single run would report,
+// and now and then a whole run is (every frame of it half again as dear), so more than three.
+constexpr int kRepeats = 5;
 
 template <class T, class Less>
 T medianOf(std::vector<T> runs, Less less) {
