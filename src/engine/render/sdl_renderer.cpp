@@ -1058,16 +1058,24 @@ void SdlRenderer::putBackLayer(const TurnedRows* covered) {
         copy(y, x0, std::min(x1, span.from));
         copy(y, std::max(x0, span.to), x1);
     };
-    for (const Box& r : putBack_) {
-        const int x0 = std::max(0, r.x), x1 = std::min(target->w, r.x + r.w), y0 = std::max(0, r.y), y1 = std::min(target->h, r.y + r.h);
-        for (int y = y0; x0 < x1 && y < y1; ++y) restore(y, x0, x1);
-    }
-    // A turned picture's spans: a turn by a few degrees leaves only slivers of them uncovered.
+    // Row by row, from the leftmost to the rightmost pixel the last frame drew over the layer there:
+    // one copy a row however many things overlap in it (what lies between them is the layer already).
+    rowFrom_.assign(static_cast<size_t>(target->h), target->w);
+    rowTo_.assign(static_cast<size_t>(target->h), 0);
+    const auto widen = [&](int y, int x0, int x1) {
+        x0 = std::max(0, x0);
+        x1 = std::min(target->w, x1);
+        if (y < 0 || y >= target->h || x0 >= x1) return;
+        rowFrom_[static_cast<size_t>(y)] = std::min(rowFrom_[static_cast<size_t>(y)], x0);
+        rowTo_[static_cast<size_t>(y)] = std::max(rowTo_[static_cast<size_t>(y)], x1);
+    };
+    for (const Box& r : putBack_)
+        for (int y = r.y; y < r.y + r.h; ++y) widen(y, r.x, r.x + r.w);
+    // A turned picture by its spans: turned a few degrees further, only slivers of them are uncovered.
     for (const Spans& spans : putBackTurned_)
-        for (size_t i = 0; i < spans.rows.size(); ++i) {
-            const int y = spans.top + static_cast<int>(i);
-            if (y >= 0 && y < target->h) restore(y, std::max(0, spans.rows[i].first), std::min(target->w, spans.rows[i].second));
-        }
+        for (size_t i = 0; i < spans.rows.size(); ++i) widen(spans.top + static_cast<int>(i), spans.rows[i].first, spans.rows[i].second);
+    for (int y = 0; y < target->h; ++y)
+        if (rowFrom_[static_cast<size_t>(y)] < rowTo_[static_cast<size_t>(y)]) restore(y, rowFrom_[static_cast<size_t>(y)], rowTo_[static_cast<size_t>(y)]);
     putBack_.clear();
     putBackTurned_.clear();
 }
@@ -1171,8 +1179,8 @@ void SdlRenderer::endFrame() {
         return;  // not presented: the last frame stays on screen
     }
     beforeDrawing();
-    // Many small draws over the layer: one whole copy is cheaper than many small ones.
-    layerOnTarget_ = tracking_ && above_.size() + turnedAbove_.size() <= 64;
+    // Put back row by row, however many draws there were: never dearer than a whole copy.
+    layerOnTarget_ = tracking_;
     aboveLast_.swap(above_);
     turnedAboveLast_.swap(turnedAbove_);
     SDL_RenderPresent(renderer_);

@@ -219,6 +219,7 @@ private:
         std::vector<std::pair<int, int>> rows;  // [from, to) of each row from `top`
     };
     std::vector<Spans> turnedAbove_, turnedAboveLast_, putBackTurned_;  // as above_, aboveLast_, putBack_
+    std::vector<int> rowFrom_, rowTo_;  // putting back: each row's first and last pixel to copy
     std::vector<Box> putBack_;    // this frame: the parts of the layer still to put back on the target
     std::optional<Box> clearAround_;  // what the draw the clear waits for covers: the clear leaves it
     bool tracking_ = false;       // this frame: the target holds the layer, and what is drawn over it is noted
