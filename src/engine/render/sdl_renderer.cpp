@@ -459,7 +459,6 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         fillRect(screen, {1, 0, 1, 1}, rotation);  // loud placeholder for a picture that failed
         return;
     }
-    const bool turnedHere = rotation != 0;
     const SDL_Color c = sdlColour(tint);
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
     const bool ownSize = std::abs(screen.w - static_cast<float>(pic->width)) <= 1 && std::abs(screen.h - static_cast<float>(pic->height)) <= 1;
@@ -483,7 +482,7 @@ void SdlRenderer::drawPicture(const std::string& name, const Rect& screen, Color
         return;
     }
     beforeDrawing();
-    noteAbove(turnedHere ? turnedBounds(screen, rotation) : screen);
+    noteAbove(turnedBounds(screen, rotation));
     if (throughSdl()) return;
     if (!pic->texture && pic->pixels) {
         // Drawn some other way (tinted, resized by a clip): through SDL, from a texture made of its pixels.
