@@ -64,10 +64,12 @@ engine::Task ColorManager::coroutineCrayon() {
     obj("crayonback").setActive(true);
 }
 
+bool ColorManager::shows(Colour colour, Target target) const { return obj(pictureName(colour, target)).activeSelf(); }
+
 template <Colour C>
 void Crayon<C>::start() {
     for (const TargetRow& t : kTargets)
-        if (t.right == C) *t.rightFlag = false;
+        if (t.right == C) *t.rightFlag = colormanager->shows(C, t.target);
 }
 
 template <Colour C>

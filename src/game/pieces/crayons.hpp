@@ -85,6 +85,8 @@ public:
     void start() override;
     /// Shows the target's picture in that colour and hides its five others.
     void colour(Colour colour, Target target);
+    /// Whether the target is drawn in that colour (as a drop or the saved game left it).
+    [[nodiscard]] bool shows(Colour colour, Target target) const;
     void Crayonallset();
 
 private:
@@ -100,7 +102,8 @@ public:
     static void describe(engine::ClassBuilder<Crayon>& c) {
         c.template behaviour<ColorManager>("colormanager", "ColorManager", &Crayon::colormanager);
     }
-    /// Clears this crayon's correct-colour flags (the yellow and green have none).
+    /// Sets this crayon's correct-colour flags from the pictures as drawn (the yellow and green
+    /// have none): a game continued after some colours counts them as the game before it did.
     void start() override;
     void onPointerDown() override;
     void onPointerDrag() override;
