@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/store/progress_store.hpp"
 #include "test_world.hpp"
 
 using testing_support::TestWorld;
@@ -32,4 +33,32 @@ TEST(Animation, ClipDrivesNumbersAndChildShownFlags) {
     EXPECT_TRUE(crab.animator.isPlaying("spin"));
     crab.animator.stop("spin");
     EXPECT_FALSE(crab.animator.isPlaying("spin"));
+}
+
+// A step saved while its reveal plays keeps what the reveal leads to: a game closed or killed before
+// the clip's end comes back with the revealed object shown, not lost for good.
+TEST(Animation, ASaveTakenMidRevealKeepsWhatTheRevealShows) {
+    TestWorld w;
+    w.writeScene("T", R"({"objects": [
+      {"name": "Cabinet", "clips": [
+        {"name": "open", "length": 1, "tracks": [
+          {"target": "Prize", "property": "shown", "keys": [[0, false], [0.8, true]]},
+          {"target": "Dust", "property": "shown", "keys": [[0, true], [0.5, false]]}]},
+        {"name": "twinkle", "length": 1, "loop": true, "tracks": [
+          {"target": "Star", "property": "shown", "keys": [[0, true], [0.5, false]]}]}],
+       "children": [{"name": "Prize", "active": false, "saved": true}, {"name": "Dust", "saved": true},
+                    {"name": "Star", "saved": true}]}]})");
+    w.start("T");
+    w.obj("Cabinet").animator.play("open");
+    w.obj("Cabinet").animator.play("twinkle");
+    w.frames(40);  // past the dust's key, before the prize's
+    ASSERT_FALSE(w.obj("Prize").activeSelf());
+    w.engine().setFlagWithSnapshot("opened");
+    const auto& shot = engine::ProgressStore(w.save).snapshot();
+    EXPECT_TRUE(shot.at("Prize")) << "saved as the reveal will leave it";
+    EXPECT_FALSE(shot.at("Dust"));
+    EXPECT_FALSE(shot.at("Star")) << "a looping clip never ends: saved as it is";
+    w.start("T");
+    w.frames(1);
+    EXPECT_TRUE(w.obj("Prize").activeSelf());
 }

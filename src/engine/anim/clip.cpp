@@ -100,6 +100,15 @@ bool Animator::turning() const {
     });
 }
 
+void Animator::forEachShownAtEnd(const std::function<void(SceneObject&, bool)>& visit) const {
+    for (const auto& p : playing_) {
+        if (p.clip->loop) continue;
+        for (const auto& track : p.clip->tracks)
+            if (track.property == ClipProperty::Shown && track.resolved && !track.keys.empty())
+                visit(*track.resolved, stepKey(track.keys, p.clip->length).shown);
+    }
+}
+
 void Animator::advance(float dt) {
     constexpr float kTolerance = 1e-5F;  // float frame sums fall a hair short of whole lengths
     for (auto& p : playing_) {

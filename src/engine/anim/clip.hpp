@@ -2,6 +2,7 @@
 // Named keyframe clips on an object. A track drives one property of the object
 // itself or of a descendant; numbers are interpolated linearly, pictures and the
 // shown flag step to the last key at or before the clip time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     /// True while a playing clip turns the object itself (its rotation may be 0 at this moment).
     [[nodiscard]] bool turning() const;
     [[nodiscard]] const Clip* find(std::string_view name) const;
+    /// Each object a playing clip shows or hides by its end, with the shown flag it leaves (a looping
+    /// clip never ends). A save taken mid-clip keeps where the clip leads, not the frame on screen.
+    void forEachShownAtEnd(const std::function<void(SceneObject&, bool)>& visit) const;
 
     /// Advances the playing clips by dt and applies their values. A clip that
     /// is not looping applies its last frame and then stops playing.

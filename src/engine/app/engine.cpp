@@ -1,6 +1,7 @@
 #include "engine/app/engine.hpp"
 
 #include <set>
+#include <unordered_map>
 
 #include "engine/ads/ad_overlay.hpp"
 #include "engine/ads/house_ad.hpp"
@@ -134,8 +135,17 @@ void Engine::switchScene(const std::string& name) {
 std::vector<std::pair<std::string, bool>> Engine::savedObjects() const {
     std::vector<std::pair<std::string, bool>> shown;
     if (!scene_) return shown;
-    for (SceneObject* o : scene_->allObjects())
-        if (o->saved) shown.emplace_back(o->name(), o->activeSelf());
+    // What a playing reveal will show is saved as shown: a game closed or killed while it plays comes
+    // back with what the step revealed.
+    std::unordered_map<const SceneObject*, bool> atEnd;
+    const auto objects = scene_->allObjects();
+    for (SceneObject* o : objects)
+        o->animator.forEachShownAtEnd([&atEnd](SceneObject& target, bool on) { atEnd[&target] = on; });
+    for (SceneObject* o : objects) {
+        if (!o->saved) continue;
+        const auto it = atEnd.find(o);
+        shown.emplace_back(o->name(), it != atEnd.end() ? it->second : o->activeSelf());
+    }
     return shown;
 }
 
