@@ -17,6 +17,7 @@
 #include "game/presentation/menu_key.hpp"
 #include "game/presentation/menu_manager.hpp"
 #include "game/presentation/network_notice.hpp"
+#include "game/presentation/save_notice.hpp"
 #include "game/presentation/opening.hpp"
 #include "game/title/title_manager2.hpp"
 
@@ -31,6 +32,7 @@ void registerGame(engine::Registry& registry) {
     registerCrayons(registry);
     registry.add<LocalizeText>("LocalizeText");
     registry.add<NetworkManager>("NetworkManager");
+    registry.add<SaveNotice>("SaveNotice");
     registry.add<MenuManager>("MenuManager");
     registry.add<MenuKey>("MenuKey");
     registry.add<OpenBtn>("OpenBtn");

@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
+#include "engine/core/log.hpp"
 #include "engine/store/progress_store.hpp"
 #include "game/presentation/fades.hpp"
+#include "game/presentation/save_notice.hpp"
 #include "game/register_game.hpp"
+#include "game_world.hpp"
 #include "test_world.hpp"
 
 using testing_support::TestWorld;
@@ -113,4 +118,47 @@ TEST(Menu, LinkButtonsOpenTheAddressesFromTheSettings) {
     for (const char* b : {"menu_web", "menu_privacy", "menu_apps", "menu_social"}) w.tapAt(w.obj(b).canvasRect().centre());
     const auto& s = w.engine().settings();
     EXPECT_EQ(w.platform.opened, (std::vector<std::string>{s.get("link.web"), s.get("link.privacy"), s.get("link.apps"), s.get("link.social")}));
+}
+
+// While a write cannot reach the disk the player is told, in the game's language, with play going on;
+// once a write succeeds again the notice says so for a moment and goes.
+TEST(SaveNotice, ShownWhileSavingFailsAndBrieflyOnceItWorksAgain) {
+    struct Case {
+        const char* language;
+        const char* failing;
+        const char* back;
+    };
+    for (const Case& c : {Case{"en", "Progress cannot be saved right now.", "Progress is saved again."},
+                          Case{"ja", "いまは進みぐあいを保存できません。", "進みぐあいをまた保存できるようになりました。"}}) {
+        SCOPED_TRACE(c.language);
+        GameWorld g;
+        g.w.platform.language = c.language;
+        g.start();
+        g.w.frames(1);
+        EXPECT_FALSE(g.shown("savePanel"));
+        // The folder gives way to a file of the same name: no write can land.
+        const auto kept = g.w.save.string() + ".kept";
+        std::filesystem::rename(g.w.save, kept);
+        std::ofstream(g.w.save) << "not a folder";
+        engine::LogCapture log;
+        g.call("Pushtoroom4");
+        g.w.engine().saveSnapshot();
+        g.w.frames(2);  // its words are put in as it first shows
+        ASSERT_TRUE(g.shown("saveFailingText"));
+        EXPECT_EQ(g.w.obj("saveFailingText").text->text.rfind(c.failing, 0), 0U) << g.w.obj("saveFailingText").text->text;
+        EXPECT_FALSE(g.shown("saveBackText"));
+        EXPECT_FALSE(g.w.obj("savePanel").image->blocksPointer) << "play goes on beneath it";
+        g.call("Pushtoroom1");
+        g.w.frames(60);
+        EXPECT_TRUE(g.shown("saveFailingText")) << "shown for as long as saving fails";
+        std::filesystem::remove(g.w.save);
+        std::filesystem::rename(kept, g.w.save);
+        g.w.engine().saveSnapshot();
+        g.w.frames(2);
+        EXPECT_FALSE(g.shown("saveFailingText"));
+        ASSERT_TRUE(g.shown("saveBackText"));
+        EXPECT_EQ(g.w.obj("saveBackText").text->text, c.back);
+        g.w.frames(static_cast<int>(game::SaveNotice::kBackSeconds * 60) + 1);
+        EXPECT_FALSE(g.shown("savePanel"));
+    }
 }

@@ -1248,8 +1248,10 @@ def build():
     objects.append(opening_panel())
     objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
     objects.append(network_notice())
+    objects.append(save_notice())
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
+    objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
     objects.append(advertising())
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
@@ -1368,6 +1370,18 @@ def network_notice():
                           "text": {"text": "", "size": 44, "color": "#3b2a20"},
                           "behaviours": [{"class": "LocalizeText", "fields": {
                               "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
+
+
+def save_notice():
+    """The notice shown while progress cannot be saved, and for a moment once it is again; play goes on beneath it."""
+    def line(name, key):
+        return {"name": name, "rect": [30, 0, 840, 150], "active": False,
+                "text": {"text": "", "size": 40, "color": "#3b2a20"},
+                "behaviours": [{"class": "LocalizeText", "fields": {
+                    "m_text_" + row["fieldSuffix"]: strings(row["code"])[key] for row in LANGUAGES}}]}
+    return {"name": "savePanel", "rect": [90, 300, 900, 150], "active": False,
+            "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+            "children": [line("saveFailingText", "save.failing"), line("saveBackText", "save.back")]}
 
 
 def leaves(route, view):

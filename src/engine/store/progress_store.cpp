@@ -213,6 +213,7 @@ bool ProgressStore::readAgain() {
 }
 
 void ProgressStore::writeAll() {
+    writeFailed_ = true;  // until the write below is on disk
     try {
         if (unreadable_ && !readAgain()) {
             Log::error("Not saving to " + file_.string() + ": it could not be read, and writing could lose what it holds");
@@ -259,6 +260,7 @@ void ProgressStore::writeAll() {
             return;
         }
         fileIsGood_ = true;
+        writeFailed_ = false;
         goodBytes_ = std::move(bytes);
         if (writeWatch()) writeWatch()(file_, goodBytes_);
     } catch (const std::exception& e) {

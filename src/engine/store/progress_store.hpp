@@ -51,6 +51,9 @@ public:
     [[nodiscard]] unsigned deletions() const noexcept { return deletions_; }
     /// False while the save file could not be read: nothing is written over it.
     [[nodiscard]] bool saving() const noexcept { return !unreadable_; }
+    /// True from a write that did not reach the disk until one that does: the
+    /// progress since is kept in memory only (the player is told).
+    [[nodiscard]] bool writeFailed() const noexcept { return writeFailed_; }
 
     /// Called with the bytes of every save any store of this process writes,
     /// once they are on disk (the harnesses keep each one); empty: none.
@@ -95,6 +98,7 @@ private:
     std::string goodBytes_;
     bool snapshotSaved_ = false;  // this session saved a snapshot of its own
     unsigned deletions_ = 0;
+    bool writeFailed_ = false;
 };
 
 }  // namespace engine
