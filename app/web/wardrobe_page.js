@@ -17,12 +17,15 @@ var wardrobePage = (function () {
     params[key] = at < 0 ? '' : decodeURIComponent(pair.slice(at + 1));
   });
   var scenario = params.scenario || '';
-  var keepSave = true;
-  var saveName = params.save || 'player';
+  // A scenario named no save runs on one of its own that the browser never keeps:
+  // a link must not play through the player's game.
+  var keepSave = !scenario || 'save' in params;
+  var saveName = params.save || (scenario ? 'scenario' : 'player');
   if (!/^[A-Za-z0-9_.-]+$/.test(saveName) || saveName[0] === '.') {
     saveName = null;  // said on the page below
   }
   var saveDir = saveRoot + '/' + (saveName || 'player');
+  var refusal = scenario ? wardrobeScenarioRefusal(scenario) : '';
   var keeper = wardrobeSaveKeeper(saveDir, wardrobeNotice.show);
 
   function say(text) {
@@ -118,7 +121,7 @@ var wardrobePage = (function () {
   function loadScenario() {
     if (!scenario) return;
     addRunDependency('wardrobe-scenario');
-    fetch(scenario).then(function (r) {
+    fetch(new URL(scenario, location.href)).then(function (r) {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.text();
     }).then(function (text) {
@@ -158,7 +161,15 @@ var wardrobePage = (function () {
   if (scenario) Module.arguments.push('--headless', '--scenario', scenario);
   if ('verbose' in params) Module.arguments.push('--verbose');  // every log line on the console
   Module.canvas = document.getElementById('canvas');
-  Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
+  if (refusal) {
+    // Refused before anything is read: the game never starts and the save is not touched.
+    var shown = scenario.length > 60 ? scenario.slice(0, 60) + '\u2026' : scenario;
+    document.title = 'scenario: failed ' + shown + ':0: refused: ' + refusal;
+    Module.preRun = (Module.preRun || []).concat([function () { addRunDependency('wardrobe-scenario'); }]);
+    say('This scenario cannot run: ' + refusal + '.');
+  } else {
+    Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
+  }
   Module.printErr = function (text) { console.error(text); };
 
   // What the page measures of its frames (bench/web_bench.mjs): when the first one ended, and

@@ -1,6 +1,7 @@
 // The browser build in Debian's chromium, headless: scenarios run in the page
 // (the title, the whole play-through, a save kept across two page loads, a
-// failing line reported with its place), a second tab refused, two saves in two tabs kept
+// failing line reported with its place), only the site's own scenarios run and
+// never on the player's save, a second tab refused, two saves in two tabs kept
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
 // link, New game and the opening tapped with real touch events on a letterboxed canvas.
@@ -194,6 +195,27 @@ const tests = {
     const title = await scenarioTitle(context, 'scenario=test/failing.scenario&save=failing');
     if (!title.startsWith('scenario: failed test/failing.scenario:4: expected scene Nowhere'))
       throw new Error('title: ' + title);
+    await context.close();
+  },
+  async 'a scenario runs only from the site\'s own files, and never on the player\'s save'() {
+    const context = await browser.newContext();
+    expectEqual(await scenarioTitle(context, 'save=player&scenario=test/keep_write.scenario'), 'scenario: ok', 'the player\'s game');
+    const before = under(await storedFiles(context), '/save/player');
+    if (!before['/save/player/SaveFile']) throw new Error('the player\'s save was not kept');
+    const script = fs.readFileSync(path.join(fixtures, 'keep_write.scenario'), 'utf8');
+    const refused = ['data:text/plain,' + script, 'blob:' + base + 'test/keep_write.scenario', base + 'test/keep_write.scenario',
+      '//127.0.0.1/test/keep_write.scenario', '/test/keep_write.scenario', '../test/keep_write.scenario',
+      'test/../../keep_write.scenario', 'test/keep_write.scenario?x=1'];
+    for (const hash of refused.map((p) => 'scenario=' + encodeURIComponent(p)).concat(['save=player&scenario=data:,start'])) {
+      const title = await scenarioTitle(context, hash);
+      if (!/^scenario: failed .*:0: refused: ./.test(title)) throw new Error(`#${hash} ran: ${title}`);
+    }
+    // Named no save, a scenario of the site plays on one of its own, kept nowhere.
+    expectEqual(await scenarioTitle(context, 'scenario=test/keep_write.scenario'), 'scenario: ok', 'without a save name');
+    const after = await storedFiles(context);
+    expectEqual(JSON.stringify(under(after, '/save/player')), JSON.stringify(before), 'the player\'s save');
+    const others = Object.keys(after).filter((k) => !k.startsWith('/save/player/'));
+    if (others.length) throw new Error('a scenario kept a save of its own: ' + others.join(', '));
     await context.close();
   },
   async 'two saves in two tabs keep each other\'s files'() {
