@@ -1,9 +1,9 @@
 // The page side of the browser build, run before the game starts: reads the
 // page address (#save=NAME, #scenario=PATH, #verbose), holds the save against a second
-// tab, loads the save from IndexedDB before the first frame and pushes it back
-// after every frame that wrote to it, keeps the game when the page is hidden
-// or left, starts the sound at the first tap, and reports a scenario's end in
-// the page title.
+// tab, loads the save from IndexedDB before the first frame and hands it back
+// after every frame that wrote to it (save_keeper.js), keeps the game when the page
+// is hidden or left, starts the sound at the first tap, and reports a scenario's end
+// in the page title.
 // SDL's sound callback calls dynCall, which this emscripten leaves out of the runtime.
 var dynCall = function (sig, ptr, args) { return getWasmTableEntry(ptr).apply(null, args || []); };
 
@@ -16,11 +16,17 @@ var wardrobePage = (function () {
     var key = decodeURIComponent(at < 0 ? pair : pair.slice(0, at));
     params[key] = at < 0 ? '' : decodeURIComponent(pair.slice(at + 1));
   });
-  var saveName = params.save || 'player';
+  var scenario = params.scenario || '';
+  // A scenario named no save runs on one of its own that the browser never keeps:
+  // a link must not play through the player's game.
+  var keepSave = !scenario || 'save' in params;
+  var saveName = params.save || (scenario ? 'scenario' : 'player');
   if (!/^[A-Za-z0-9_.-]+$/.test(saveName) || saveName[0] === '.') {
     saveName = null;  // said on the page below
   }
-  var scenario = params.scenario || '';
+  var saveDir = saveRoot + '/' + (saveName || 'player');
+  var refusal = scenario ? wardrobeScenarioRefusal(scenario) : '';
+  var keeper = wardrobeSaveKeeper(saveDir, wardrobeNotice.show);
 
   function say(text) {
     var box = document.getElementById('message');
@@ -30,37 +36,9 @@ var wardrobePage = (function () {
     }
   }
 
-  // Pushes of the save to IndexedDB: one at a time, the next one when a write came meanwhile.
-  var dirty = false;
-  var syncing = false;
-  var waiting = [];
-  function push() {
-    if (syncing || !dirty) return;
-    dirty = false;
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) console.error('the save could not be kept in the browser: ' + err);
-      if (dirty) {
-        push();
-        return;
-      }
-      var done = waiting;
-      waiting = [];
-      done.forEach(function (f) { f(); });
-    });
-  }
-  function kept(then) {
-    if (!dirty && !syncing) {
-      then();
-      return;
-    }
-    waiting.push(then);
-    push();
-  }
   // A write to the save folder (the store renames a finished file into place); the log alone is no save.
   function touches(path) {
-    return typeof path === 'string' && path.indexOf(saveRoot + '/') === 0 && !/\.log$/.test(path);
+    return typeof path === 'string' && path.indexOf(saveDir + '/') === 0 && !/\.log$/.test(path);
   }
   function watchSaveWrites() {
     // This file layer keeps a file replaced by a rename under its name: once the new one is
@@ -77,13 +55,13 @@ var wardrobePage = (function () {
       var original = FS[name];
       FS[name] = function (a, b) {
         var result = original.apply(FS, arguments);
-        if (touches(a) || touches(b)) dirty = true;
+        if (touches(a) || touches(b)) keeper.changed();
         return result;
       };
     });
     var close = FS.close;
     FS.close = function (stream) {
-      if (stream && (stream.flags & 3) !== 0 && touches(stream.path)) dirty = true;  // opened to write
+      if (stream && (stream.flags & 3) !== 0 && touches(stream.path)) keeper.changed();  // opened to write
       return close.apply(FS, arguments);
     };
   }
@@ -124,11 +102,15 @@ var wardrobePage = (function () {
       say('The save name in the address may use letters, digits, ".", "_" and "-" only.');
       return;
     }
+    if (!keepSave) {
+      FS.mkdirTree(saveDir);
+      watchSaveWrites();
+      removeRunDependency('wardrobe-save');
+      return;
+    }
     holdSave(saveName, function () {
-      FS.mkdir(saveRoot);
-      FS.mount(IDBFS, {}, saveRoot);
-      FS.syncfs(true, function (err) {
-        if (err) console.error('the save could not be read from the browser: ' + err);
+      keeper.load(function () {
+        wardrobeNotice.readChoice(saveDir + '/settings.json');
         watchSaveWrites();
         removeRunDependency('wardrobe-save');
       });
@@ -139,7 +121,7 @@ var wardrobePage = (function () {
   function loadScenario() {
     if (!scenario) return;
     addRunDependency('wardrobe-scenario');
-    fetch(scenario).then(function (r) {
+    fetch(new URL(scenario, location.href)).then(function (r) {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.text();
     }).then(function (text) {
@@ -167,8 +149,7 @@ var wardrobePage = (function () {
   // Hidden or left: the game is kept as closing the desktop window keeps it, and pushed at once.
   function hidden() {
     if (runtimeInitialized && Module._wardrobe_page_hidden) Module._wardrobe_page_hidden();
-    dirty = true;
-    push();
+    if (keepSave) keeper.pushNow();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') hidden();
@@ -176,11 +157,19 @@ var wardrobePage = (function () {
   });
   window.addEventListener('pagehide', hidden);
 
-  Module.arguments = ['--data', '/data', '--save-dir', saveRoot + '/' + (saveName || 'player')];
+  Module.arguments = ['--data', '/data', '--save-dir', saveDir];
   if (scenario) Module.arguments.push('--headless', '--scenario', scenario);
   if ('verbose' in params) Module.arguments.push('--verbose');  // every log line on the console
   Module.canvas = document.getElementById('canvas');
-  Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
+  if (refusal) {
+    // Refused before anything is read: the game never starts and the save is not touched.
+    var shown = scenario.length > 60 ? scenario.slice(0, 60) + '\u2026' : scenario;
+    document.title = 'scenario: failed ' + shown + ':0: refused: ' + refusal;
+    Module.preRun = (Module.preRun || []).concat([function () { addRunDependency('wardrobe-scenario'); }]);
+    say('This scenario cannot run: ' + refusal + '.');
+  } else {
+    Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
+  }
   Module.printErr = function (text) { console.error(text); };
 
   // What the page measures of its frames (bench/web_bench.mjs): when the first one ended, and
@@ -189,6 +178,11 @@ var wardrobePage = (function () {
   var firstFrameAt = 0;
   var frameStart = 0;
   var frameTimes = [];
+  function kept(then) {
+    if (keepSave) keeper.kept(then);
+    else then();
+  }
+
   return {
     frameBegins: function () { frameStart = performance.now(); },
     keepSave: function () {
@@ -196,13 +190,13 @@ var wardrobePage = (function () {
       if (++frames === 1) firstFrameAt = now;
       frameTimes.push(now - frameStart);
       if (frameTimes.length > 3600) frameTimes.shift();
-      push();
+      if (keepSave) keeper.push();
     },
     frames: function () { return frames; },
     firstFrameAt: function () { return firstFrameAt; },
     takeFrameTimes: function () { var t = frameTimes; frameTimes = []; return t; },
     scenarioEnded: function (status, failure) {
-      dirty = true;  // a scenario's launches wrote the save between frames nobody saw
+      keeper.changed();  // a scenario's launches wrote the save between frames nobody saw
       kept(function () {
         document.title = status === 0 ? 'scenario: ok' : 'scenario: failed ' + failure.split('\n')[0];
       });

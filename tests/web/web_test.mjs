@@ -1,8 +1,10 @@
 // The browser build in Debian's chromium, headless: scenarios run in the page
 // (the title, the whole play-through, a save kept across two page loads, a
-// failing line reported with its place), a second tab refused, the game kept
-// when the page is hidden, and a house link, New game and the opening tapped
-// with real touch events on a letterboxed canvas.
+// failing line reported with its place), only the site's own scenarios run and
+// never on the player's save, a second tab refused, two saves in two tabs kept
+// apart, a browser that cannot keep the save (full, blocked, none) said and
+// retried, the game kept when the page is hidden (without its log), and a house
+// link, New game and the opening tapped with real touch events on a letterboxed canvas.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -28,6 +30,7 @@ fs.writeFileSync(path.join(fixtures, 'keep_read.scenario'), [
   'ads nofill', 'start', 'expect flag Gotmatch', 'expect scene TitleScene', 'frames 1', 'expect shown Contbutton', ''].join('\n'));
 fs.writeFileSync(path.join(fixtures, 'failing.scenario'), [
   '# fails on its fourth line', 'start', 'expect scene TitleScene', 'expect scene Nowhere', 'expect scene TitleScene', ''].join('\n'));
+fs.writeFileSync(path.join(fixtures, 'blank.html'), '<!doctype html><title>blank</title>\n');  // IndexedDB read from outside the game
 fs.mkdirSync(shots, { recursive: true });
 
 const server = spawn('python3', [path.join(here, '../../scripts/web-serve.py'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -57,6 +60,97 @@ async function scenarioTitle(context, hash) {
   await page.close();
   if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
   return title;
+}
+
+// What IndexedDB holds: path -> contents (as text) and time, read in a page of the site.
+function readStored(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const found = {};
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(found); return; }
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); resolve(found); return; }
+        const v = c.value;
+        found[c.primaryKey] = v.contents ? new TextDecoder().decode(v.contents) + ' @' + v.timestamp.getTime() : '(folder)';
+        c.continue();
+      };
+    };
+  }));
+}
+
+async function storedFiles(context) {
+  const page = await context.newPage();
+  await page.goto(base + 'test/blank.html');
+  const found = await readStored(page);
+  await page.close();
+  return found;
+}
+
+function under(files, dir) {
+  return Object.fromEntries(Object.entries(files).filter(([key]) => key.startsWith(dir + '/')));
+}
+
+async function until(what, check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > end) throw new Error(what);
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
+const notice = (page) => page.evaluate(() => {
+  const banner = document.getElementById('notice');
+  return banner && !banner.hidden ? banner.textContent : '';
+});
+
+// Three ways a browser keeps no save: the storage full, access to it refused, or none at all.
+// storageBack lets it through again, as when the player makes room or allows it.
+const kStorageCases = [
+  { what: 'storage full', locale: 'en-US', comesBack: true, words: /storage is full/, init: `
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (!window.storageBack) throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+        return put.apply(this, args);
+      };` },
+  { what: 'storage blocked', locale: 'ja-JP', comesBack: true, words: /このブラウザではセーブできません/, init: `
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        if (!window.storageBack) throw new DOMException('access to storage is denied', 'SecurityError');
+        return open.apply(this, args);
+      };` },
+  { what: 'no IndexedDB', locale: 'en-US', comesBack: false, words: /does not let the game keep its save/,
+    init: 'delete window.indexedDB;' },
+];
+
+async function storageCase(c, context) {
+  await context.addInitScript(c.init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const name = c.what.replace(/\W/g, '');
+  if (c.comesBack) {
+    await page.goto(base + 'index.html#save=' + name + '&scenario=test/keep_write.scenario');
+    await page.waitForFunction(() => document.title.startsWith('scenario:'), null, { timeout: 30000 });
+    expectEqual(await page.title(), 'scenario: ok', 'title');
+  } else {
+    await page.goto(base + 'index.html#save=' + name);
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 30000 });
+  }
+  if (!c.words.test(await notice(page))) throw new Error(`the page says "${await notice(page)}"`);
+  if (c.comesBack) {
+    await page.evaluate(() => { window.storageBack = true; });
+    const file = `/save/${name}/SaveFile`;
+    await until('the save did not arrive once storage was back',
+                async () => ((await readStored(page))[file] || '').includes('Gotmatch'), 30);
+    await until('the notice stays once the save is kept', async () => !(await notice(page)), 5);
+  }
+  if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
 }
 
 function expectEqual(found, expected, what) {
@@ -102,6 +196,61 @@ const tests = {
     if (!title.startsWith('scenario: failed test/failing.scenario:4: expected scene Nowhere'))
       throw new Error('title: ' + title);
     await context.close();
+  },
+  async 'a scenario runs only from the site\'s own files, and never on the player\'s save'() {
+    const context = await browser.newContext();
+    expectEqual(await scenarioTitle(context, 'save=player&scenario=test/keep_write.scenario'), 'scenario: ok', 'the player\'s game');
+    const before = under(await storedFiles(context), '/save/player');
+    if (!before['/save/player/SaveFile']) throw new Error('the player\'s save was not kept');
+    const script = fs.readFileSync(path.join(fixtures, 'keep_write.scenario'), 'utf8');
+    const refused = ['data:text/plain,' + script, 'blob:' + base + 'test/keep_write.scenario', base + 'test/keep_write.scenario',
+      '//127.0.0.1/test/keep_write.scenario', '/test/keep_write.scenario', '../test/keep_write.scenario',
+      'test/../../keep_write.scenario', 'test/keep_write.scenario?x=1'];
+    for (const hash of refused.map((p) => 'scenario=' + encodeURIComponent(p)).concat(['save=player&scenario=data:,start'])) {
+      const title = await scenarioTitle(context, hash);
+      if (!/^scenario: failed .*:0: refused: ./.test(title)) throw new Error(`#${hash} ran: ${title}`);
+    }
+    // Named no save, a scenario of the site plays on one of its own, kept nowhere.
+    expectEqual(await scenarioTitle(context, 'scenario=test/keep_write.scenario'), 'scenario: ok', 'without a save name');
+    const after = await storedFiles(context);
+    expectEqual(JSON.stringify(under(after, '/save/player')), JSON.stringify(before), 'the player\'s save');
+    const others = Object.keys(after).filter((k) => !k.startsWith('/save/player/'));
+    if (others.length) throw new Error('a scenario kept a save of its own: ' + others.join(', '));
+    await context.close();
+  },
+  async 'two saves in two tabs keep each other\'s files'() {
+    const context = await browser.newContext();
+    const open = async (name) => {
+      const page = await context.newPage();
+      await page.goto(base + 'index.html#save=' + name + '&scenario=test/keep_write.scenario');
+      await page.waitForFunction(() => document.title.startsWith('scenario:'), null, { timeout: 60000 });
+      expectEqual(await page.title(), 'scenario: ok', name);
+      return page;
+    };
+    const first = await open('tab1');
+    const second = await open('tab2');
+    await first.evaluate(() => { FS.writeFile('/save/tab1/extra', 'the first tab writes again'); wardrobePage.keepSave(); });
+    const kept = (files, name) => (files[`/save/${name}/SaveFile`] || '').includes('Gotmatch');
+    let both = {};
+    await until('both saves are not kept', async () => {
+      both = await storedFiles(context);
+      return kept(both, 'tab1') && kept(both, 'tab2') && both['/save/tab1/extra'];
+    }, 10).catch((e) => { throw new Error(e.message + ': ' + Object.keys(both).join(', ')); });
+    await second.close();
+    await first.waitForTimeout(500);
+    const left = await storedFiles(context);
+    expectEqual(JSON.stringify(under(left, '/save/tab1')), JSON.stringify(under(both, '/save/tab1')), 'the first tab\'s save');
+    expectEqual(JSON.stringify(under(left, '/save/tab2')), JSON.stringify(under(both, '/save/tab2')), 'the second tab\'s save');
+    await context.close();
+  },
+  async 'a browser that keeps no save is said so on the page, play goes on, and the save is kept once it can be'() {
+    const failures = [];
+    for (const c of kStorageCases) {
+      const context = await browser.newContext({ locale: c.locale });
+      await storageCase(c, context).catch((e) => failures.push(`${c.what}: ${e.message}`));
+      await context.close();
+    }
+    if (failures.length) throw new Error(failures.join('; '));
   },
   async 'a second tab on the same save is told the game is open elsewhere'() {
     const context = await browser.newContext();
@@ -153,6 +302,8 @@ const tests = {
       };
     }));
     if (kept !== hidden) throw new Error('IndexedDB does not hold the save written when the page was hidden');
+    const logs = Object.keys(await readStored(page)).filter((k) => k.endsWith('.log'));
+    if (logs.length) throw new Error('logs handed to IndexedDB: ' + logs.join(', '));
     await context.close();
   },
   async 'a house link, New game and the opening by touch on a letterboxed canvas'() {

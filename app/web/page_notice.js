@@ -1,0 +1,48 @@
+// A small banner over the game, in the player's language, for what the page itself
+// has to say while play goes on (the save cannot be kept); it never takes a tap.
+var wardrobeNotice = (function () {
+  var kWords = {
+    en: {
+      off: 'This browser does not let the game keep its save. You can play on, but the game is lost when the page closes.',
+      full: 'The browser’s storage is full, so the game is not saved. It is saved as soon as there is room.',
+      failed: 'The game could not be saved in the browser. Trying again…',
+      held: 'Your saved game can be read again. Reload the page to continue it; this game is not saved.',
+    },
+    ja: {
+      off: 'このブラウザではセーブできません。遊べますが、ページを閉じると進み具合は消えます。',
+      full: 'ブラウザの保存容量がいっぱいで、セーブできません。空きができしだいセーブします。',
+      failed: 'ブラウザにセーブできませんでした。もう一度試しています…',
+      held: 'セーブデータが読めるようになりました。続きはページを読み込み直すと遊べます。このゲームはセーブされません。',
+    },
+  };
+  var chosen = '';  // the language the player chose in the game, once the save has been read
+
+  function language() {
+    if (chosen) return chosen;
+    var device = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return /^ja\b/i.test(device) ? 'ja' : 'en';
+  }
+
+  return {
+    // The game keeps the player's choice in the save folder's settings.json.
+    readChoice: function (settingsPath) {
+      try {
+        var language = JSON.parse(new TextDecoder().decode(FS.readFile(settingsPath))).language;
+        if (kWords[language]) chosen = language;
+      } catch (e) { /* none made yet: the device's language */ }
+    },
+    // kind: one of the keys of kWords' languages, or null to take the banner away.
+    show: function (kind) {
+      var banner = document.getElementById('notice');
+      if (!banner) return;
+      if (!kind) {
+        banner.hidden = true;
+        banner.textContent = '';
+        return;
+      }
+      banner.lang = language();
+      banner.textContent = kWords[language()][kind];
+      banner.hidden = false;
+    },
+  };
+})();
