@@ -7,6 +7,7 @@
 
 #include "app_main.hpp"
 #include "data_folder.hpp"
+#include "user_save_folder.hpp"
 #include "engine/core/languages.hpp"
 
 namespace {
@@ -23,13 +24,22 @@ std::filesystem::path defaultDataDir() {
     return "data";
 }
 
-std::filesystem::path defaultSaveDir() {
+// The per-user save folder, made if need be; empty with `why` when there is none.
+std::filesystem::path defaultSaveDir(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    const UserSaveFolder folder = userSaveFolder(currentHomeEnvironment());
+    if (!makeUserSaveFolder(folder, why)) return {};
+    return folder.dir;
+#else
+    // The phone's app storage; the browser page always names its own folder.
     if (char* pref = SDL_GetPrefPath("wardrobe-of-worlds", "WardrobeOfWorlds")) {
         std::filesystem::path p(pref);
         SDL_free(pref);
         return p;
     }
-    return std::filesystem::current_path() / "save";
+    why = std::string("no folder for the save: ") + SDL_GetError();
+    return {};
+#endif
 }
 
 void describeOptions(CLI::App& cli, Options& opt) {
@@ -65,13 +75,22 @@ std::optional<int> parseCommandLine(int argc, char** argv, const AppDefinition& 
         std::cerr << app.name << ": " << what << " (see --help)\n";
         return 2;
     }
+    if (opt.saveDir.empty()) {
+        // Never the working folder: Continue would depend on where the game was started.
+        std::string why;
+        opt.saveDir = defaultSaveDir(why).string();
+        if (opt.saveDir.empty()) {
+            std::cerr << app.name << ": " << why << " (give one with --save-dir)\n";
+            return 1;
+        }
+    }
     return std::nullopt;
 }
 
 engine::EngineConfig engineConfig(const Options& opt) {
     engine::EngineConfig config;
     config.dataDir = opt.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt.dataDir);
-    config.saveDir = opt.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(opt.saveDir);
+    config.saveDir = opt.saveDir;
     config.language = opt.lang;
     // Nobody sees a headless frame but a screenshot; --draw-frames draws every one, for measurements.
     using Drawing = engine::EngineConfig::Drawing;

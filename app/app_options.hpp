@@ -22,8 +22,9 @@ struct Options {
     std::string scene;
 };
 
-/// Reads the command line into `opt`; an exit status when the app should stop at once
-/// (0 after --help or --version, 2 for a bad command line, said on the console).
+/// Reads the command line into `opt`, the per-user save folder when none is given; an exit
+/// status when the app should stop at once (0 after --help or --version, 2 for a bad command
+/// line, 1 when there is no folder for the save; said on the console).
 [[nodiscard]] std::optional<int> parseCommandLine(int argc, char** argv, const AppDefinition& app, Options& opt);
 
 /// The engine's settings for these options (data and save folders, language, drawing).

@@ -3,13 +3,11 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "engine/core/log.hpp"
 
 engine::SaveFolderLock lockSaveFolder(const std::filesystem::path& dir) {
     std::string why;
     auto lock = engine::SaveFolderLock::take(dir, why);
     if (!lock) throw std::runtime_error(why);
-    if (!why.empty()) engine::Log::error(why + "; playing on without the lock");
     return std::move(*lock);
 }
 

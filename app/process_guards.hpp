@@ -8,8 +8,8 @@
 #include "engine/store/save_folder_lock.hpp"
 
 /// The save folder's lock for a game about to start. When another game holds
-/// it, throws std::runtime_error saying so, naming the folder; a folder that
-/// cannot be locked at all is logged and played on.
+/// it, or it cannot be locked at all, throws std::runtime_error saying so,
+/// naming the folder.
 [[nodiscard]] engine::SaveFolderLock lockSaveFolder(const std::filesystem::path& dir);
 
 /// SIGHUP (the terminal or session went away) ends the game as SIGTERM does:

@@ -24,9 +24,11 @@ bool SessionLogs::open(const Options& opt, const std::filesystem::path& saveDir,
         const auto session = saveDir / "wardrobe.log";
         std::error_code ec;
         std::filesystem::create_directories(saveDir, ec);
-        std::filesystem::rename(session, saveDir / "wardrobe.previous.log", ec);
+        const auto previous = saveDir / "wardrobe.previous.log";
+        std::filesystem::rename(session, previous, ec);
+        (void)engine::keepNewestLines(previous, kSessionLogBound);  // one from before logs were bounded
         std::string why;
-        auto file = std::make_unique<engine::LogFile>(session);
+        auto file = std::make_unique<engine::LogFile>(session, kSessionLogBound);
         if (file->open(why)) files_.push_back(std::move(file));
         else std::cerr << appName << ": cannot write the log file " << session.string() << ": " << why << "\n";
     }

@@ -2,6 +2,9 @@
 // Where the log lines go: the console gets errors only (every line with
 // --verbose); every line goes to --log FILE and, when there is a window, to
 // this session's log in the save folder (the session before kept beside it).
+// The two in the save folder are bounded, since nobody empties it; --log FILE
+// keeps every line.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,9 @@ struct Options;
 
 class SessionLogs {
 public:
+    /// Each log in the save folder stays about this size, its newest lines kept.
+    static constexpr std::uintmax_t kSessionLogBound = 256 * 1024;
+
     SessionLogs() = default;
     ~SessionLogs();
     SessionLogs(const SessionLogs&) = delete;

@@ -46,7 +46,7 @@ for point in posix/io/oc/open posix/io/rw/read posix/io/rw/write posix/io/sync/f
                 crashes=$((crashes + 1)); bad=1
                 echo "fault injection: $point ($phase): the game died with status $status"; tail -3 "$work/out"
             fi
-            grep -q "the app is not running\|problem(s)\|cannot open the log file" "$work/out" && unstarted=$((unstarted + 1))
+            grep -q "the app is not running\|problem(s)\|cannot open the log file\|cannot lock the save folder" "$work/out" && unstarted=$((unstarted + 1))
             grep -q "[Ss]ave file\|Not saving\|Could not" "$work/log" "$work/out" 2>/dev/null && reported=$((reported + 1))
             after=$("$probe" "$save")
             if grep -q '^error \|^file .*damaged' <<<"$after"; then

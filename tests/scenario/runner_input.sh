@@ -37,10 +37,19 @@ run "keepsaves $work/kept\nstart\nrestart\n" 0 ''
 grep -q GotStarted "$work/kept/00001" 2>/dev/null || fail "keepsaves: $(ls "$work/kept")"
 [ "$(ls "$work/kept" | wc -l)" -eq "$(cat "$work/kept"/* | sort -u | grep -c '^check ')" ] || fail "keepsaves kept a save twice"
 
-# An ERROR line stops the monkey: every save write fails in a folder that cannot exist.
+# A save folder that cannot exist cannot be locked: the first start fails, naming it.
 touch "$work/file"
-printf 'start\nmonkey 7 300\n' >"$work/s.scenario"
+printf 'start\n' >"$work/s.scenario"
 out=$(timeout 60 "$app" --headless --scenario "$work/s.scenario" --save-dir "$work/file/save" --data "$data" 2>&1)
+status=$?
+[ "$status" -eq 1 ] || fail "save folder under a file: exit $status: $out"
+grep -qF "s.scenario:1: cannot lock the save folder $work/file/save" <<<"$out" || fail "save folder under a file: $out"
+
+# An ERROR line stops the monkey: every save write fails on a disk that takes no more bytes.
+printf 'start\nmonkey 7 300\n' >"$work/s.scenario"
+rm -rf "$work/full"
+out=$( (trap '' XFSZ; ulimit -f 0; exec timeout 60 "$app" --headless --scenario "$work/s.scenario" --save-dir "$work/full" \
+        --data "$data") 2>&1)
 status=$?
 [ "$status" -eq 1 ] || fail "monkey with failing writes: exit $status: $out"
 grep -q 's.scenario:2: monkey 7 300: action [0-9]* (tap on .*): found ERROR log line "Could not write save file' <<<"$out" ||

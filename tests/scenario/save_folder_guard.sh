@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One game per save folder: a second start (game or scenario) is refused,
-# naming the folder, and the first plays on untouched; a killed game leaves no
+# naming the folder, and the first plays on untouched, also when the lock file
+# an older build kept there is deleted or made a folder; a killed game leaves no
 # lock behind; the runner's kill and restart relaunch on their own lock.
 # SIGHUP ends a game as SIGTERM does, with the closing save.
 set -uo pipefail
@@ -31,8 +32,15 @@ printf 'start\nexpect scene Fixture\n' >"$work/s.scenario"
 out=$(timeout 20 "$app" --headless --scenario "$work/s.scenario" --save-dir "$save" --data "$data" 2>&1); status=$?
 [ "$status" -eq 1 ] || fail "scenario beside a game: exit $status, expected 1: $out"
 grep -qF "s.scenario:1: another game is already running on the save folder $save" <<<"$out" || fail "scenario beside a game: $out"
+for change in "rm -rf $save/SaveFile.lock" "mkdir $save/SaveFile.lock"; do
+    $change
+    out=$(timeout 20 "$app" --headless --save-dir "$save" --data "$data" 2>&1); status=$?
+    [ "$status" -eq 1 ] || fail "second game after $change: exit $status, expected 1: $out"
+    grep -qF "another game is already running on the save folder $save" <<<"$out" || fail "second game after $change: $out"
+done
 kill -0 "$pid" 2>/dev/null || fail "the first game ended"
 [ "$(cat "$save/SaveFile")" = "$before" ] || fail "the first game's save was written by another"
+rm -rf "$save/SaveFile.lock"
 
 # SIGHUP: the loop ends, the closing save is made (a new file in place), exit 0.
 inode=$(stat -c %i "$save/SaveFile")

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -16,21 +15,14 @@ std::optional<SaveFolderLock> SaveFolderLock::take(const fs::path& dir, std::str
     why.clear();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const fs::path file = dir / kFileName;
-    // flock, not fcntl locks: those are per process, so a second game in one
-    // process would get one too, and closing any descriptor of the file drops them.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0644);
+    // The folder itself, read-only: a read-only folder still locks, and nothing inside it can be
+    // taken away. flock, not fcntl locks: those are per process, so a second game in one process
+    // would get one too, and closing any descriptor of the folder (the store syncs it) drops them.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        why = "cannot lock the save folder " + dir.string() + ": opening " + file.string() + " failed: " +
-              std::generic_category().message(e);
-        return SaveFolderLock(-1);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "cannot lock the save folder " + dir.string() + ": " + file.string() + " is not a regular file";
-        return SaveFolderLock(-1);
+        why = "cannot lock the save folder " + dir.string() + ": opening it failed: " + std::generic_category().message(e);
+        return std::nullopt;
     }
     int rc;
     do rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -39,13 +31,14 @@ std::optional<SaveFolderLock> SaveFolderLock::take(const fs::path& dir, std::str
         const int e = errno;
         ::close(fd);
         if (e == EWOULDBLOCK) {
-            why = "another game is already running on the save folder " + dir.string() + " (it holds " + file.string() +
-                  "); only one game at a time may use a save folder";
-            return std::nullopt;
+            why = "another game is already running on the save folder " + dir.string() +
+                  " (it holds a lock on the folder); only one game at a time may use a save folder";
+        } else {
+            // Without the lock nothing keeps a second game out, and two games wipe each other's progress.
+            why = "cannot lock the save folder " + dir.string() + ": " + std::generic_category().message(e) +
+                  "; without the lock a second game could start on it";
         }
-        why = "cannot lock the save folder " + dir.string() + ": locking " + file.string() + " failed: " +
-              std::generic_category().message(e);
-        return SaveFolderLock(-1);
+        return std::nullopt;
     }
     return SaveFolderLock(fd);
 }

@@ -55,7 +55,7 @@ TEST_F(SaveFolder, OneHolderAtATimeAndAKilledHolderLeavesNoLock) {
     const fs::path dir = root_ / "save";
     std::string why;
     auto first = SaveFolderLock::take(dir, why);
-    ASSERT_TRUE(first && first->held()) << why;
+    ASSERT_TRUE(first) << why;
 
     // A second game, in this process or another, is refused with the folder named.
     EXPECT_FALSE(SaveFolderLock::take(dir, why));
@@ -69,7 +69,7 @@ TEST_F(SaveFolder, OneHolderAtATimeAndAKilledHolderLeavesNoLock) {
     // Let go, it can be taken again (a relaunch in one process).
     first.reset();
     auto again = SaveFolderLock::take(dir, why);
-    ASSERT_TRUE(again && again->held()) << why;
+    ASSERT_TRUE(again) << why;
     again.reset();
 
     // A holder killed outright leaves nothing that keeps the next game out.
@@ -93,7 +93,54 @@ TEST_F(SaveFolder, OneHolderAtATimeAndAKilledHolderLeavesNoLock) {
     ::close(ready[0]);
     ::close(ready[1]);
     auto after = SaveFolderLock::take(dir, why);
-    EXPECT_TRUE(after && after->held()) << why;
+    EXPECT_TRUE(after) << why;
+}
+
+// Whatever a player or a cleaner does to the files in the folder while a game runs, a
+// second game stays out; a folder that cannot be locked is never played on unguarded.
+TEST_F(SaveFolder, TheLockHoldsWhateverBecomesOfTheFilesInTheFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"lock file deleted", [](const fs::path& dir) { fs::remove_all(dir / "SaveFile.lock"); }},
+        {"lock file replaced by a folder",
+         [](const fs::path& dir) {
+             fs::remove_all(dir / "SaveFile.lock");
+             fs::create_directory(dir / "SaveFile.lock");
+         }},
+        {"lock file replaced by another file",
+         [](const fs::path& dir) {
+             fs::remove_all(dir / "SaveFile.lock");
+             std::ofstream(dir / "SaveFile.lock") << "x";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = root_ / c.what;
+        std::string why;
+        auto first = SaveFolderLock::take(dir, why);
+        ASSERT_TRUE(first) << why;
+        c.change(dir);
+        EXPECT_FALSE(SaveFolderLock::take(dir, why));
+        EXPECT_NE(why.find("another game is already running on the save folder " + dir.string()), std::string::npos)
+            << why;
+        const int other = inChild([&] {
+            std::string w;
+            return SaveFolderLock::take(dir, w) ? 0 : 3;
+        });
+        EXPECT_TRUE(WIFEXITED(other) && WEXITSTATUS(other) == 3) << other;
+        first.reset();
+        EXPECT_TRUE(SaveFolderLock::take(dir, why)) << why;
+    }
+
+    // A save folder that is not a folder cannot be locked: refused, saying why.
+    const fs::path notAFolder = root_ / "a file";
+    std::ofstream(notAFolder) << "x";
+    std::string why;
+    EXPECT_FALSE(SaveFolderLock::take(notAFolder, why));
+    EXPECT_NE(why.find("cannot lock the save folder " + notAFolder.string()), std::string::npos) << why;
 }
 
 TEST_F(SaveFolder, WhatIsNotARegularFileIsNeverWaitedOnOrWrittenOver) {
