@@ -65,6 +65,16 @@ while IFS='|' read -r kind file lang goes; do
     done
 done <<<"$cases"
 
+# A prepared picture whose bytes are damaged: named once, and drawn from its source.
+fresh
+target="$work/data/prepared/art/title/back.svg.$width.pix"
+rm "$target"
+printf 'WPX2 not pixels' >"$target"
+run en
+[ "$status" -eq 0 ] || fail "damaged prepared picture: exit $status: $out"
+[ "$(grep -cF "$target is damaged; drawing art/title/back.svg from its source" "$work/log")" -eq 1 ] ||
+    fail "damaged prepared picture: not logged once: $(cat "$work/log")"
+
 # No strings file at all is named as missing, once, not as each text key it lacks.
 fresh
 rm "$work/data/strings/en.json"
