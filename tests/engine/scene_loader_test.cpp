@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/scene/scene_loader.hpp"
 #include "fixture_behaviours.hpp"
 #include "test_world.hpp"
 
 using testing_support::TestWorld;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -212,4 +217,27 @@ TEST(SceneLoader, EveryFieldKindNamesWhatIsWrongWithItsValue) {
         }
         EXPECT_EQ(problems, expected);
     }
+}
+
+TEST(SceneLoader, TheCheckOfEverySceneListsFilesOfTheWrongShapeWithTheOtherProblems) {
+    alarm(20);  // a FIFO opened as a file would wait for good: end the run instead
+    TestWorld w;
+    fs::create_directories(w.data / "strings");
+    std::ofstream(w.data / "strings" / "en.json") << R"({"hello": "Hello"})";
+    ASSERT_EQ(::mkfifo((w.data / "strings" / "ja.json").c_str(), 0644), 0);
+    w.writeScene("Good", R"({"objects": [{"name": "A", "text": {"key": "hello"}}]})");
+    w.writeScene("Broken", R"({"objects": [{"name": "A", "image": "art/missing.svg"}]})");
+    fs::create_directories(w.data / "scenes" / "Folder.json");
+    const auto problems = w.start("Good").validateScenes();
+    EXPECT_TRUE(mentions(problems, (w.data / "strings" / "ja.json").string() + " is not a regular file (it is a FIFO)"));
+    EXPECT_TRUE(mentions(problems, (w.data / "scenes" / "Folder.json").string() + " is a folder, not a file"));
+    EXPECT_TRUE(mentions(problems, "Broken.json: object 'A': picture \"art/missing.svg\" not found"));
+    alarm(0);
+}
+
+TEST(SceneLoader, NoStringsFileIsNamedOnceNotAsEveryKeyItLacks) {
+    TestWorld w;
+    const auto problems = problemsOf(w, R"({"objects": [{"name": "A", "text": {"key": "hello"}}, {"name": "B", "text": {"key": "bye"}}]})");
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_NE(problems[0].find((w.data / "strings" / "en.json").string() + " does not exist"), std::string::npos) << problems[0];
 }

@@ -17,7 +17,7 @@ TEST(Settings, BrokenUserFileIsReportedWithItsLineAndTheDefaultsHold) {
     std::ofstream(defaults) << R"({"web": "https://example.org/", "policy": "https://example.org/p"})";
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::string reported;
     };
     const Case cases[] = {
@@ -25,6 +25,8 @@ TEST(Settings, BrokenUserFileIsReportedWithItsLineAndTheDefaultsHold) {
         {"not a string", R"({"web": 3})", user.string() + ": \"web\" must be a string"},
         {"not an object", "[1]", user.string() + ": must hold a JSON object"},
         {"number out of range", R"({"web": 1e999})", user.string() + ": holds a value that cannot be read"},
+        {"larger than any table", "{\"padding\": \"" + std::string(engine::kMaxTableBytes, 'x') + "\"}",
+         user.string() + " is larger than " + std::to_string(engine::kMaxTableBytes) + " bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

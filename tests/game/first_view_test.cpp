@@ -57,11 +57,8 @@ namespace {
 class CountingFiles final : public engine::GameFiles {
 public:
     explicit CountingFiles(std::filesystem::path root) : inner_(std::move(root)) {}
-    bool read(const std::string& path, std::string& out, std::string& why) const override {
-        if (path.starts_with("art/")) ++pictures;
-        return inner_.read(path, out, why);
-    }
     [[nodiscard]] bool exists(const std::string& path) const override { return inner_.exists(path); }
+    [[nodiscard]] bool present(const std::string& path) const override { return inner_.present(path); }
     [[nodiscard]] std::vector<std::string> list(const std::string& folder, std::string_view suffix) const override {
         return inner_.list(folder, suffix);
     }
@@ -69,6 +66,10 @@ public:
     mutable std::atomic<int> pictures{0};
 
 private:
+    bool readAtMost(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) const override {
+        if (path.starts_with("art/")) ++pictures;
+        return inner_.read(path, out, why, maxBytes);
+    }
     engine::FolderFiles inner_;
 };
 

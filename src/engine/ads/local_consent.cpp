@@ -28,7 +28,9 @@ LocalConsentService::LocalConsentService(std::filesystem::path choiceFile, Conse
 }
 
 void LocalConsentService::readChoice() {
-    const ReadResult r = readWholeFile(file_);
+    // "accepted\n" or "declined\n": a longer file is damaged, and a few bytes of it tell so.
+    constexpr std::size_t kMaxChoiceBytes = 64;
+    const ReadResult r = readWholeFile(file_, kMaxChoiceBytes);
     if (r.status == ReadResult::Status::Missing) return;
     if (r.status == ReadResult::Status::Failed) {
         Log::error("The consent choice " + file_.string() + " cannot be read (" + r.error + "); the player will be asked again");

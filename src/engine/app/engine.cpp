@@ -33,7 +33,7 @@ Engine::Engine(EngineConfig config, const Registry& registry, Platform& platform
     if (language_.empty()) language_ = settings_.get("language");
     // Every language without a row of its own reads the fallback's texts.
     language_ = language_.empty() ? languageForDevice(platform_.systemLanguage()).code : languageOrFallback(language_).code;
-    if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
+    loadStrings();
     renderer_.setLanguage(language_);
     store_ = std::make_unique<ProgressStore>(config_.saveDir);
     makeServices();
@@ -83,10 +83,21 @@ void Engine::makeServices() {
     overlay_ = std::make_unique<AdOverlay>(*ads_, *consent_, strings_, house, renderer_);
 }
 
+void Engine::loadStrings() {
+    // A folder or anything else in the file's place throws, naming it; no file at all is only
+    // a problem to a scene that looks a text up, which then names the file, not each key.
+    const std::string file = "strings/" + language_ + ".json";
+    strings_.clear();
+    stringsMissing_.clear();
+    if (files().present(file)) strings_ = readStringTable(files(), file);
+    else stringsMissing_ = "its texts cannot be looked up: " + files().describe(file) + " does not exist";
+}
+
 void Engine::setWindowSize(Vec2 size) { view_ = ViewTransform::fit(size.x, size.y); }
 
 std::unique_ptr<Scene> Engine::makeScene(const std::string& name, const std::map<std::string, std::string>& strings) {
-    SceneSources sources{config_.dataDir, &registry_, &strings, config_.files.get()};
+    SceneSources sources{config_.dataDir, &registry_, &strings, config_.files.get(),
+                         &strings == &strings_ ? stringsMissing_ : std::string()};
     auto scene = loadSceneFile("scenes/" + name + ".json", name, *this, sources);
     scene->camera.view = view_;
     return scene;
@@ -100,7 +111,16 @@ std::vector<std::string> Engine::validateScenes() {
     std::vector<std::map<std::string, std::string>> tables{strings_};
     for (const auto& lang : kLanguages) {
         const std::string file = "strings/" + std::string(lang.code) + ".json";
-        if (lang.code != language_ && this->files().exists(file)) tables.push_back(readStringTable(this->files(), file));
+        if (lang.code == language_) continue;
+        if (!this->files().present(file)) {
+            problems.push_back(this->files().describe(file) + " does not exist");
+            continue;
+        }
+        try {
+            tables.push_back(readStringTable(this->files(), file));
+        } catch (const DataError& e) {
+            problems.emplace_back(e.what());  // one more on the list, which goes on
+        }
     }
     std::set<std::string> seen;
     for (const auto& table : tables)
@@ -319,7 +339,7 @@ void Engine::chooseLanguage(const std::string& language) {
     settings_.set("language", chosen);
     if (chosen == language_ || !scene_) return;
     language_ = chosen;
-    if (const std::string strings = "strings/" + language_ + ".json"; files().exists(strings)) strings_ = readStringTable(files(), strings);
+    loadStrings();
     renderer_.setLanguage(language_);
     Log::info("Language " + language_);
     saveSnapshot();

@@ -122,6 +122,8 @@ private:
     void paint(Renderer& r);
     void drawIfChanged();
     void makeServices();
+    /// The current language's texts; throws DataError when their file cannot be read.
+    void loadStrings();
     /// The own shown flag of every object the scene marks as saved.
     [[nodiscard]] std::vector<std::pair<std::string, bool>> savedObjects() const;
 
@@ -133,6 +135,7 @@ private:
     Settings settings_;
     std::string language_;
     std::map<std::string, std::string> strings_;
+    std::string stringsMissing_;  // why there are no strings, when their file is not there
     std::unique_ptr<ProgressStore> store_;
     Clock clock_;
     Input input_;

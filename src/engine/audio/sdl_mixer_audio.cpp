@@ -40,10 +40,12 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     const std::string name = "sounds/" + clip + ".wav";
     std::string bytes, why;
     Mix_Chunk* c = nullptr;
-    if (!files_->read(name, bytes, why)) why = "cannot read the file: " + why;
-    // The chunk is decoded whole: the bytes may go once it is made.
-    else if (!(c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1))) why = Mix_GetError();
-    if (!c) Log::error("Cannot load sound " + files_->describe(name) + ": " + why);
+    if (!files_->read(name, bytes, why)) {
+        Log::error("Cannot load sound: " + why);  // names the file
+    } else if (!(c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1))) {
+        // The chunk is decoded whole: the bytes may go once it is made.
+        Log::error("Cannot load sound " + files_->describe(name) + ": " + Mix_GetError());
+    }
     chunks_[clip] = c;
     return c;
 }

@@ -1,25 +1,21 @@
 #include "engine/core/data_files.hpp"
 
-#include <fstream>
-
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
+#include "engine/files/regular_file.hpp"
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
 std::map<std::string, std::string> readStringTable(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string() + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseStringTable(ss.str(), file.string());
+    const FileRead read = readRegularFile(file, kMaxTableBytes);
+    if (!read.ok()) throw DataError(read.error);
+    return parseStringTable(read.bytes, file.string());
 }
 
 std::map<std::string, std::string> readStringTable(const GameFiles& files, const std::string& path) {
     std::string text, why;
-    if (!files.read(path, text, why)) throw DataError(files.describe(path) + ": cannot open the file (" + why + ")");
+    if (!files.read(path, text, why, kMaxTableBytes)) throw DataError(why);
     return parseStringTable(text, files.describe(path));
 }
 
@@ -56,9 +52,8 @@ void Settings::load(const std::filesystem::path& defaults, const std::filesystem
 }
 
 void Settings::load(const GameFiles& files, const std::string& defaults, const std::filesystem::path& user) {
-    if (files.exists(defaults)) values_ = readStringTable(files, defaults);
-    std::error_code ec;
-    if (!std::filesystem::exists(user, ec)) return;
+    if (files.present(defaults)) values_ = readStringTable(files, defaults);
+    if (!somethingAt(user)) return;
     // The player's own file may be anything: a broken one must not stop the game.
     std::map<std::string, std::string> mine;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the small JSON data files (settings, strings) with errors that name
 // the file and the place.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -15,6 +16,9 @@ public:
 
 class GameFiles;
 
+/// Far more than any table holds (the strings of a language are some 20 KB).
+inline constexpr std::size_t kMaxTableBytes = std::size_t{4} << 20;
+
 /// A flat object of string values, e.g. {"web": "https://..."}; throws DataError.
 std::map<std::string, std::string> readStringTable(const std::filesystem::path& file);
 /// The same from a game file.
@@ -23,8 +27,8 @@ std::map<std::string, std::string> readStringTable(const GameFiles& files, const
 std::map<std::string, std::string> parseStringTable(const std::string& text, const std::string& label);
 
 /// Settings: data/settings.json, then the user's settings.json over it (same keys).
-/// A broken defaults file throws DataError; a broken user file is logged as an
-/// error naming its path and line, and the defaults are used.
+/// A broken defaults file throws DataError; a broken user file (or a folder or
+/// anything else in its place) is logged as an error naming it, and the defaults are used.
 class Settings {
 public:
     void load(const std::filesystem::path& defaults, const std::filesystem::path& user);

@@ -1,22 +1,16 @@
 #include "engine/files/game_files.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
-bool FolderFiles::read(const std::string& path, std::string& out, std::string& why) const {
-    std::ifstream in(root_ / path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
+bool FolderFiles::readAtMost(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) const {
+    FileRead read = readRegularFile(root_ / path, maxBytes);
+    if (!read.ok()) {
+        why = std::move(read.error);
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
+    out = std::move(read.bytes);
     return true;
 }
 
@@ -28,17 +22,17 @@ bool staysInsideGameFiles(const std::string& relative) {
     return true;
 }
 
-bool FolderFiles::exists(const std::string& path) const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(root_ / path, ec);
-}
+bool FolderFiles::exists(const std::string& path) const { return regularFileAt(root_ / path); }
+
+bool FolderFiles::present(const std::string& path) const { return somethingAt(root_ / path); }
 
 std::vector<std::string> FolderFiles::list(const std::string& folder, std::string_view suffix) const {
     std::vector<std::string> out;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.size() >= suffix.size() && name.ends_with(suffix)) out.push_back(name);
+        // Anything by such a name, file or not: reading it says what is wrong with it.
+        if (name.ends_with(suffix)) out.push_back(name);
     }
     std::sort(out.begin(), out.end());
     return out;

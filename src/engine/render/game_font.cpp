@@ -5,7 +5,7 @@
 #include "engine/core/data_files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/files/game_files.hpp"
-#include "engine/files/sdl_files.hpp"
+#include "engine/files/regular_file.hpp"
 
 namespace engine {
 
@@ -16,14 +16,18 @@ bool readShipped(const GameFiles& files, const char* path, FontData& out, std::s
         out.name = files.describe(path);
         return true;
     }
-    why = "cannot read the font " + files.describe(path) + (why.empty() ? std::string(": it is empty") : ": " + why);
+    why = "cannot read the font: " + (why.empty() ? files.describe(path) + " is empty" : why);
     return false;
 }
 
 bool readInstalled(const std::filesystem::path& file, FontData& out, std::string& why) {
     out.name = file.string();
-    if (SdlFiles("").read(out.name, out.bytes, why)) return true;
-    why = "cannot read the font " + out.name + ": " + why;
+    FileRead read = readRegularFile(file);
+    if (read.ok()) {
+        out.bytes = std::move(read.bytes);
+        return true;
+    }
+    why = "cannot read the font: " + read.error;
     return false;
 }
 
@@ -36,7 +40,8 @@ std::optional<GameFonts> loadGameFonts(const GameFiles& files, std::string& why)
     } catch (const DataError& e) {
         Log::error(std::string("Cannot read where lines break: ") + e.what());
     }
-    if (files.exists(kShippedLatinFont) && files.exists(kShippedJapaneseFont)) {
+    // Either face there, or anything in its place, means the fonts are shipped: what is wrong is said.
+    if (files.present(kShippedLatinFont) || files.present(kShippedJapaneseFont)) {
         if (!readShipped(files, kShippedLatinFont, fonts.latin, why) || !readShipped(files, kShippedJapaneseFont, fonts.japanese, why))
             return std::nullopt;
         return fonts;

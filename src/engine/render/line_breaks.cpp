@@ -6,7 +6,7 @@
 namespace engine {
 
 LineBreaks LineBreaks::load(const GameFiles& files) {
-    if (!files.exists(kLineBreaksFile)) return {};
+    if (!files.present(kLineBreaksFile)) return {};
     const auto table = readStringTable(files, kLineBreaksFile);
     return LineBreaks({table.begin(), table.end()});
 }

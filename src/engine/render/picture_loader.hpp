@@ -29,6 +29,7 @@ struct PictureMade {
     PictureJob job;
     bool ok = false;
     std::string error;  // when not ok
+    std::string preparedProblem;  // its prepared form could not be used (it was made from its source)
     Pixels pixels;
     bool opaque = false;
 };

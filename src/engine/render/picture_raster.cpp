@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/files/regular_file.hpp"
+
 namespace engine {
 
 namespace {
@@ -14,16 +16,13 @@ bool toPixels(SDL_Surface* surface, Pixels& out, std::string& error);
 }  // namespace
 
 bool rasterisePicture(const std::filesystem::path& file, int width, Pixels& out, std::string& error) {
-    SDL_Surface* surface = nullptr;
-    if (file.extension() == ".svg") {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, 0);
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface = IMG_Load(file.string().c_str());
+    // Read here, not by SDL from the path: SDL would open a FIFO in its place and wait.
+    FileRead read = readRegularFile(file);
+    if (!read.ok()) {
+        error = std::move(read.error);
+        return false;
     }
-    return toPixels(surface, out, error);
+    return rasterisePicture(read.bytes, file.extension() == ".svg", width, out, error);
 }
 
 bool rasterisePicture(const std::string& bytes, bool svg, int width, Pixels& out, std::string& error) {

@@ -90,7 +90,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& da
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles> files, GameFonts fonts)
     : renderer_(renderer), files_(std::move(files)), faces_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (auto& [name, entry] : parsePreparedIndex(readAll(kPreparedIndex))) prepared_[name].entry = std::move(entry);
+    std::string index, why;
+    if (files_->read(kPreparedIndex, index, why)) {
+        for (auto& [name, entry] : parsePreparedIndex(index)) prepared_[name].entry = std::move(entry);
+    } else if (files_->present(kPreparedIndex)) {
+        Log::error("The prepared pictures cannot be used: " + why + "; every picture is drawn from its source");
+    }
     // The sources are read and hashed beside the start-up (scene, sounds, window), not before the first picture.
     std::vector<std::pair<std::string, std::uint64_t>> sources;
     for (const auto& [name, p] : prepared_) sources.emplace_back(name, p.entry.sourceHash);
@@ -108,10 +113,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<const GameFiles
     });
 }
 
-std::string SdlRenderer::readAll(const std::string& name) const {
-    std::string bytes, why;
-    if (!files_->read(name, bytes, why)) return {};
-    return bytes;
+bool SdlRenderer::readPrepared(const std::string& name, int width, std::uint64_t sourceHash, std::string& bytes,
+                               PreparedHeader& h, std::string& why) const {
+    const std::string file = preparedName(name, width);
+    if (!files_->read(file, bytes, why)) return false;
+    if (readPreparedHeader(bytes, h) && h.sourceHash == sourceHash) return true;
+    why = files_->describe(file) + " is damaged";
+    return false;
+}
+
+void SdlRenderer::drawFromSource(const std::string& name, const std::string& why) {
+    // Once a picture: every later size of it falls back the same way.
+    if (preparedFailed_.insert(name).second) Log::error("Prepared picture not used: " + why + "; drawing " + name + " from its source");
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -304,8 +317,15 @@ void SdlRenderer::checkSources() {
 int SdlRenderer::onScreen(int canvasPixels) const { return std::max(1, static_cast<int>(std::lround(static_cast<float>(canvasPixels) * scale_))); }
 
 bool SdlRenderer::preparedPixels(const std::string& name, int width, std::uint64_t sourceHash, Pixels& out, PreparedHeader& h) {
-    const std::string bytes = readAll(preparedName(name, width));
-    if (!decodePrepared(bytes, h, out.argb) || h.sourceHash != sourceHash) return false;
+    std::string bytes, why;
+    if (!readPrepared(name, width, sourceHash, bytes, h, why)) {
+        drawFromSource(name, why);
+        return false;
+    }
+    if (!decodePrepared(bytes, h, out.argb)) {
+        drawFromSource(name, files_->describe(preparedName(name, width)) + " is damaged");
+        return false;
+    }
     out.width = h.width;
     out.height = h.height;
     if (std::abs(scale_ - 1) > 1e-4F) out = scalePixels(out, onScreen(h.width), onScreen(h.height));
@@ -355,12 +375,19 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
         if (!preparedPixels(name, width, sourceHash, px, h)) return nullptr;
         return keep(name, px.argb, px.width, px.height, h.opaque);
     }
-    const std::string bytes = readAll(preparedName(name, width));
+    std::string bytes, why;
     PreparedHeader h;
-    if (!readPreparedHeader(bytes, h) || h.sourceHash != sourceHash) return nullptr;
+    if (!readPrepared(name, width, sourceHash, bytes, h, why)) {
+        drawFromSource(name, why);
+        return nullptr;
+    }
+    const auto damaged = [&] {
+        drawFromSource(name, files_->describe(preparedName(name, width)) + " is damaged");
+        return nullptr;
+    };
     if (softwareSurface()) {
         Pixels px;
-        if (!decodePrepared(bytes, h, px.argb)) return nullptr;
+        if (!decodePrepared(bytes, h, px.argb)) return damaged();
         px.width = h.width;
         px.height = h.height;
         return keepPixels(name, std::move(px), h.opaque);
@@ -371,17 +398,19 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
     void* pixels = nullptr;
     int pitch = 0;
     bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    bool decoded = true;
     if (ok && pitch == h.width * 4) {
-        ok = decodePreparedInto(bytes, h, static_cast<std::uint32_t*>(pixels));
+        ok = decoded = decodePreparedInto(bytes, h, static_cast<std::uint32_t*>(pixels));
         SDL_UnlockTexture(tex);
     } else if (ok) {
         SDL_UnlockTexture(tex);
         std::vector<std::uint32_t> argb;
-        ok = decodePrepared(bytes, h, argb) && SDL_UpdateTexture(tex, nullptr, argb.data(), h.width * 4) == 0;
+        decoded = decodePrepared(bytes, h, argb);
+        ok = decoded && SDL_UpdateTexture(tex, nullptr, argb.data(), h.width * 4) == 0;
     }
     if (!ok) {
         SDL_DestroyTexture(tex);
-        return nullptr;
+        return decoded ? nullptr : damaged();
     }
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const size_t bytesKept = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4;
@@ -784,10 +813,16 @@ PictureMade SdlRenderer::makePicture(const PictureJob& job) const {
                 break;
             }
         PreparedHeader h;
-        if (decodePrepared(readAll(preparedName(job.name, pick)), h, px.argb) && h.sourceHash == e.sourceHash) {
-            px.width = h.width;
-            px.height = h.height;
-            have = true;
+        std::string bytes;
+        // A problem is said by the frame thread, when it takes what is made.
+        if (readPrepared(job.name, pick, e.sourceHash, bytes, h, made.preparedProblem)) {
+            have = decodePrepared(bytes, h, px.argb);
+            if (have) {
+                px.width = h.width;
+                px.height = h.height;
+            } else {
+                made.preparedProblem = files_->describe(preparedName(job.name, pick)) + " is damaged";
+            }
         }
     }
     if (!have) {
@@ -843,6 +878,7 @@ template <class Spent>
 bool SdlRenderer::upload(Upload& u, const Spent& spent) {
     PictureMade& made = u.made;
     const std::string& name = made.job.name;
+    if (!made.preparedProblem.empty()) drawFromSource(name, made.preparedProblem);
     if (!made.ok) {
         if (!reported_[name]) Log::error("Cannot draw picture " + files_->describe(name) + ": " + made.error);
         reported_[name] = true;

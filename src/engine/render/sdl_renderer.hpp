@@ -175,7 +175,11 @@ private:
     Cached* keptText(const Text& text, float canvasWidth, int px);
     void sweep(bool overBudget);
 
-    std::string readAll(const std::string& name) const;
+    /// A prepared picture's bytes whose header matches its source; else false, and why (naming the file).
+    bool readPrepared(const std::string& name, int width, std::uint64_t sourceHash, std::string& bytes, PreparedHeader& h,
+                      std::string& why) const;
+    /// Logs, once a picture, that its prepared form failed and it is made from its source instead.
+    void drawFromSource(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const GameFiles> files_;
@@ -184,6 +188,7 @@ private:
     std::map<std::string, Prepared> prepared_;  // from DATA/prepared/index.txt
     std::map<std::string, Cached> texts_;
     std::map<std::string, bool> reported_;
+    std::set<std::string> preparedFailed_;  // said once by drawFromSource
     size_t bytes_ = 0;
     double now_ = 0;
     double lastSweep_ = 0;

@@ -317,10 +317,14 @@ private:
             if (j.contains("key")) {
                 const std::string key = string(j["key"], where, "key");
                 auto it = src_.strings ? src_.strings->find(key) : decltype(src_.strings->end()){};
-                if (!src_.strings || it == src_.strings->end())
+                if (!src_.stringsMissing.empty() && (!src_.strings || it == src_.strings->end())) {
+                    if (!stringsMissingSaid_) problem("", src_.stringsMissing);
+                    stringsMissingSaid_ = true;
+                } else if (!src_.strings || it == src_.strings->end()) {
                     problem(where, "text key \"" + key + "\" is missing from the strings");
-                else
+                } else {
                     t.text = it->second;
+                }
             }
             if (j.contains("size")) t.size = number(j["size"], where, "size", 48);
             if (j.contains("color")) t.color = colour(j["color"], where, "color", t.color);
@@ -687,6 +691,7 @@ private:
     std::vector<PendingBehaviour> behaviours_;
     std::vector<PendingListener> listeners_;
     std::vector<PendingTrack> tracks_;
+    bool stringsMissingSaid_ = false;
 };
 
 }  // namespace
@@ -722,7 +727,7 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 
 std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, SceneServices& services, const SceneSources& sources) {
     std::string text, why;
-    if (!sources.files->read(path, text, why)) throw SceneError({sources.files->describe(path) + ": cannot open the scene file"});
+    if (!sources.files->read(path, text, why, kMaxSceneBytes)) throw SceneError({why});
     return loadSceneText(text, sources.files->describe(path), name, services, sources);
 }
 

@@ -2,6 +2,7 @@
 // Builds a Scene from data/scenes/NAME.json and checks it whole before the
 // first frame: every problem (syntax, unknown keys, missing objects, pictures,
 // handlers, fields of the wrong kind) is collected and reported at once.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,7 +32,11 @@ struct SceneSources {
     const Registry* registry = nullptr;
     const std::map<std::string, std::string>* strings = nullptr;  // text keys of the current language
     const GameFiles* files = nullptr;  // the scene files, pictures and sounds
+    std::string stringsMissing;  // names the strings file when there is none: said once, not per key
 };
+
+/// Far more than a scene file holds (the largest is some 60 KB).
+inline constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
 
 /// Loads the scene from the game file `path` (e.g. "scenes/Closet1.json"); `name` becomes the scene's name.
 std::unique_ptr<Scene> loadSceneFile(const std::string& path, const std::string& name, SceneServices& services, const SceneSources& sources);

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files/regular_file.hpp"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -177,70 +179,27 @@ int removeFilesStartingWith(const fs::path& dir, std::string_view prefix) {
     return removed;
 }
 
-namespace {
-
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
-
-}  // namespace
-
 ReadResult readWholeFile(const fs::path& path, std::size_t maxBytes) {
+    // A longer file is handed on as it is: the save's reader sets it aside as damaged.
+    FileRead read = readRegularFile(path, maxBytes, WhenLarger::KeepOneByteMore);
     ReadResult out;
-    auto failed = [&](std::string_view step, int e) {
-        out.status = (e == ENOENT || e == ENOTDIR) ? ReadResult::Status::Missing : ReadResult::Status::Failed;
-        out.bytes.clear();
-        out.error = std::string(step) + " " + path.string() + " failed: " + errnoText(e);
-        return out;
-    };
-    // Without O_NONBLOCK a FIFO in its place would hold the open until a writer came, for good.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        const int e = errno;
-        // "No such file" from a failing open is only believed when the file
-        // is really not there: taking a save for missing would replace it.
-        struct stat st {};
-        if ((e == ENOENT || e == ENOTDIR) && ::lstat(path.c_str(), &st) == 0) {
-            out.status = ReadResult::Status::Failed;
-            out.error = "opening " + path.string() + " failed: " + errnoText(e) + ", though it is there";
-            return out;
-        }
-        if (e == ENXIO && ::lstat(path.c_str(), &st) == 0) {  // a socket
+    switch (read.status) {
+        case FileRead::Status::Ok:
+        case FileRead::Status::TooLarge:
+            out.bytes = std::move(read.bytes);
+            break;
+        case FileRead::Status::Missing:
+            out.status = ReadResult::Status::Missing;
+            break;
+        case FileRead::Status::NotAFile:
             out.status = ReadResult::Status::Failed;
             out.lasting = true;
-            out.error = "opening " + path.string() + " failed: it is " + std::string(kindOf(st.st_mode)) + ", not a regular file";
-            return out;
-        }
-        return failed("opening", e);
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return failed("examining", errno);
-    if (!S_ISREG(st.st_mode)) {
-        out.status = ReadResult::Status::Failed;
-        out.lasting = true;
-        out.error = "opening " + path.string() + " failed: it is " + std::string(kindOf(st.st_mode)) + ", not a regular file";
-        return out;
-    }
-    if (st.st_size > 0) out.bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
-    char buf[16384];
-    // One byte past the bound is enough to tell the caller the file is too long.
-    while (out.bytes.size() <= maxBytes) {
-        const std::size_t want = std::min(sizeof buf, maxBytes - out.bytes.size() + 1);
-        const ssize_t n = ::read(fd.get(), buf, want);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            out.status = ReadResult::Status::Failed;  // it exists, so never Missing
-            out.bytes.clear();
-            out.error = "reading " + path.string() + " failed: " + errnoText(e);
-            return out;
-        }
-        out.bytes.append(buf, static_cast<std::size_t>(n));
+            out.error = "opening " + path.string() + " failed: it is " + read.shape + ", not a regular file";
+            break;
+        case FileRead::Status::Failed:
+            out.status = ReadResult::Status::Failed;
+            out.error = std::move(read.error);
+            break;
     }
     return out;
 }
