@@ -23,6 +23,7 @@
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/items.hpp"
 #include "game/escape/navigation.hpp"
+#include "game/pieces/crayons.hpp"
 #include "game/progress/flags.hpp"
 #include "game_world.hpp"
 
@@ -58,9 +59,11 @@ inline bool endsWith(const std::string& s, std::string_view end) {
 }
 
 struct SoftLockSearch : FastTemp, GameWorld {
+    static constexpr size_t kNoView = static_cast<size_t>(-1);
     struct Action {
         std::string label;
         std::function<void()> run;
+        size_t view = kNoView;  // where the player stands to press it, so what it plays there runs
     };
     struct State {
         std::vector<bool> actives;
@@ -112,6 +115,17 @@ struct SoftLockSearch : FastTemp, GameWorld {
             fs::create_directories(w.save);
             fs::copy_file(saveFixture, w.save / "SaveFile");
         }
+        launch();
+    }
+
+    /// Closes the game as a player does (its closing save) and continues it: what the game keeps only in
+    /// memory starts afresh, as it does for a player who comes back later.
+    void relaunch() {
+        w.engine().shutdown();
+        launch();
+    }
+
+    void launch() {
         start();
         all = w.scene().allObjects();
         index.clear();
@@ -190,10 +204,15 @@ struct SoftLockSearch : FastTemp, GameWorld {
             if (on(s, it.icon)) out.emplace_back(it.icon);
         return out;
     }
+    /// The picture that shows a target of the colouring in its right colour: kept in the save, so it is
+    /// progress a player keeps across a restart.
+    std::string rightlyColoured(const game::TargetRow& t) { return std::string(t.stem) + std::string(game::crayonOf(t.right).stem); }
     std::string key(const State& s) {
         std::string k = confined(s) ? "F" : "C";
         for (const auto& f : flagNames) k += s.flags.count(f) ? '1' : '0';
         for (const auto& it : game::items()) k += on(s, it.icon) ? '1' : '0';
+        if (!s.flags.count(std::string(game::flags::Gotsetallcrayons)))
+            for (const auto& t : game::kTargets) k += on(s, rightlyColoured(t)) ? '1' : '0';
         return k;
     }
 
@@ -287,12 +306,15 @@ struct SoftLockSearch : FastTemp, GameWorld {
         const auto views = reachableViews(s);
         for (const auto& c : controls) {
             if (!visible(c.object, s, views)) continue;
-            out.push_back({c.handler, c.call});
+            const size_t view = viewOf(c.object);
+            out.push_back({c.handler, c.call, view});
             for (const auto& icon : items)
-                out.push_back({c.handler + " with " + icon, [this, icon, call = c.call] {
+                out.push_back({c.handler + " with " + icon,
+                               [this, icon, call = c.call] {
                                    manager().selectItem(game::item(icon));
                                    call();
-                               }});
+                               },
+                               view});
         }
         for (const auto& l : game::dialLocks()) {
             if (s.flags.count(std::string(l.flag)) || !visible(named(l.lockObject), s, views)) continue;
@@ -302,67 +324,149 @@ struct SoftLockSearch : FastTemp, GameWorld {
                                const int last = l.dials() - 1;
                                pos[static_cast<size_t>(last)] = (l.combination[static_cast<size_t>(last)] + l.pictures - 1) % l.pictures;
                                call(std::string(l.dialPrefix) + std::to_string(l.dials()));
-                           }});
+                           },
+                           viewOf(named(l.lockObject))});
         }
-        if (visible(named("perfs"), s, views)) out.push_back({"the bottles in place", [this] { call("Perfallset"); }});
-        if (visible(named("el1"), s, views)) out.push_back({"the switches in place", [this] { call("Eleallset"); }});
+        if (visible(named("perfs"), s, views))
+            out.push_back({"the bottles in place", [this] { call("Perfallset"); }, viewOf(named("perfs"))});
+        const auto has = [&s](std::string_view f) { return s.flags.count(std::string(f)) > 0; };
+        if (views[named("Roomcatup")] && !has(game::flags::Gotcat))
+            out.push_back({"the cat's six touches",
+                           [this] {
+                               call("Pushtocatup");
+                               for (const char* part : {"Pushear", "Pushtail", "Pushear", "Pushpaw", "Pushtail", "Pushpaw"}) call(part);
+                           },
+                           named("Roomcatup")});
+        if (views[named("Roomdesert")] && !has(game::flags::Gotcamera))
+            out.push_back({"the rings as the photo shows them",
+                           [this] {
+                               call("Pushtodesert");
+                               for (const char* ring : {"Pushcac1", "Pushcac2", "Pushf2", "Pushf3", "Pushf4", "Pushh3", "Pushh4",
+                                                        "Pushh1", "Pushcloud1"})
+                                   call(ring);
+                           },
+                           named("Roomdesert")});
+        if (visible(named("crayonred"), s, views) && !has(game::flags::Gotsetallcrayons)) {
+            // One picture at a time (a player may stop between any two), or all that are left as a player
+            // finishes it: the last drop (on the box when every picture is right) completes the colouring.
+            std::vector<const game::TargetRow*> left;
+            for (const auto& t : game::kTargets)
+                if (!on(s, rightlyColoured(t))) left.push_back(&t);
+            for (const auto* t : left)
+                out.push_back({"the " + std::string(t->handlerWord) + " coloured right", [this, t] { colourRight(*t); }, named("Roomcrayon")});
+            out.push_back({"the colouring finished",
+                           [this, left] {
+                               for (const auto* t : left) colourRight(*t);
+                               if (left.empty()) drop("crayonred", "crayonbox");
+                           },
+                           named("Roomcrayon")});
+        }
+        if (visible(named("el1"), s, views))
+            out.push_back({"the switches in place", [this] { call("Eleallset"); }, viewOf(named("el1"))});
         out.push_back({"a restart", [this] { manager().start(); }});
         return out;
     }
 
+    /// A crayon picked up, carried over an object and let go there, as a player's drag does (called
+    /// on the crayon itself: whatever the search left open over the table does not stand in the way).
+    void drop(const std::string& crayon, const std::string& onto) {
+        engine::SceneObject& c = w.obj(crayon);
+        for (const auto& b : c.behaviours()) b->onPointerDown();
+        c.setWorldPosition(w.obj(onto).worldPosition());
+        for (const auto& b : c.behaviours()) b->onPointerUp();
+    }
+    void colourRight(const game::TargetRow& t) {
+        drop("crayon" + std::string(game::crayonOf(t.right).stem), std::string(t.stem) + "area");
+    }
+
+    /// The view a control lies in, if any (a close-up or a lock panel lies in none).
+    size_t viewOf(size_t i) {
+        for (long a = static_cast<long>(i); a >= 0; a = parent[static_cast<size_t>(a)])
+            if (isView[static_cast<size_t>(a)]) return static_cast<size_t>(a);
+        return kNoView;
+    }
+
     State apply(const State& from, const Action& a) {
         put(from);
+        // The player walks to the control's view first: clips run only where they are seen.
+        const bool walked = a.view != kNoView && !all[a.view]->activeSelf();
+        if (walked) all[a.view]->setActive(true);
         a.run();
-        w.engine().frame({}, 8.0F, 0);  // one long frame: every clip and timed sequence ends
+        // Long frames, so every clip and timed sequence ends, each wait of a sequence in a frame of its own.
+        for (int i = 0; i < 4; ++i) w.engine().frame({}, 2.0F, 0);
+        // Walking there is no move of its own: the views stand as before unless the press itself went elsewhere.
+        if (walked && all[a.view]->activeSelf()) all[a.view]->setActive(false);
         return capture();
     }
 
     /// Visits every state reachable from the loaded game, up to `limit` states.
     void explore(size_t limit) {
         nodes.clear();
+        search(limit, static_cast<size_t>(-1));
+    }
+
+    /// Adds what the loaded game reaches to the states searched before (from other saves), searching at
+    /// most `budget` states not searched yet; returns how many it searched.
+    size_t exploreMore(size_t budget) { return search(static_cast<size_t>(-1), budget); }
+
+    size_t search(size_t limit, size_t budget) {
         State first = capture();
         rootFlags = first.flags;
         std::deque<std::string> queue;
+        std::set<std::string> queued;
         const std::string k0 = key(first);
-        nodes[k0] = {first, "", "", {}, false, false};
+        if (!nodes.count(k0)) nodes[k0] = {first, "", "", {}, false, false};
         queue.push_back(k0);
-        while (!queue.empty() && nodes.size() < limit) {
+        queued.insert(k0);
+        size_t searched = 0;
+        while (!queue.empty() && nodes.size() < limit && searched < budget) {
             const std::string k = queue.front();
             queue.pop_front();
-            State rep = nodes[k].rep;
-            // Open what opens: keep each change that leaves the state as it is, until none is left. A press
-            // that leads to another state is followed once, from where it was first found.
-            std::set<std::vector<bool>> seen = {rep.actives};
-            std::vector<std::pair<std::string, State>> results;
-            std::set<std::string> onwards;  // presses already known to lead elsewhere
-            for (int round = 0; round < 6; ++round) {
-                bool changed = false;
-                for (const auto& a : actions(rep)) {
-                    if (onwards.count(a.label)) continue;
-                    State next = apply(rep, a);
-                    if (key(next) == k) {
-                        if (seen.insert(next.actives).second) {
-                            rep = next;
-                            changed = true;
-                        }
-                    } else {
-                        onwards.insert(a.label);
-                        results.emplace_back(a.label, std::move(next));
+            if (!nodes[k].expanded) {
+                expand(k);
+                ++searched;
+            }
+            for (const auto& nk : nodes[k].next)
+                if (queued.insert(nk).second) queue.push_back(nk);
+        }
+        return searched;
+    }
+
+    void expand(const std::string& k) {
+        State rep = nodes[k].rep;
+        // Every state is searched as a player finds it on coming back to the game.
+        put(rep);
+        relaunch();
+        if (const State continued = capture(); key(continued) == k) rep = continued;
+        // Open what opens: keep each change that leaves the state as it is, until none is left. A press
+        // that leads to another state is followed once, from where it was first found.
+        std::set<std::vector<bool>> seen = {rep.actives};
+        std::vector<std::pair<std::string, State>> results;
+        std::set<std::string> onwards;  // presses already known to lead elsewhere
+        for (int round = 0; round < 6; ++round) {
+            bool changed = false;
+            for (const auto& a : actions(rep)) {
+                if (onwards.count(a.label)) continue;
+                State next = apply(rep, a);
+                if (key(next) == k) {
+                    if (seen.insert(next.actives).second) {
+                        rep = next;
+                        changed = true;
                     }
-                }
-                if (!changed) break;
-            }
-            nodes[k].rep = rep;
-            nodes[k].goal = on(rep, "thankyoumes");
-            nodes[k].expanded = true;
-            for (auto& [label, next] : results) {
-                const std::string nk = key(next);
-                nodes[k].next.insert(nk);
-                if (!nodes.count(nk)) {
-                    nodes[nk] = {std::move(next), k, label, {}, false, false};
-                    queue.push_back(nk);
+                } else {
+                    onwards.insert(a.label);
+                    results.emplace_back(a.label, std::move(next));
                 }
             }
+            if (!changed) break;
+        }
+        nodes[k].rep = rep;
+        nodes[k].goal = on(rep, "thankyoumes");
+        nodes[k].expanded = true;
+        for (auto& [label, next] : results) {
+            const std::string nk = key(next);
+            nodes[k].next.insert(nk);
+            if (!nodes.count(nk)) nodes[nk] = {std::move(next), k, label, {}, false, false};
         }
     }
 
@@ -389,18 +493,21 @@ struct SoftLockSearch : FastTemp, GameWorld {
         return out;
     }
 
-    /// The states from which no thank-you message can be reached.
+    /// The searched states from which no thank-you message can be reached (a state not searched yet may
+    /// lead anywhere: it counts as one that can).
     std::vector<std::string> stuck() {
+        std::map<std::string, std::vector<const std::string*>> from;  // each state's predecessors
+        std::deque<const std::string*> queue;
         std::set<std::string> good;
-        for (const auto& [k, n] : nodes)
-            if (n.goal) good.insert(k);
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (const auto& [k, n] : nodes)
-                if (!good.count(k) && std::any_of(n.next.begin(), n.next.end(), [&](const std::string& x) { return good.count(x) > 0; })) {
-                    good.insert(k);
-                    grew = true;
-                }
+        for (const auto& [k, n] : nodes) {
+            for (const auto& x : n.next) from[x].push_back(&k);
+            if ((n.goal || !n.expanded) && good.insert(k).second) queue.push_back(&k);
+        }
+        while (!queue.empty()) {
+            const std::string& k = *queue.front();
+            queue.pop_front();
+            for (const std::string* p : from[k])
+                if (good.insert(*p).second) queue.push_back(p);
         }
         std::vector<std::string> out;
         for (const auto& [k, n] : nodes)
