@@ -54,7 +54,8 @@ TEST(Animation, ASaveTakenMidRevealKeepsWhatTheRevealShows) {
     w.frames(40);  // past the dust's key, before the prize's
     ASSERT_FALSE(w.obj("Prize").activeSelf());
     w.engine().setFlagWithSnapshot("opened");
-    const auto& shot = engine::ProgressStore(w.save).snapshot();
+    const engine::ProgressStore onDisk(w.save);
+    const auto& shot = onDisk.snapshot();
     EXPECT_TRUE(shot.at("Prize")) << "saved as the reveal will leave it";
     EXPECT_FALSE(shot.at("Dust"));
     EXPECT_FALSE(shot.at("Star")) << "a looping clip never ends: saved as it is";
