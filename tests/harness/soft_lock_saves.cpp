@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     (void)quiet;
     const auto began = std::chrono::steady_clock::now();
     const bool verbose = std::getenv("SOFT_LOCK_VERBOSE") != nullptr;
+    if (verbose) std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line as each save is done
 
     Searcher search;
     std::set<std::string> seenStates;
