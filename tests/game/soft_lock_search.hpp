@@ -106,6 +106,9 @@ struct SoftLockSearch : FastTemp, GameWorld {
     }
     std::map<std::string, Node> nodes;
     std::set<std::string> rootFlags;
+    /// Whether each state is searched after the game is closed and started again (the harness's search;
+    /// without it a search is several times quicker, as the unit tests want).
+    bool asContinued = true;
 
     SoftLockSearch() { restore(); }
 
@@ -435,9 +438,11 @@ struct SoftLockSearch : FastTemp, GameWorld {
     void expand(const std::string& k) {
         State rep = nodes[k].rep;
         // Every state is searched as a player finds it on coming back to the game.
-        put(rep);
-        relaunch();
-        if (const State continued = capture(); key(continued) == k) rep = continued;
+        if (asContinued) {
+            put(rep);
+            relaunch();
+            if (const State continued = capture(); key(continued) == k) rep = continued;
+        }
         // Open what opens: keep each change that leaves the state as it is, until none is left. A press
         // that leads to another state is followed once, from where it was first found.
         std::set<std::vector<bool>> seen = {rep.actives};

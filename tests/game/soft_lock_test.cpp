@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using soft_lock::SoftLockSearch;
 
 struct SoftLockTest : ::testing::Test, SoftLockSearch {
+    SoftLockTest() { asContinued = false; }  // the harness searches every save as continued
     /// Each view, once, from which the states searched give no drawn way to a closet wall.
     void expectADrawnWayHomeEverywhere() {
         std::set<std::string> reported;
