@@ -4,7 +4,8 @@
 // graph shared by all saves (a state met from an earlier save is not searched
 // again), and counts the states from which the thank-you message can no longer
 // be reached.
-//   soft_lock_saves BUDGET LABEL=FOLDER...   every file in each folder is a save
+//   soft_lock_saves BUDGET [--from FLAG] LABEL=FOLDER...   every file in each folder is a save
+// With --from, saves without FLAG are counted, not searched.
 // A save searches at most BUDGET states that no save before it searched; what
 // is left beyond counts as able to finish, and every dead end met still counts.
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/store/progress_store.hpp"
 #include "soft_lock_search.hpp"
 
 namespace {
@@ -39,6 +41,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const size_t budget = std::strtoul(argv[1], nullptr, 10);
+    int first = 2;
+    std::string from;
+    if (argc > 4 && std::string(argv[2]) == "--from") {
+        from = argv[3];
+        first = 4;
+    }
     const int quiet = engine::Log::addSink([](engine::LogLevel, const std::string&) {});
     (void)quiet;
     const auto began = std::chrono::steady_clock::now();
@@ -48,8 +56,8 @@ int main(int argc, char** argv) {
     Searcher search;
     std::set<std::string> seenStates;
         std::string counts;
-    size_t files = 0, distinct = 0, cut = 0;
-    for (int i = 2; i < argc; ++i) {
+    size_t files = 0, distinct = 0, cut = 0, before = 0;
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto eq = arg.find('=');
         const std::string label = eq == std::string::npos ? arg : arg.substr(0, eq);
@@ -62,6 +70,10 @@ int main(int argc, char** argv) {
         counts += (counts.empty() ? "" : ", ") + std::to_string(saves.size()) + " " + label;
         for (const auto& file : saves) {
             ++files;
+            if (!from.empty() && !engine::ProgressStore::readFlagsOnDisk(file).count(from)) {
+                ++before;
+                continue;
+            }
             search.load(file);
             if (!seenStates.insert(search.signature()).second) continue;
             ++distinct;
@@ -80,7 +92,8 @@ int main(int argc, char** argv) {
         std::printf("soft-lock: no way to the thank-you %s, reached by:%s\n", search.describe(stuckStates[i]).c_str(),
                     search.way(stuckStates[i]).c_str());
     const long seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
-    std::printf("soft-lock search: %zu saves (%s), every one searched from the %zu distinct states they load to: "
+    if (!from.empty()) std::printf("soft-lock search: %zu saves before %s counted, not searched\n", before, from.c_str());
+    std::printf("soft-lock search: %zu saves (%s), searched from the %zu distinct states they load to: "
                 "%zu states searched (%zu saves up to %zu new states each, %zu states met beyond), %ld s: "
                 "states that cannot reach the end: %zu (goal 0)\n",
                 files, counts.c_str(), distinct, searchedAll, cut, budget, search.nodes.size() - searchedAll, seconds, stuck);
