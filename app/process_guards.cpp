@@ -3,7 +3,6 @@
 #include <csignal>
 #include <stdexcept>
 
-
 engine::SaveFolderLock lockSaveFolder(const std::filesystem::path& dir) {
     std::string why;
     auto lock = engine::SaveFolderLock::take(dir, why);

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files/owned_fd.hpp"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -52,27 +54,22 @@ std::optional<std::string> newestLines(int fd, std::uintmax_t size, std::uintmax
 }  // namespace
 
 bool keepNewestLines(const fs::path& file, std::uintmax_t keep) {
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0) return false;
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
+    std::optional<std::string> tail;
+    {
+        const OwnedFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        struct stat st {};
+        if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const auto size = static_cast<std::uintmax_t>(st.st_size);
+        if (size <= keep) return true;
+        tail = newestLines(in.get(), size, keep);
     }
-    const auto size = static_cast<std::uintmax_t>(st.st_size);
-    if (size <= keep) {
-        ::close(in);
-        return true;
-    }
-    const auto tail = newestLines(in, size, keep);
-    ::close(in);
     if (!tail) return false;
     // Ends in .log like the file itself: what watches the save folder for saves passes it by too.
     const fs::path temp = file.parent_path() / ("." + file.stem().string() + ".cut" + file.extension().string());
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (out < 0) return false;
-    const bool written = writeAll(out, kDroppedNote.data(), kDroppedNote.size()) && writeAll(out, tail->data(), tail->size());
-    if (::close(out) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
+    OwnedFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (out.get() < 0) return false;
+    const bool written = writeAll(out.get(), kDroppedNote.data(), kDroppedNote.size()) && writeAll(out.get(), tail->data(), tail->size());
+    if (::close(out.release()) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files/owned_fd.hpp"
+
 namespace engine {
 
 namespace {
@@ -44,26 +46,12 @@ FileRead notAFileRefusal(const std::filesystem::path& file, mode_t mode) {
     return out;
 }
 
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(int fd) noexcept : fd_(fd) {}
-    ~ReadDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    [[nodiscard]] int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, WhenLarger whenLarger) {
     const std::string tooLarge = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     // Without O_NONBLOCK a FIFO in its place would hold the open until a writer came, for good.
-    const ReadDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const OwnedFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         const int e = errno;
         struct stat st {};

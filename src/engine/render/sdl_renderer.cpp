@@ -118,8 +118,12 @@ bool SdlRenderer::readPrepared(const std::string& name, int width, std::uint64_t
     const std::string file = preparedName(name, width);
     if (!files_->read(file, bytes, why)) return false;
     if (readPreparedHeader(bytes, h) && h.sourceHash == sourceHash) return true;
-    why = files_->describe(file) + " is damaged";
+    why = damagedPrepared(name, width);
     return false;
+}
+
+std::string SdlRenderer::damagedPrepared(const std::string& name, int width) const {
+    return files_->describe(preparedName(name, width)) + " is damaged";
 }
 
 void SdlRenderer::drawFromSource(const std::string& name, const std::string& why) {
@@ -323,7 +327,7 @@ bool SdlRenderer::preparedPixels(const std::string& name, int width, std::uint64
         return false;
     }
     if (!decodePrepared(bytes, h, out.argb)) {
-        drawFromSource(name, files_->describe(preparedName(name, width)) + " is damaged");
+        drawFromSource(name, damagedPrepared(name, width));
         return false;
     }
     out.width = h.width;
@@ -382,7 +386,7 @@ SdlRenderer::Cached* SdlRenderer::loadPrepared(const std::string& name, int widt
         return nullptr;
     }
     const auto damaged = [&] {
-        drawFromSource(name, files_->describe(preparedName(name, width)) + " is damaged");
+        drawFromSource(name, damagedPrepared(name, width));
         return nullptr;
     };
     if (softwareSurface()) {
@@ -821,7 +825,7 @@ PictureMade SdlRenderer::makePicture(const PictureJob& job) const {
                 px.width = h.width;
                 px.height = h.height;
             } else {
-                made.preparedProblem = files_->describe(preparedName(job.name, pick)) + " is damaged";
+                made.preparedProblem = damagedPrepared(job.name, pick);
             }
         }
     }

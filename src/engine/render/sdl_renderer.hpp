@@ -178,6 +178,7 @@ private:
     /// A prepared picture's bytes whose header matches its source; else false, and why (naming the file).
     bool readPrepared(const std::string& name, int width, std::uint64_t sourceHash, std::string& bytes, PreparedHeader& h,
                       std::string& why) const;
+    [[nodiscard]] std::string damagedPrepared(const std::string& name, int width) const;
     /// Logs, once a picture, that its prepared form failed and it is made from its source instead.
     void drawFromSource(const std::string& name, const std::string& why);
 

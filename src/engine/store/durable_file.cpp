@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/files/owned_fd.hpp"
 #include "engine/files/regular_file.hpp"
 
 namespace engine {
@@ -39,23 +40,6 @@ fs::path folderOf(const fs::path& path) {
     return dir.empty() ? fs::path(".") : dir;
 }
 
-// Closes on scope exit unless released; close errors that matter are checked
-// explicitly before release.
-class Fd {
-public:
-    explicit Fd(int fd) noexcept : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const noexcept { return fd_; }
-    int release() noexcept { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 bool writeAll(int fd, std::string_view bytes, int& err) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -82,7 +66,7 @@ int fsyncRetrying(int fd) {
 }  // namespace
 
 FileResult syncFolder(const fs::path& dir) {
-    const Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const OwnedFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return stepFailed("opening folder", dir, errno);
     if (fsyncRetrying(fd.get()) != 0) return stepFailed("fsync of folder", dir, errno);
     return {};
@@ -95,7 +79,7 @@ FileResult writeFileDurably(const fs::path& path, std::string_view bytes) {
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
 
-    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+    OwnedFd fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.get() < 0) return stepFailed("creating temp file", tmpl, errno);
     const fs::path tmp(name.data());
 
