@@ -63,3 +63,29 @@ TEST(Animation, ASaveTakenMidRevealKeepsWhatTheRevealShows) {
     w.frames(1);
     EXPECT_TRUE(w.obj("Prize").activeSelf());
 }
+
+// A saved game brings back what a reveal showed, and the reveal's look with it: only the shown flags
+// are saved, so a prize that faded in would come back shown but unseen. One taken since (its target
+// back as the clip starts) stays as it is.
+TEST(Animation, AContinuedGameShowsARevealDoneAsItEnded) {
+    TestWorld w;
+    w.writeScene("T", R"({"objects": [
+      {"name": "Prize", "fill": "#ff000000", "saved": true, "clips": [
+        {"name": "fadein", "length": 1, "tracks": [
+          {"property": "alpha", "keys": [[0, 0], [1, 1]]},
+          {"target": "Take", "property": "shown", "keys": [[0, false], [1, true]]}]}],
+       "children": [{"name": "Take", "active": false, "saved": true}]}]})");
+    w.start("T");
+    w.obj("Prize").animator.play("fadein");
+    w.frames(70);
+    w.engine().saveSnapshot();
+    w.start("T");
+    w.frames(1);
+    EXPECT_TRUE(w.obj("Take").activeSelf());
+    EXPECT_FLOAT_EQ(w.obj("Prize").image->color.a, 1.0F) << "seen as it was left";
+    w.obj("Take").setActive(false);  // taken
+    w.engine().saveSnapshot();
+    w.start("T");
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.obj("Prize").image->color.a, 0.0F) << "a fresh start and one taken since look as they begin";
+}

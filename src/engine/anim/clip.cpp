@@ -109,6 +109,21 @@ void Animator::forEachShownAtEnd(const std::function<void(SceneObject&, bool)>& 
     }
 }
 
+void Animator::applyRevealsDone() {
+    for (const Clip& clip : clips) {
+        if (clip.loop) continue;
+        bool shows = false, done = true, moved = false;
+        for (const auto& track : clip.tracks) {
+            if (track.property != ClipProperty::Shown || !track.resolved || track.keys.empty()) continue;
+            shows = true;
+            const bool atEnd = stepKey(track.keys, clip.length).shown;
+            done = done && track.resolved->activeSelf() == atEnd;
+            moved = moved || track.keys.front().shown != atEnd;
+        }
+        if (shows && done && moved) applyClip(clip, clip.length);
+    }
+}
+
 void Animator::advance(float dt) {
     constexpr float kTolerance = 1e-5F;  // float frame sums fall a hair short of whole lengths
     for (auto& p : playing_) {

@@ -51,6 +51,10 @@ public:
     /// Each object a playing clip shows or hides by its end, with the shown flag it leaves (a looping
     /// clip never ends). A save taken mid-clip keeps where the clip leads, not the frame on screen.
     void forEachShownAtEnd(const std::function<void(SceneObject&, bool)>& visit) const;
+    /// Applies the last frame of each clip that does not loop and shows or hides objects, where all
+    /// of them stand as it leaves them and one not as it starts: a reveal a saved game brings back
+    /// looks revealed (its fade and moves are not saved, only what it showed).
+    void applyRevealsDone();
 
     /// Advances the playing clips by dt and applies their values. A clip that
     /// is not looping applies its last frame and then stops playing.

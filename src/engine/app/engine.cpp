@@ -149,6 +149,8 @@ void Engine::switchScene(const std::string& name) {
         if (!o->saved) continue;
         if (auto it = shot.find(o->name()); it != shot.end()) o->setActive(it->second);
     }
+    if (!shot.empty())
+        for (SceneObject* o : scene_->allObjects()) o->animator.applyRevealsDone();
     scene_->activate();
 }
 
