@@ -285,7 +285,7 @@ struct SoftLockSearch : FastTemp, GameWorld {
     bool skipped(const std::string& h) {
         static const std::set<std::string> kept = {"Pushforestcase", "Pushtopalms"};
         static const std::set<std::string> closes = {"Pushclosedr1", "Pushclosedr2", "Pushclosedr3", "Pushclosevdra1",
-                                                     "Pushclosevdra2", "Pushclosesuit", "Pushcabidoor2", "Pushsockdoor2",
+                                                     "Pushclosevdra2", "Pushcabidoor2", "Pushsockdoor2",
                                                      "Pushwcabi2", "Pushmatch2", "Pushmex2", "Pushcardi2", "Pushwin2",
                                                      "Pushsockup", "Pushear", "Pushtail", "Pushpaw"};
         if (kept.count(h)) return false;
