@@ -131,3 +131,26 @@ TEST_F(EmbroideryTest, TapStarAndDrawerFollowTheirGates) {
     EXPECT_TRUE(active("ministarwall"));
     EXPECT_TRUE(onDisk(Gotsetstar));
 }
+
+// The coin dropped into the machine without power comes back half a second later; a game killed in
+// that half second comes back with the coin to take, not kept in the slot for good. With power, a coin
+// in the slot stays there.
+TEST_F(EmbroideryTest, ACoinDroppingWithoutPowerWhenTheGameEndsComesBackOnContinue) {
+    start();
+    hold("coin_item");
+    call("Pushsetcoin");
+    w.frames(1);  // the drop is saved
+    ASSERT_FALSE(active("getcoin2"));
+    start();  // killed: no closing save
+    EXPECT_TRUE(active("getcoin2") || active("coin_item")) << "the coin is lost for good";
+    EXPECT_FALSE(active("insertAnim"));
+
+    w.engine().store().setFlag(Gotelelock);
+    call("Pushgetcoin2");
+    hold("coin_item");
+    call("Pushsetcoin");
+    w.frames(1);
+    start();
+    EXPECT_TRUE(active("insertAnim")) << "with power the coin stays in to play";
+    EXPECT_FALSE(active("getcoin2"));
+}

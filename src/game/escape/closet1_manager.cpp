@@ -174,6 +174,7 @@ void Closet1Manager::start() {
         std::fill(positions.begin(), positions.begin() + lock.dials(), 0);
     }
     showOpenedPanels(*this);
+    returnDroppedCoin(*this);
 }
 
 void Closet1Manager::update() {

@@ -67,9 +67,12 @@ const std::vector<Rule>& coinSlot() {
     return choices;
 }
 
+// The coin dropped without power, back out to be taken.
+const std::vector<Act> kCoinBack = {show("getcoin2"), hide("insertAnim")};
+
 const std::vector<Later>& clawSequences() {
     static const std::vector<Later> list = {
-        {"coroutineInsert", 0.5F, {show("getcoin2"), hide("insertAnim")}},
+        {"coroutineInsert", 0.5F, kCoinBack},
         {"coroutineClaw", 7.0F, {hide("clawAnim")}},
         {"coroutineClaw2", 5.0F, {hide("clawAnim2")}},
     };
@@ -179,6 +182,13 @@ void pressCat(Closet1Manager& m, Part part) {
 }
 
 }  // namespace
+
+void returnDroppedCoin(Closet1Manager& m) {
+    // Without power a coin never stays in the slot: one there when the game starts was on its way back
+    // out when the game before ended, and would otherwise be kept there for good.
+    static const Steps coinBack = resolve(kCoinBack);
+    if (!m.progress().has(Gotelelock) && m.obj(std::string_view("insertAnim")).activeSelf()) runSteps(m, coinBack);
+}
 
 void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, embroideryRules());
