@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/anim/clip.hpp"
+#include "engine/scene/scene_object.hpp"
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/rules.hpp"
 #include "game/progress/flags.hpp"
