@@ -132,6 +132,20 @@ TEST_F(EmbroideryTest, TapStarAndDrawerFollowTheirGates) {
     EXPECT_TRUE(onDisk(Gotsetstar));
 }
 
+TEST_F(EmbroideryTest, TheTapOpensTheFishOnTheCoinOnlyUntilTheCoinIsTaken) {
+    start();
+    w.obj("Roomfuguta").setActive(true);  // its clip runs only while it is seen
+    w.obj("tapwall").setActive(true);
+    call("Pushtapwall");
+    w.frames(60);
+    ASSERT_TRUE(active("getcoin"));
+    call("Pushgetcoin");
+    ASSERT_TRUE(onDisk(Gotcoin));
+    call("Pushtapwall");
+    w.frames(60);
+    EXPECT_FALSE(active("getcoin")) << "turning the tap again brings a second coin";
+}
+
 // The coin dropped into the machine without power comes back half a second later; a game killed in
 // that half second comes back with the coin to take, not kept in the slot for good. With power, a coin
 // in the slot stays there.

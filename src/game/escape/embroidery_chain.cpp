@@ -22,7 +22,6 @@ const std::vector<Rule>& embroideryRules() {
         {"Pushwin2", {}, {}, {hide("win2"), show("win1"), play(Cue::Cabi)}, {}},
         {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
         {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
-        {"Pushtapwall", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
         {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
         {"Pushnoplaybtn", {}, {}, {play(Cue::Elev)}, {}},
         // The coin back from the machine without power: no close-up, no flag.
@@ -64,6 +63,16 @@ const std::vector<Rule>& coinSlot() {
         {"", {}, "coin_item",
          {hide("coin_item"), clip("insertAnim", "insertAnim"), show("insertAnim"), startSequence("coroutineInsert"), play(Cue::Coin)},
          {}},
+    };
+    return choices;
+}
+
+// The tap on the fish's pipe: it opens the fish on the coin; once the coin is taken the fish stays
+// as it is, or every turn would bring the coin back for the taking.
+const std::vector<Rule>& tapTurns() {
+    static const std::vector<Rule> choices = {
+        {"", Gotcoin, {}, {play(Cue::Wheel)}, {}},
+        {"", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
     };
     return choices;
 }
@@ -194,6 +203,7 @@ void returnDroppedCoin(Closet1Manager& m) {
 void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, embroideryRules());
     describeChoice(c, "Pushsetcoin", coinSlot());
+    describeChoice(c, "Pushtapwall", tapTurns());
     describeLater(c, clawSequences());
     c.handler("Pushplaybtn", playClaw);
     for (const auto& n : kNails) c.handler(std::string(n.handler), [&n](Closet1Manager& m) { pullNail(m, n); });
