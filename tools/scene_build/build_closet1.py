@@ -725,6 +725,7 @@ def add_drag_parts(o, pieces, places):
     if name in COLOUR_AREAS:
         o["tag"] = COLOUR_AREAS[name]
         o["collider"] = {"trigger": True}
+        o["behaviours"] = [{"class": "ColourArea"}]  # a tap colours it with the crayon taken up
         o.pop("saved")
     if name in places:
         o["tag"] = places[name]
