@@ -1256,6 +1256,7 @@ def build():
     objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
     objects.append(network_notice())
     objects.append(save_notice())
+    objects += link_notice("#3b2a20")
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
@@ -1377,6 +1378,14 @@ def network_notice():
                           "text": {"text": "", "size": 44, "color": "#3b2a20"},
                           "behaviours": [{"class": "LocalizeText", "fields": {
                               "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
+
+
+def link_notice(ink):
+    """The notice that an outside address could not be opened, and the watch that takes it away."""
+    panel = {"name": "linkPanel", "rect": [90, 1590, 900, 170], "active": False,
+             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+             "children": [label("linkFailedText", [40, 0, 820, 170], "link.failed", 40, ink)]}
+    return [panel, {"name": "LinkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "LinkNotice", "fields": {"linkPanel": "linkPanel"}}]}]
 
 
 def save_notice():
