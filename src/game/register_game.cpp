@@ -18,6 +18,7 @@
 #include "game/presentation/menu_manager.hpp"
 #include "game/presentation/network_notice.hpp"
 #include "game/presentation/save_notice.hpp"
+#include "game/presentation/link_notice.hpp"
 #include "game/presentation/opening.hpp"
 #include "game/title/title_manager2.hpp"
 
@@ -33,6 +34,7 @@ void registerGame(engine::Registry& registry) {
     registry.add<LocalizeText>("LocalizeText");
     registry.add<NetworkManager>("NetworkManager");
     registry.add<SaveNotice>("SaveNotice");
+    registry.add<LinkNotice>("LinkNotice");
     registry.add<MenuManager>("MenuManager");
     registry.add<MenuKey>("MenuKey");
     registry.add<OpenBtn>("OpenBtn");

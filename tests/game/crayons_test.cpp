@@ -79,3 +79,31 @@ TEST_F(CrayonsTest, CompletesOnlyAfterBothSightingsAndNeverWithYellowOrGreen) {
     w.frames(1);
     EXPECT_TRUE(active("crayonback")) << "back one second later";
 }
+
+// A crayon tapped is taken up out of its box; a tap on a picture then colours it as a drop does.
+TEST_F(CrayonsTest, ATappedCrayonColoursThePicturesTappedAfterIt) {
+    open({Gotseebench, Gotseeicecream});
+    const auto tap = [&](const char* name) { w.tapAt(w.obj(name).canvasRect().centre()); };
+    const float rest = w.obj("crayonred").canvasRect().y;
+    tap("catarea");
+    for (const char* c : {"catred", "catpink", "catblue", "catyel", "catpurp", "catgrn"}) EXPECT_FALSE(active(c));
+    tap("crayonred");
+    EXPECT_LT(w.obj("crayonred").canvasRect().y, rest) << "taken up, plain to see";
+    tap("icearea");
+    tap("topsarea");
+    EXPECT_TRUE(active("icered") && active("topsred")) << "it stays in hand for the next picture";
+    EXPECT_TRUE(game::CrayonFlags::redlocked && game::CrayonFlags::redlocked2);
+    tap("crayonpurp");
+    EXPECT_EQ(w.obj("crayonred").canvasRect().y, rest) << "taking another puts this one back";
+    tap("crayonpurp");
+    tap("catarea");
+    EXPECT_FALSE(active("catpurp")) << "tapped again, the crayon went back into the box";
+    tap("crayonpurp");
+    tap("catarea");
+    tap("crayonpink");
+    tap("sharea");
+    EXPECT_FALSE(onDisk(Gotsetallcrayons));
+    drop("crayonblue", "pantsarea");  // the drag still colours, and the last colour completes the puzzle
+    EXPECT_TRUE(onDisk(Gotsetallcrayons));
+    EXPECT_EQ(w.obj("crayonpink").canvasRect().y, w.obj("crayonblue").canvasRect().y) << "the crayon in hand is put back";
+}

@@ -99,16 +99,27 @@ TEST_F(HintsTest, TheNextStepControlGoesOnIntoTheSecretPages) {
     using namespace game::flags;
     std::vector<std::string_view> all;
     for (const auto& p : game::hintPages()) all.insert(all.end(), p.doneWhen.begin(), p.doneWhen.end());
-    const std::vector<std::pair<std::vector<std::string_view>, int>> cases = {
-        {{}, 1}, {{Gotspikey}, 2}, {{Gotspikey, Gotcoin3}, 4}, {{Gotspikey, Gotcoin3, Gotsetpic3, Gotice1}, 5},
-        {{Gotspikey, Gotcoin3, Gotsetpic3, Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock}, 5},
+    // The shot writes no flag: the way to the crack it opens says it was made.
+    struct Case {
+        std::vector<std::string_view> extra;
+        bool shot;
+        int want;
     };
-    for (const auto& [extra, want] : cases) {
+    const std::vector<Case> cases = {
+        {{}, false, 1},
+        {{Gotspikey}, false, 2},
+        {{Gotspikey}, true, 3},
+        {{Gotspikey, Gotcoin3}, true, 4},
+        {{Gotspikey, Gotcoin3, Gotsetpic3, Gotice1}, true, 5},
+        {{Gotspikey, Gotcoin3, Gotsetpic3, Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock}, true, 5},
+    };
+    for (const auto& [extra, shot, want] : cases) {
         GameWorld g;
         for (auto f : all) g.preset({f});
         for (auto f : extra) g.preset({f});
         g.start();
         ASSERT_TRUE(g.active("secretpanel"));
+        if (shot) g.manager().show("tocrack");
         g.call("Pushtosechint3");
         g.call(game::kHintWhereIAm);
         EXPECT_TRUE(g.active("hint16")) << "every page's step is done";

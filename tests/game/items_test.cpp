@@ -101,7 +101,7 @@ TEST_F(ItemsTest, BarShowsHeldItemsAPageAtATimeAndMarksTheSelectedOne) {
     EXPECT_TRUE(m.isSelected("match_item") == false && m.isSelected("glove_item"));
 }
 
-TEST_F(ItemsTest, DoubleClickOnABarIconOpensItsCloseup) {
+TEST_F(ItemsTest, ATapSelectsOrPutsDownAndADoubleTapOpensTheCloseupSelected) {
     auto& m = start();
     call("Pushhowto");
     m.show("match_item");
@@ -114,7 +114,17 @@ TEST_F(ItemsTest, DoubleClickOnABarIconOpensItsCloseup) {
     w.frames(30);
     w.tapAt(at);
     EXPECT_FALSE(active("matchBig")) << "clicks 0.5 s apart are two single clicks";
+    EXPECT_FALSE(m.isSelected("match_item")) << "a second tap on the selected item puts it down";
     w.frames(5);
     w.tapAt(at);
     EXPECT_TRUE(active("matchBig"));
+    EXPECT_TRUE(m.isSelected("match_item")) << "a double-tap leaves the item selected";
+    call("Pushitemclose");
+    w.frames(30);
+    w.tapAt(at);
+    EXPECT_FALSE(m.isSelected("match_item")) << "tapped again later, it is put down";
+    EXPECT_FALSE(active("matchBig"));
+    w.frames(30);
+    w.tapAt(at);
+    EXPECT_TRUE(m.isSelected("match_item")) << "and picked up again";
 }

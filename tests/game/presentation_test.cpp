@@ -120,6 +120,35 @@ TEST(Menu, LinkButtonsOpenTheAddressesFromTheSettings) {
     EXPECT_EQ(w.platform.opened, (std::vector<std::string>{s.get("link.web"), s.get("link.privacy"), s.get("link.apps"), s.get("link.social")}));
 }
 
+// A language chosen in the menu changes the words only: the menu stays open over the view it was
+// opened on, and the item in hand stays selected and on the bar's page in view.
+TEST(Menu, ALanguageSwitchKeepsTheMenuOpenAndTheItemSelected) {
+    GameWorld g;
+    auto& m = g.start();
+    g.call("Pushhowto");
+    const std::vector<const char*> held = {"match_item", "steamer_item", "water_item", "crab_item", "driver_item",
+                                           "tap_item",   "coin_item",    "star_item",  "pic1_item"};
+    for (const char* icon : held) m.show(icon);
+    m.selectItem(game::item("pic1_item"));  // the ninth item: on the bar's second page
+    g.call("PushsetBtn");
+    g.w.frames(1);
+    g.w.tapAt(g.w.obj("menu_langja").canvasRect().centre());
+    g.w.frames(2);
+    EXPECT_TRUE(g.active("menuPanel"));
+    EXPECT_EQ(g.w.obj("menuPanel_title").text->text, "メニュー") << "the words did change";
+    EXPECT_TRUE(g.active("menu_langja_mark") && !g.active("menu_langen_mark"));
+    EXPECT_TRUE(g.manager().isSelected("pic1_item"));
+    EXPECT_TRUE(g.active("pic1_mark"));
+    EXPECT_GE(g.w.obj("pic1toggle").rect.x, 0) << "the page with the selected item is the one in view";
+    g.w.tapAt(g.w.obj("menu_close").canvasRect().centre());
+    g.w.frames(1);
+    EXPECT_FALSE(g.active("menuPanel"));
+    g.w.start("Closet1");  // a new launch starts with the menu closed and nothing in hand
+    g.w.frames(1);
+    EXPECT_FALSE(g.active("menuPanel"));
+    EXPECT_FALSE(g.manager().isSelected("pic1_item"));
+}
+
 // While a write cannot reach the disk the player is told, in the game's language, with play going on;
 // once a write succeeds again the notice says so for a moment and goes.
 TEST(SaveNotice, ShownWhileSavingFailsAndBrieflyOnceItWorksAgain) {

@@ -495,13 +495,18 @@ class Move:
     loop: bool
     property: str
     keys: list
+    also: tuple = ()  # more (property, keys) tracks of the same clip
 
+
+# The cat's parts shake and swell a little at once: a tilt alone hides behind the head at phone size.
+CAT_SHAKE = [[0, 0], [0.12, -16], [0.28, 16], [0.42, -12], [0.56, 0], [1.0, 0]]
+CAT_SWELL = (("scale", [[0, 1], [0.2, 1.12], [0.5, 1.12], [0.7, 1], [1.0, 1]]),)
 
 MOVES = {
     # the cat's wiggles start and end at rest, so a part whose wiggle stops is shown still and upright
-    "earAnim": Move("earAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
-    "tailAnim": Move("tailAnim", 0.8, True, "rotation", [[0, 0], [0.2, -8], [0.6, 8], [0.8, 0]]),
-    "pawAnim": Move("pawAnim", 0.8, True, "rotation", [[0, 0], [0.2, -6], [0.6, 6], [0.8, 0]]),
+    "earAnim": Move("earAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
+    "tailAnim": Move("tailAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
+    "pawAnim": Move("pawAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
     "pukuAnim": Move("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
     "heartAnim": Move("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
     # the coin drops into the slot
@@ -720,6 +725,7 @@ def add_drag_parts(o, pieces, places):
     if name in COLOUR_AREAS:
         o["tag"] = COLOUR_AREAS[name]
         o["collider"] = {"trigger": True}
+        o["behaviours"] = [{"class": "ColourArea"}]  # a tap colours it with the crayon taken up
         o.pop("saved")
     if name in places:
         o["tag"] = places[name]
@@ -737,7 +743,8 @@ def add_moving_parts(o):
         o["image"]["color"] = "#ffffff00"
     if name in MOVES:
         m = MOVES[name]
-        o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": [{"property": m.property, "keys": m.keys}]}]
+        tracks = [{"property": m.property, "keys": m.keys}] + [{"property": p, "keys": k} for p, k in m.also]
+        o["clips"] = [{"name": m.clip, "length": m.length, "loop": m.loop, "tracks": tracks}]
 
 
 def add_fade_clip(o):
@@ -1249,6 +1256,7 @@ def build():
     objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
     objects.append(network_notice())
     objects.append(save_notice())
+    objects += link_notice("#3b2a20")
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
@@ -1370,6 +1378,14 @@ def network_notice():
                           "text": {"text": "", "size": 44, "color": "#3b2a20"},
                           "behaviours": [{"class": "LocalizeText", "fields": {
                               "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
+
+
+def link_notice(ink):
+    """The notice that an outside address could not be opened, and the watch that takes it away."""
+    panel = {"name": "linkPanel", "rect": [90, 1590, 900, 170], "active": False,
+             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+             "children": [label("linkFailedText", [40, 0, 820, 170], "link.failed", 40, ink)]}
+    return [panel, {"name": "LinkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "LinkNotice", "fields": {"linkPanel": "linkPanel"}}]}]
 
 
 def save_notice():

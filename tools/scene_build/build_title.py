@@ -75,6 +75,14 @@ def attention_panel():
     return {"name": "AttentionPanel", "active": False, "children": [{"name": "AttentionDim", "fill": "#00000099"}, card]}
 
 
+def link_notice():
+    """The notice that an outside address could not be opened, above the links, and the watch that takes it away."""
+    panel = {"name": "linkPanel", "rect": [90, 1450, 900, 170], "active": False,
+             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+             "children": [label("linkFailedText", [40, 0, 820, 170], "link.failed", 40)]}
+    return [panel, {"name": "LinkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "LinkNotice", "fields": {"linkPanel": "linkPanel"}}]}]
+
+
 def build():
     objects = [
         {"name": "TitleBack", "image": picture("art/title/back.svg")},
@@ -100,7 +108,7 @@ def build():
         {"name": "Interstitial", "rect": [0, 0, 1, 1], "behaviours": [
             {"class": "InterstitialAds"}, {"class": "GDPR", "fields": {"_privacyButton": "title_consent"}}]},
         {"name": "TitleManager", "rect": [0, 0, 1, 1], "behaviours": [{"class": "TitleManager2"}]},
-    ]
+    ] + link_notice()
     return {"objects": objects}
 
 

@@ -151,6 +151,13 @@ void Engine::switchScene(const std::string& name) {
     }
     if (!shot.empty())
         for (SceneObject* o : scene_->allObjects()) o->animator.applyRevealsDone();
+    if (languageCarry_ && languageCarry_->scene == name) {
+        for (SceneObject* o : scene_->allObjects()) {
+            if (auto it = languageCarry_->shown.find(o->name()); it != languageCarry_->shown.end()) o->setActive(it->second);
+            if (auto it = languageCarry_->on.find(o->name()); o->toggle && it != languageCarry_->on.end()) o->toggle->isOn = it->second;
+        }
+    }
+    languageCarry_.reset();  // any other load starts the scene as its file and the save have it
     scene_->activate();
 }
 
@@ -345,6 +352,13 @@ void Engine::chooseLanguage(const std::string& language) {
     renderer_.setLanguage(language_);
     Log::info("Language " + language_);
     saveSnapshot();
+    // Only the words change: an open menu and the item in hand stay as they were.
+    LanguageCarry carry{scene_->name(), {}, {}};
+    for (SceneObject* o : scene_->allObjects()) {
+        carry.shown[o->name()] = o->activeSelf();
+        if (o->toggle) carry.on[o->name()] = o->toggle->isOn;
+    }
+    languageCarry_ = std::move(carry);
     loadScene(scene_->name());
 }
 

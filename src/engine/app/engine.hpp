@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,13 @@ private:
     bool overlayPressed_ = false;  // the pointer went down on the overlay: its release is the overlay's too
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pendingScene_;
+    /// What the player had on screen when the language changed, put back on the scene loaded again
+    /// in the new language: the shown flag of every object and the on state of every toggle, by name.
+    struct LanguageCarry {
+        std::string scene;
+        std::unordered_map<std::string, bool> shown, on;
+    };
+    std::optional<LanguageCarry> languageCarry_;
     TapRipples ripples_;
     bool quit_ = false;
     bool redraw_ = true;

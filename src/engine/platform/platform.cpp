@@ -19,6 +19,10 @@ bool ScriptedPlatform::openUrl(const std::string& url) {
         Log::error("Refused to open address that is not a plain http(s) URL: " + url);
         return false;
     }
+    if (!browserOpens) {
+        Log::error("Could not open " + url + ": no browser");
+        return false;
+    }
     opened.push_back(url);
     return true;
 }

@@ -24,11 +24,12 @@ public:
 /// Checks that an address is a plain http(s) URL with no spaces or control characters.
 [[nodiscard]] bool isSafeWebAddress(const std::string& url);
 
-/// Scripted device: language and network set by tests, opened addresses recorded.
+/// Scripted device: language, network and whether a browser opens set by tests, opened addresses recorded.
 class ScriptedPlatform final : public Platform {
 public:
     std::string language{fallbackLanguage().device};
     Reachability network = Reachability::ViaLocalNetwork;
+    bool browserOpens = true;  // false: every safe address is refused, as a device without a browser does
     std::vector<std::string> opened;
 
     [[nodiscard]] std::string systemLanguage() const override { return language; }

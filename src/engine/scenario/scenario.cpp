@@ -264,6 +264,12 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              else if (w[1] == "offline") r.launcher_.platform().network = Reachability::NotReachable;
              else throw Failure{"malformed line: network takes online or offline"};
          }},
+        {"browser", 2, "browser opens|fails",
+         [](R& r, const Words& w, const std::string&) {
+             if (w[1] == "opens") r.launcher_.platform().browserOpens = true;
+             else if (w[1] == "fails") r.launcher_.platform().browserOpens = false;
+             else throw Failure{"malformed line: browser takes opens or fails"};
+         }},
         {"ads", 2, "ads fill|nofill|failshow",
          [](R& r, const Words& w, const std::string&) {
              if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes fill, nofill or failshow"};

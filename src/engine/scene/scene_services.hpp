@@ -38,7 +38,8 @@ public:
     /// The code (core/languages.hpp) of the language of texts and pictures for this run.
     [[nodiscard]] virtual const std::string& language() const noexcept = 0;
     /// The player's language choice: kept in the user's settings over the device's
-    /// language, and the current scene loads again in it after this frame.
+    /// language, and the current scene loads again in it after this frame, with every
+    /// object shown or hidden and every toggle on or off as the player left them.
     virtual void chooseLanguage(const std::string& language) = 0;
 
     [[nodiscard]] virtual AdClient& ads() noexcept = 0;

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
+#include "engine/scene/components.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/escape/closet_chain.hpp"
 #include "game/escape/embroidery_chain.hpp"
@@ -55,6 +56,17 @@ DialLockState& Closet1Manager::lockState(std::string_view id) {
 }
 
 void Closet1Manager::selectItem(const HeldItem& item) { engine::turnToggleOn(scene(), obj(item.toggle)); }
+
+void Closet1Manager::tapItem(const HeldItem& item) {
+    engine::Toggle& slot = *obj(item.toggle).toggle;
+    const double now = services().clock().time();
+    if (!slot.isOn) {
+        selectItem(item);
+        selectedAt_ = now;
+    } else if (now - selectedAt_ >= kDoubleTapSeconds) {
+        slot.isOn = false;
+    }
+}
 
 bool Closet1Manager::isSelected(const HeldItem& item) const {
     const auto& toggle = obj(item.toggle).toggle;

@@ -66,6 +66,11 @@ public:
     [[nodiscard]] Progress progress() const;
     /// Turns the item's slot on (the others of the bar go off).
     void selectItem(const HeldItem& item);
+    /// A tap on the item's bar icon: selects it, or puts it down when it was selected already,
+    /// unless the tap is the second of a double-tap, which opens its close-up and keeps it selected.
+    void tapItem(const HeldItem& item);
+    /// Within this of its selecting tap, a tap on the selected item is the second of a double-tap.
+    static constexpr double kDoubleTapSeconds = 0.3;
     void selectItem(const Item& item) { selectItem(HeldItem{ObjectId::find(item.toggle), ObjectId::find(item.icon)}); }
     /// The item is selected: its slot is on and its bar icon shown in the hierarchy.
     [[nodiscard]] bool isSelected(const HeldItem& item) const;
@@ -94,6 +99,7 @@ private:
     std::map<std::string, DialLockState, std::less<>> locks_;
     std::array<engine::SoundSource*, 20> cues_{};
     Wiggles wiggles_;
+    double selectedAt_ = -1;  // game time of the tap that selected the item now selected
 };
 
 }  // namespace game

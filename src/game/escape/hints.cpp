@@ -42,17 +42,20 @@ const Steps& pageSteps() {
     return steps;
 }
 
-// The shot that cracks the wall writes no flag: the coin behind the crack ends that step too.
 const Steps& secretSteps() {
     static const Steps steps = {
         {Gotspikey},
-        {Gotcoin3},
+        {},  // the shot: see kCrackShown
         {Gotcoin3},
         {Gotsetpic3},
         {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock},
     };
     return steps;
 }
+
+// The shot that cracks the wall writes no flag; the way to the crack it shows on the first
+// wall stays (and is saved) from then on.
+constexpr std::string_view kCrackShown = "tocrack";
 
 // A page handler shows its page and hides only its two neighbours, so the
 // pages are made for next and previous buttons.
@@ -72,9 +75,12 @@ void showOnly(Closet1Manager& m, const std::vector<HintPage>& pages, size_t i) {
 // The first page of the row whose step is not done, if any.
 std::optional<size_t> firstOpenStep(const Closet1Manager& m, const std::vector<HintPage>& pages) {
     const Progress progress = m.progress();
-    for (size_t i = 0; i < pages.size(); ++i)
+    for (size_t i = 0; i < pages.size(); ++i) {
         for (auto flag : pages[i].doneWhen)
             if (!progress.has(flag)) return i;
+        for (auto shown : pages[i].shownWhenDone)
+            if (!m.obj(shown).activeSelf()) return i;
+    }
     return std::nullopt;
 }
 
@@ -94,7 +100,7 @@ const std::vector<HintPage>& hintPages() {
         std::vector<HintPage> out;
         for (int n = 1; n <= 16; ++n) {
             const auto k = std::to_string(n);
-            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k, pageSteps()[static_cast<size_t>(n - 1)]});
+            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k, pageSteps()[static_cast<size_t>(n - 1)], {}});
         }
         return out;
     }();
@@ -104,9 +110,9 @@ const std::vector<HintPage>& hintPages() {
 const std::vector<HintPage>& secretHintPages() {
     // The second page's handler is spelled without the e.
     static const std::vector<HintPage> pages = {
-        {"sechint1", "Pushtosechint1", "", "", secretSteps()[0]}, {"sechint2", "Pushtoschint2", "", "", secretSteps()[1]},
-        {"sechint3", "Pushtosechint3", "", "", secretSteps()[2]}, {"sechint4", "Pushtosechint4", "", "", secretSteps()[3]},
-        {"sechint5", "Pushtosechint5", "", "", secretSteps()[4]},
+        {"sechint1", "Pushtosechint1", "", "", secretSteps()[0], {}}, {"sechint2", "Pushtoschint2", "", "", secretSteps()[1], {kCrackShown}},
+        {"sechint3", "Pushtosechint3", "", "", secretSteps()[2], {}}, {"sechint4", "Pushtosechint4", "", "", secretSteps()[3], {}},
+        {"sechint5", "Pushtosechint5", "", "", secretSteps()[4], {}},
     };
     return pages;
 }

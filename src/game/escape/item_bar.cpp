@@ -31,6 +31,13 @@ std::vector<engine::SceneObject*> ItemBar::held() const {
     return out;
 }
 
+void ItemBar::start() {
+    const auto items = held();
+    const int per = std::max(1, static_cast<int>(perPage));
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->toggle && items[i]->toggle->isOn) page_ = static_cast<int>(i) / per;
+}
+
 void ItemBar::update() {
     const auto items = held();
     const int per = std::max(1, static_cast<int>(perPage));

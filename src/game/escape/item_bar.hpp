@@ -14,6 +14,8 @@ class ItemBar : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<ItemBar>& c);
 
+    /// Turns to the page of the selected item: a scene loaded again in another language keeps it in hand.
+    void start() override;
     void update() override;
     void NextPage();
     void PreviousPage();

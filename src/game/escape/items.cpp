@@ -113,7 +113,7 @@ void describeItems(engine::ClassBuilder<Closet1Manager>& c) {
             for (auto handler : rule.handlers)
                 if (handler == it.open)
                     for (auto n : rule.alsoHides) alsoHides.emplace_back(n);
-        c.handler(std::string(it.select), [h](Closet1Manager& m) { m.selectItem(h); });
+        c.handler(std::string(it.select), [h](Closet1Manager& m) { m.tapItem(h); });
         c.handler(std::string(it.open), [closeup, dresses, alsoHides](Closet1Manager& m) {
             m.show(closeup);
             hideAll(m, dresses);

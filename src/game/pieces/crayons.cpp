@@ -1,6 +1,7 @@
 #include "game/pieces/crayons.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/scene/scene_services.hpp"
@@ -48,6 +49,8 @@ void ColorManager::colour(Colour colour, Target target) {
 }
 
 void ColorManager::Crayonallset() {
+    if (held_) held_->setHeld(false);
+    held_ = nullptr;
     obj("Unlock10").setActive(true);
     obj("keymaskAnim").animator.play("keymaskAnim");
     obj("crayons").setActive(false);
@@ -65,6 +68,30 @@ engine::Task ColorManager::coroutineCrayon() {
 }
 
 bool ColorManager::shows(Colour colour, Target target) const { return obj(pictureName(colour, target)).activeSelf(); }
+
+void ColorManager::tapCrayon(CrayonPiece& crayon) {
+    CrayonPiece* was = held_;
+    if (was) was->setHeld(false);
+    held_ = was == &crayon ? nullptr : &crayon;
+    if (held_) held_->setHeld(true);
+}
+
+void ColorManager::tapTarget(Target target) {
+    if (held_) held_->colourTapped(target);
+}
+
+void CrayonPiece::setHeld(bool held) {
+    // Lifted half out of the box: the crayon in hand is plain to see.
+    constexpr float kLift = 60;
+    if (held == held_) return;
+    held_ = held;
+    object().rect.y += held ? -kLift : kLift;
+}
+
+void ColourArea::onPointerUp() {
+    for (const TargetRow& t : kTargets)
+        if (object().hasTag(t.tag)) return colormanager->tapTarget(t.target);
+}
 
 template <Colour C>
 void Crayon<C>::start() {
@@ -88,20 +115,28 @@ void Crayon<C>::onPointerDrag() {
 template <Colour C>
 void Crayon<C>::onPointerUp() {
     isDragging = false;
-    engine::Log::info("mouse up");
     const engine::Vec3 at = object().worldPosition();
-    bool coloured = false;
+    std::optional<Target> hit;
     for (engine::SceneObject* area : scene().physics.overlapCircle(scene(), {at.x, at.y}, 0.1F)) {
-        for (const TargetRow& t : kTargets) {
-            if (!area->hasTag(t.tag)) continue;
-            colormanager->colour(C, t.target);
-            *t.rightFlag = t.right == C;
-            coloured = true;
-            break;
-        }
-        if (coloured) break;
+        for (const TargetRow& t : kTargets)
+            if (area->hasTag(t.tag)) {
+                hit = t.target;
+                break;
+            }
+        if (hit) break;
     }
     object().setWorldPosition(startPosition);
+    if (!hit && std::hypot(at.x - startPosition.x, at.y - startPosition.y) < kTapReach) colormanager->tapCrayon(*this);
+    settle(hit);
+}
+
+template <Colour C>
+void Crayon<C>::settle(std::optional<Target> hit) {
+    engine::Log::info("mouse up");
+    if (hit) {
+        colormanager->colour(C, *hit);
+        *targetOf(*hit).rightFlag = targetOf(*hit).right == C;
+    }
     if constexpr (C == Colour::Yel || C == Colour::Grn) return;  // these two never complete the puzzle
     Progress p(services());
     const bool allRight = std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return *t.rightFlag; });
@@ -126,6 +161,7 @@ void registerCrayons(engine::Registry& registry) {
     registry.add<Crayon<Colour::Yel>>(std::string(crayonOf(Colour::Yel).className));
     registry.add<Crayon<Colour::Purp>>(std::string(crayonOf(Colour::Purp).className));
     registry.add<Crayon<Colour::Grn>>(std::string(crayonOf(Colour::Grn).className));
+    registry.add<ColourArea>("ColourArea");
     registry.classWideState([] {
         for (const TargetRow& t : kTargets) *t.rightFlag = false;
         Crayon<Colour::Red>::isDragging = Crayon<Colour::Pink>::isDragging = Crayon<Colour::Blue>::isDragging = false;

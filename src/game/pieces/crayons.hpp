@@ -4,6 +4,7 @@
 // the release of a red, pink, blue or purple crayon completes the puzzle.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,18 @@ static_assert([] {
 [[nodiscard]] constexpr const CrayonRow& crayonOf(Colour c) { return kCrayons[static_cast<std::size_t>(c)]; }
 [[nodiscard]] constexpr const TargetRow& targetOf(Target t) { return kTargets[static_cast<std::size_t>(t)]; }
 
+/// What the colouring asks of a crayon whatever its colour.
+class CrayonPiece : public engine::Behaviour {
+public:
+    /// Colours the target as a drop of this crayon on it does, with the same completion check.
+    virtual void colourTapped(Target target) = 0;
+    /// Shows the crayon taken up out of its box, or back in it.
+    void setHeld(bool held);
+
+private:
+    bool held_ = false;
+};
+
 class ColorManager : public engine::Behaviour {
 public:
     static void describe(engine::ClassBuilder<ColorManager>& c);
@@ -88,16 +101,23 @@ public:
     /// Whether the target is drawn in that colour (as a drop or the saved game left it).
     [[nodiscard]] bool shows(Colour colour, Target target) const;
     void Crayonallset();
+    /// A tap on a crayon: it is taken up (putting down the one held), or put down when held.
+    void tapCrayon(CrayonPiece& crayon);
+    /// A tap on a picture colours it with the crayon taken up, if one is.
+    void tapTarget(Target target);
+    [[nodiscard]] const CrayonPiece* held() const noexcept { return held_; }
 
 private:
     engine::Task coroutineCrayon();
+    CrayonPiece* held_ = nullptr;
     engine::SceneObject& obj(std::string_view name) const;
     std::unordered_map<std::string, engine::SceneObject*> objects_;
 };
 
-/// One crayon; each colour is its own class with its own class-wide dragging flag.
+/// One crayon; each colour is its own class with its own class-wide dragging flag. Dragged onto a
+/// picture it colours it; tapped, it is taken up, and a tap on a picture then colours that.
 template <Colour C>
-class Crayon : public engine::Behaviour {
+class Crayon : public CrayonPiece {
 public:
     static void describe(engine::ClassBuilder<Crayon>& c) {
         c.template behaviour<ColorManager>("colormanager", "ColorManager", &Crayon::colormanager);
@@ -108,9 +128,27 @@ public:
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
+    void colourTapped(Target target) override { settle(target); }
 
+    /// A release nearer than this (world units) to where its press began is a tap.
+    static constexpr float kTapReach = 0.15F;
     static inline bool isDragging = false;
     engine::Vec3 startPosition{};
+    ColorManager* colormanager = nullptr;
+
+private:
+    /// The end of a release on `hit` (or on no picture): the colour, its flag, the completion check.
+    void settle(std::optional<Target> hit);
+};
+
+/// A picture's area: a tap on it colours the picture with the crayon taken up. Its tag names the picture.
+class ColourArea : public engine::Behaviour {
+public:
+    static void describe(engine::ClassBuilder<ColourArea>& c) {
+        c.behaviour<ColorManager>("colormanager", "ColorManager", &ColourArea::colormanager);
+    }
+    void onPointerUp() override;
+
     ColorManager* colormanager = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/languages.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/banner_ads.hpp"
+#include "game/presentation/link_notice.hpp"
 #include "game/presentation/outside_links.hpp"
 #include "game/progress/scene_names.hpp"
 
@@ -14,6 +15,7 @@ namespace game {
 
 void MenuManager::describe(engine::ClassBuilder<MenuManager>& c) {
     c.behaviour("bannerAds", "BannerAds", &MenuManager::bannerAds_)
+        .behaviour("linkNotice", "LinkNotice", &MenuManager::links_)
         .handler("PushbackBtn", &MenuManager::PushbackBtn)
         .handler("PushwebBtn", &MenuManager::PushwebBtn)
         .handler("PushprivacyBtn", &MenuManager::PushprivacyBtn)
@@ -41,9 +43,9 @@ void MenuManager::PushbackBtn() {
 
 void MenuManager::destroyBanner() { bannerAds_->BannerDestroy(); }
 
-void MenuManager::PushwebBtn() { openOutsideLink(services(), OutsideLink::Web); }
-void MenuManager::PushprivacyBtn() { openOutsideLink(services(), OutsideLink::Privacy); }
-void MenuManager::Pushmore() { openOutsideLink(services(), OutsideLink::Apps); }
-void MenuManager::PushIG() { openOutsideLink(services(), OutsideLink::Social); }
+void MenuManager::PushwebBtn() { links_->open(OutsideLink::Web); }
+void MenuManager::PushprivacyBtn() { links_->open(OutsideLink::Privacy); }
+void MenuManager::Pushmore() { links_->open(OutsideLink::Apps); }
+void MenuManager::PushIG() { links_->open(OutsideLink::Social); }
 
 }  // namespace game

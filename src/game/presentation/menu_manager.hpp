@@ -10,6 +10,7 @@
 namespace game {
 
 class BannerAds;
+class LinkNotice;
 
 class MenuManager : public engine::Behaviour {
 public:
@@ -32,6 +33,7 @@ private:
     void destroyBanner();
 
     BannerAds* bannerAds_ = nullptr;  // the scene's banner placement
+    LinkNotice* links_ = nullptr;     // opens the links, and says so when they cannot be
     // On the language buttons, by row of the language table: shown on the one in use.
     std::array<engine::SceneObject*, engine::kLanguages.size()> marks_{};
 };

@@ -19,14 +19,14 @@ const char* settingOf(OutsideLink link) {
 }
 }  // namespace
 
-void openOutsideLink(engine::SceneServices& services, OutsideLink link) {
+bool openOutsideLink(engine::SceneServices& services, OutsideLink link) {
     const char* setting = settingOf(link);
     const std::string address = services.settings().get(setting);
     if (address.empty()) {
         engine::Log::error(std::string("No address is set for ") + setting);
-        return;
+        return false;
     }
-    services.platform().openUrl(address);  // refuses and logs anything but a plain web address
+    return services.platform().openUrl(address);  // refuses and logs anything but a plain web address
 }
 
 }  // namespace game

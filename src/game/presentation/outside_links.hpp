@@ -10,6 +10,7 @@ namespace game {
 enum class OutsideLink { Web, Privacy, Apps, Social };
 
 /// Opens the address set for `link` in the system browser; logs an error when none is set.
-void openOutsideLink(engine::SceneServices& services, OutsideLink link);
+/// Returns whether the browser took the address.
+[[nodiscard]] bool openOutsideLink(engine::SceneServices& services, OutsideLink link);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/ads/interstitial_ads.hpp"
+#include "game/presentation/link_notice.hpp"
 #include "game/presentation/outside_links.hpp"
 #include "game/progress/flags.hpp"
 #include "game/progress/progress.hpp"
@@ -28,6 +29,7 @@ void TitleManager2::describe(engine::ClassBuilder<TitleManager2>& c) {
         .object("Slider_sl", &TitleManager2::Slider_sl)
         .needing(engine::needs::slider())
         .behaviour("interstitial", "InterstitialAds", &TitleManager2::interstitial_)
+        .behaviour("linkNotice", "LinkNotice", &TitleManager2::links_)
         .object("Contbutton", &TitleManager2::Contbutton)
         .object("AttentionPanel", &TitleManager2::AttentionPanel)
         .object("metalmes", &TitleManager2::metalmes)
@@ -72,10 +74,10 @@ void TitleManager2::PushAttentionclose() { AttentionPanel->setActive(false); }
 
 void TitleManager2::PushContinueButton() { startSequence("ContinueButton"); }
 
-void TitleManager2::PushwebBtn() { openOutsideLink(services(), OutsideLink::Web); }
-void TitleManager2::PushprivacyBtn() { openOutsideLink(services(), OutsideLink::Privacy); }
-void TitleManager2::PushappBtn() { openOutsideLink(services(), OutsideLink::Apps); }
-void TitleManager2::PushIG() { openOutsideLink(services(), OutsideLink::Social); }
+void TitleManager2::PushwebBtn() { links_->open(OutsideLink::Web); }
+void TitleManager2::PushprivacyBtn() { links_->open(OutsideLink::Privacy); }
+void TitleManager2::PushappBtn() { links_->open(OutsideLink::Apps); }
+void TitleManager2::PushIG() { links_->open(OutsideLink::Social); }
 
 void TitleManager2::beginLoading() {
     Slider_ob->setActive(true);

@@ -8,6 +8,7 @@
 namespace game {
 
 class InterstitialAds;
+class LinkNotice;
 
 class TitleManager2 : public engine::Behaviour {
 public:
@@ -43,6 +44,7 @@ private:
     engine::SceneObject* Load_text = nullptr;
     engine::SceneObject* Slider_sl = nullptr;
     InterstitialAds* interstitial_ = nullptr;
+    LinkNotice* links_ = nullptr;  // opens the links, and says so when they cannot be
 };
 
 }  // namespace game
