@@ -1,6 +1,7 @@
 // A refused press shakes what was pressed, without a sound; an accepted one does not.
 #include <gtest/gtest.h>
 
+#include "game/escape/answers.hpp"
 #include "game/progress/flags.hpp"
 #include "game_world.hpp"
 
@@ -62,4 +63,77 @@ TEST_F(RefusalTest, ALockedThingShakesSilentlyAndComesToRest) {
             EXPECT_FALSE(active(c.control));
         }
     }
+}
+
+TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
+    struct Case {
+        std::vector<const char*> route;  // handlers that bring the control into view
+        const char* control;
+        const char* item;                // selected at the tap, or none
+        std::vector<std::string_view> flags;
+        const char* line;                // the answer's object shown
+    };
+    using namespace game::flags;
+    const Case cases[] = {
+        {{"Pushtoclaw"}, "noplaybtn", nullptr, {}, "answer_power"},
+        {{"Pushtoclaw"}, "noplaybtn", nullptr, {Gotelelock}, "answer_coinfirst"},
+        {{"Pushtoclaw"}, "setcoin", "match_item", {}, "answer_slot"},
+        {{"Pushtoclaw"}, "setcoin", "coin3_item", {}, "answer_power"},  // the last coin is not given back
+        {{"Pushtogown", "Pushpink1"}, "pnkBig_steam", "steamer_item", {}, "answer_water"},
+        {{"Pushtogown", "Pushpurp1"}, "purpBig_steam", nullptr, {}, "answer_creased"},
+        {{"Pushtostarwall"}, "nail2", "coin_item", {}, "answer_screws"},
+        {{"Pushtoperf"}, "perfdoor1", nullptr, {}, "answer_locked"},
+        {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},
+        {{"Pushtocandleup"}, "setmatch", nullptr, {}, "answer_unlit"},
+        {{"Pushtobench"}, "seebench", "match_item", {}, "answer_far"},
+        {{"Pushtosuitcase", "Pushopensuit"}, "frame1", nullptr, {Gotsuitlock}, "answer_frame"},
+        {{"Pushtofuguta"}, "settap", "driver_item", {}, "answer_fits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.line);
+        std::filesystem::remove(w.save / "SaveFile");
+        std::filesystem::remove(w.save / "SaveFile.previous");
+        start();
+        manager().hide("howto");
+        for (auto f : c.flags) manager().progress().set(f);
+        for (auto r : c.route) call(r);
+        if (c.item) hold(c.item);
+        w.frames(1);
+        listenCues();
+        const auto r = w.obj(c.control).canvasRect();
+        w.tapAt({r.x + r.w / 2, r.y + r.h / 2});
+        w.frames(2);
+        EXPECT_TRUE(shown(c.line));
+        EXPECT_TRUE(shown("answerPanel"));
+        for (const auto& other : game::answerLines()) {
+            const std::string name = "answer_" + std::string(other);
+            if (name != c.line) {
+                EXPECT_FALSE(active(name.c_str()));
+            }
+        }
+        // Silent as a refusal: only what the handler plays anyway.
+        for (const auto& cue : heard) EXPECT_TRUE(cue == "Elev" || cue == "Cabi") << cue;
+        w.frames(static_cast<int>(game::AnswerLine::kSeconds * 60) + 2);
+        EXPECT_FALSE(shown(c.line)) << "gone after its moment";
+        EXPECT_FALSE(shown("answerPanel"));
+    }
+}
+
+TEST_F(RefusalTest, AnAnsweredTapWithWhatItWantsAnswersByDoingIt) {
+    // The same targets, given what they lack, say nothing.
+    start();
+    manager().hide("howto");
+    manager().progress().set(game::flags::Gotelelock);
+    call("Pushtoclaw");
+    hold("coin_item");
+    w.frames(1);
+    auto r = w.obj("setcoin").canvasRect();
+    w.tapAt({r.x + r.w / 2, r.y + r.h / 2});
+    w.frames(2);
+    EXPECT_TRUE(active("playbtn"));
+    EXPECT_FALSE(shown("answerPanel"));
+    // A handler run from elsewhere than a tap on its control answers nothing either.
+    call("Pushnoplaybtn");
+    w.frames(1);
+    EXPECT_FALSE(shown("answerPanel"));
 }

@@ -16,15 +16,16 @@ TEST_F(WideMarksTest, EachMarkFollowsWhatItShowsAndIsBackAtTheNextStart) {
         SCOPED_TRACE(mark);
         std::filesystem::remove_all(w.save);
         start();
-        EXPECT_FALSE(active(mark.c_str())) << "nothing done yet";
+        // A mark shown until its flag exists stands the other way round throughout.
+        EXPECT_EQ(active(mark.c_str()), m.until) << "nothing done yet";
         if (!m.flag.empty()) manager().progress().set(m.flag);
         else manager().show(m.object);
         w.frames(1);
-        EXPECT_TRUE(active(mark.c_str()));
+        EXPECT_EQ(active(mark.c_str()), !m.until);
         w.engine().saveSnapshot();  // as the app does when it is closed
         w.start("Closet1");         // the snapshot keeps the object, the save the flag
         w.frames(1);                // the start-up
-        EXPECT_TRUE(active(mark.c_str())) << "at start-up";
+        EXPECT_EQ(active(mark.c_str()), !m.until) << "at start-up";
         if (!m.object.empty()) {
             manager().hide(m.object);  // a drawer closed again
             w.frames(1);

@@ -132,6 +132,8 @@ WIDE_MARKS = [
       for n, y in ((1, 1160), (2, 1222), (3, 1284))],
     WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
     WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
+    # shown until the power comes: the claw machine's lights out (its play button's dull face is a chain object)
+    WideMark("claw_unpowered", "Roomclaw", [170, 400, 740, 600], "art/objects/claw_unpowered.svg"),
 ]
 
 
@@ -1257,6 +1259,7 @@ def build():
     objects.append(network_notice())
     objects.append(save_notice())
     objects += link_notice("#3b2a20")
+    objects.append(answer_line())
     objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
     objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
     objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
@@ -1398,6 +1401,18 @@ def save_notice():
     return {"name": "savePanel", "rect": [90, 300, 900, 150], "active": False,
             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
             "children": [line("saveFailingText", "save.failing"), line("saveBackText", "save.back")]}
+
+
+def answer_line():
+    """What a refused tap lacks, in a line for a moment, where the notices show; play goes on beneath it."""
+    def line(name):
+        return {"name": "answer_" + name, "rect": [30, 0, 840, 110], "active": False,
+                "text": {"text": "", "size": 44, "color": "#3b2a20"},
+                "behaviours": [{"class": "LocalizeText", "fields": {
+                    "m_text_" + row["fieldSuffix"]: strings(row["code"])["answer." + name] for row in LANGUAGES}}]}
+    return {"name": "answerPanel", "rect": [90, 180, 900, 110], "active": False,
+            "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
+            "children": [line(name) for name in TABLES["answerLines"]]}
 
 
 def leaves(route, view):

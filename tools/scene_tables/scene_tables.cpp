@@ -1,5 +1,5 @@
 // Writes the game's tables that the scene builders lay out objects for (languages, locks,
-// items, cues, routes, overlays, placement sensors, the colouring's crayons and
+// items, cues, routes, answers' lines, overlays, placement sensors, the colouring's crayons and
 // areas, the hint pages) as JSON, so the scene file is built from the tables the game runs on.
 //     scene_tables OUT.json
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/languages.hpp"
+#include "game/escape/answers.hpp"
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/hints.hpp"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
                          {"specialCloses", specialCloses()},
                          {"dressCloseups", names(game::kDressCloseups)},
                          {"routes", routes()},
+                         {"answerLines", names(game::answerLines())},
                          {"transitions", transitions()},
                          {"puzzles", {{"perfume", puzzle<game::PerfumePuzzle>()}, {"switches", puzzle<game::SwitchPuzzle>()}}},
                          {"colouring", colouring()},

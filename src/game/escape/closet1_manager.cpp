@@ -32,12 +32,13 @@ const ObjectId hinttop{"hinttop"}, secretpanel{"secretpanel"}, hintp1{"hintp1"},
 struct ResolvedMark {
     ObjectId mark, object;
     std::string_view flag;
+    bool until;
 };
 const std::vector<ResolvedMark>& resolvedMarks() {
     static const std::vector<ResolvedMark> marks = [] {
         std::vector<ResolvedMark> out;
         for (const auto& m : wideMarks())
-            out.push_back({ObjectId(m.mark), m.object.empty() ? ObjectId() : ObjectId(m.object), m.flag});
+            out.push_back({ObjectId(m.mark), m.object.empty() ? ObjectId() : ObjectId(m.object), m.flag, m.until});
         return out;
     }();
     return marks;
@@ -191,13 +192,14 @@ void Closet1Manager::start() {
 
 void Closet1Manager::update() {
     wiggles_.advance(services().clock().time());
+    answerLine_.advance(*this, services().clock().time());
     showWideMarks();
 }
 
 void Closet1Manager::showWideMarks() const {
     const Progress p = progress();
     for (const auto& m : resolvedMarks()) {
-        const bool done = m.flag.empty() ? obj(m.object).activeSelf() : p.has(m.flag);
+        const bool done = (m.flag.empty() ? obj(m.object).activeSelf() : p.has(m.flag)) != m.until;
         if (obj(m.mark).activeSelf() != done) obj(m.mark).setActive(done);
     }
 }
@@ -211,6 +213,7 @@ void Closet1Manager::refuse(std::string_view handler) {
     if (std::none_of(calls.begin(), calls.end(), [&](const auto& l) { return l.binding.substr(0, l.binding.find('@')) == binding; }))
         return;
     wiggles_.add(*pressed, services().clock().time());
+    if (const auto line = answerFor(*this, handler); !line.empty()) answerLine_.say(*this, line, services().clock().time());
 }
 
 void Closet1Manager::play(Cue cue) {

@@ -12,6 +12,7 @@
 #include "engine/anim/clip.hpp"
 #include "engine/scene/behaviour.hpp"
 #include "engine/scene/registry.hpp"
+#include "game/escape/answers.hpp"
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
 #include "game/escape/items.hpp"
@@ -33,7 +34,8 @@ public:
 
     /// The scene's start-up: restores, cues, "Gotgamestart", the flag log, transient reset.
     void start() override;
-    /// Moves the controls shaking after a refused press; keeps the wide views' marks in step.
+    /// Moves the controls shaking after a refused press, takes an answer's line away in time;
+    /// keeps the wide views' marks in step.
     void update() override;
 
     // Sound and music.
@@ -47,7 +49,8 @@ public:
     void PushcloseBtn();
 
     /// A press on a control calling `handler` was refused (locked, or wanting an item): the control
-    /// just clicked shakes, silently. Calls from elsewhere than a press move nothing.
+    /// just clicked shakes, silently, and the answers' line for what it lacks shows for a moment.
+    /// Calls from elsewhere than a press change nothing.
     void refuse(std::string_view handler);
 
     /// Plays a cue once; quick repeats overlap.
@@ -100,6 +103,7 @@ private:
     std::array<engine::SoundSource*, 20> cues_{};
     Wiggles wiggles_;
     double selectedAt_ = -1;  // game time of the tap that selected the item now selected
+    AnswerLine answerLine_;
 };
 
 }  // namespace game

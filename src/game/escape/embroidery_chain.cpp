@@ -23,7 +23,8 @@ const std::vector<Rule>& embroideryRules() {
         {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
         {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
         {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
-        {"Pushnoplaybtn", {}, {}, {play(Cue::Elev)}, {}},
+        // Dead until a coin is in, and says what it wants.
+        {"Pushnoplaybtn", {}, {}, {play(Cue::Elev), answer("Pushnoplaybtn")}, {}},
         // The coin back from the machine without power: no close-up, no flag.
         {"Pushgetcoin2", {}, {}, {hide("getcoin2"), show("coin_item"), play(Cue::Soft)}, {}},
         pickUp("Pushgetdriver", "getdriver", {"driver"}, "driver_item", Gotdriver),

@@ -76,7 +76,7 @@ const std::vector<Rule>& lastDoor() {
           show("secretpanel")},
          Gotlastdoor},
         {"", Gotlastdoor, {}, {hide("nandedoor1"), show("Lastdoor2"), play(Cue::Door)}, {}},
-        {"", {}, {}, {play(Cue::Locked)}, {}},
+        {"", {}, {}, {play(Cue::Locked), answer("Pushlastdoor1")}, {}},
     };
     return choices;
 }

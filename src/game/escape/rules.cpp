@@ -51,6 +51,7 @@ void runSteps(Closet1Manager& m, const Steps& steps) {
             case Act::Kind::Log: engine::Log::info(a.object); break;
             case Act::Kind::SetFlag: m.progress().set(a.object); break;
             case Act::Kind::Start: m.startSequence(a.object); break;
+            case Act::Kind::Answer: m.refuse(a.object); break;
         }
     }
 }

@@ -17,8 +17,8 @@ class Closet1Manager;
 
 /// One effect, in the order the row gives.
 struct Act {
-    enum class Kind { Show, Hide, Clip, StopClip, Play, Log, SetFlag, Start } kind;
-    std::string_view object;  // the object; Log: the line; SetFlag: the flag; Start: the sequence
+    enum class Kind { Show, Hide, Clip, StopClip, Play, Log, SetFlag, Start, Answer } kind;
+    std::string_view object;  // the object; Log: the line; SetFlag: the flag; Start: the sequence; Answer: the handler
     std::string_view clip = {};
     Cue cue = Cue::Soft;
 };
@@ -31,6 +31,8 @@ inline Act logLine(std::string_view text) { return {Act::Kind::Log, text}; }
 /// A flag written in the middle of a row (most rows write theirs last, as setsFlag).
 inline Act setFlag(std::string_view flag) { return {Act::Kind::SetFlag, flag}; }
 inline Act startSequence(std::string_view name) { return {Act::Kind::Start, name}; }
+/// The press is answered as a refused one of `handler` (a row that does its acts and still wants something).
+inline Act answer(std::string_view handler) { return {Act::Kind::Answer, handler}; }
 
 struct Rule {
     std::string_view handler;

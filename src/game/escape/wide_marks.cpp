@@ -24,6 +24,9 @@ const std::vector<WideMark>& wideMarks() {
         {.mark = "wide_elebox", .flag = Gotelelock},
         // ... and the claw machine's lamp with it.
         {.mark = "wide_clawlamp", .flag = Gotelelock},
+        // Close up, the claw machine stands dark until then: lights out, play button dull.
+        {.mark = "claw_unpowered", .flag = Gotelelock, .until = true},
+        {.mark = "claw_deadbtn", .flag = Gotelelock, .until = true},
     };
     return marks;
 }

@@ -11,6 +11,7 @@ struct WideMark {
     std::string_view mark;        // the picture over the wide view
     std::string_view flag = {};   // shown while this flag exists, or
     std::string_view object = {}; // while this object is shown (its own flag)
+    bool until = false;           // the other way round: shown until the flag exists
 };
 
 const std::vector<WideMark>& wideMarks();
