@@ -114,12 +114,14 @@ HOME_BADGE_SIZE = 112
 
 @dataclass(frozen=True)
 class WideMark:
-    """A picture over a wide view showing what was done in a close view; the game shows it while its
-    flag exists or its object is shown (the game's table of wide-view marks)."""
+    """A picture over a wide view (or a close-up card) showing what was done closer in; the game shows
+    it while its flag exists or its object is shown (the game's table of wide-view marks). One with a
+    parent lies on that object, so it goes where the object goes and is seen only with it."""
     name: str
     view: str
     rect: list
     picture: str
+    parent: str = None
 
 
 WIDE_MARKS = [
@@ -132,13 +134,48 @@ WIDE_MARKS = [
       for n, y in ((1, 1160), (2, 1222), (3, 1284))],
     WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
     WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
+    # The star panel: its bare socket once the plate is off, then swung open once the star is in.
+    WideMark("wide_starhole", "Room1", [230, 535, 100, 96], "art/objects/wide_starhole.svg"),
+    WideMark("wide_starpanel", "Room1", [60, 330, 350, 560], "art/objects/wide_starpanel.svg"),
+    WideMark("wide_waterdoor", "Room4", [520, 1030, 350, 334], "art/objects/wide_waterdoor.svg"),
+    WideMark("wide_candle", "Roomcandle", [516, 454, 60, 90], "art/objects/wide_candleflame.svg"),
+    WideMark("wide_magcandle", "Roommag", [830, 850, 40, 60], "art/objects/wide_candleflame.svg"),
+    WideMark("wide_vasedra1", "Roommag", [440, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
+    WideMark("wide_vasedra2", "Roommag", [560, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
+    WideMark("wide_inndoor", "Roominn", [360, 1008, 130, 270], "art/objects/wide_inndoor_open.svg"),
+    # Things put back as they were when their view is left keep a sign of what was done.
+    WideMark("wide_lidajar", "Roomsuitcase", [30, 86, 900, 40], "art/objects/wide_lidajar.svg", parent="suitcase1"),
+    WideMark("wide_bluedoorajar", "Roomentrance", [0, 0, 200, 200], "art/objects/wide_bluedoor_ajar.svg", parent="bluedoor1"),
+    WideMark("wide_pinboxopen", "pinboxBig", [240, 170, 120, 100], "art/objects/wide_pinbox_open.svg", parent="pinbox1"),
+    WideMark("wide_elewires", "elelockBig", [140, 382, 620, 384], "art/objects/wide_elewires.svg"),
+    WideMark("wide_slotmoon", "Roomclaw", [0, 0, 96, 140], "art/objects/wide_slotmoon.svg", parent="insertAnim"),
 ]
 
 
-def wide_marks(view):
-    """The view's marks, hidden until the game shows them; not saved: the game sets them from what was done."""
-    return [{"name": m.name, "rect": m.rect, "active": False,
-             "image": {"picture": picture(m.picture), "blocksPointer": False}} for m in WIDE_MARKS if m.view == view]
+def with_wide_marks(where, objects):
+    """The objects of a view or card with its marks, hidden until the game shows them; not saved: the
+    game sets them from what was done."""
+    def find(objs, name):
+        for o in objs:
+            if o["name"] == name:
+                return o
+            found = find(o.get("children", []), name)
+            if found:
+                return found
+        return None
+    for m in WIDE_MARKS:
+        if m.view != where:
+            continue
+        mark = {"name": m.name, "rect": m.rect, "active": False,
+                "image": {"picture": picture(m.picture), "blocksPointer": False}}
+        holder = find(objects, m.parent) if m.parent else None
+        if m.parent and holder is None:
+            problems.append("the wide mark %s lies on %s, which %s does not have" % (m.name, m.parent, where))
+        elif holder:
+            holder.setdefault("children", []).append(mark)
+        else:
+            objects.append(mark)
+    return objects
 
 
 # Hotspots over a thing that moves: they go with the picture of each of its places, so the
@@ -836,7 +873,7 @@ def tag_slots(view, objects):
 
 
 def view_object(view):
-    children = tag_slots(view, placed_objects(view)) + wide_marks(view)
+    children = with_wide_marks(view, tag_slots(view, placed_objects(view)))
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
@@ -1133,7 +1170,7 @@ def electric_hint(objects):
 
 def closeups():
     # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
-    out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
+    out = [card("pinboxBig", with_wide_marks("pinboxBig", placed_objects("pinboxBig")), "Pushpinboxclose")]
     for it in items():
         if it.closeup in CLOSEUP_CONTENT:
             inner = CLOSEUP_CONTENT[it.closeup]()
@@ -1159,7 +1196,7 @@ def closeups():
     for c in CHAIN_CLOSEUPS:
         inner = [{"name": c.name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(c.picture), "blocksPointer": False}}]
         out.append(card(c.name, inner, c.close))
-    out.append(card("elelockBig", electric_hint(placed_objects("elelockBig")), "Pushelelockclose"))
+    out.append(card("elelockBig", with_wide_marks("elelockBig", electric_hint(placed_objects("elelockBig"))), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
 
