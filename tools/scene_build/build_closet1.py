@@ -102,11 +102,12 @@ def ways_back():
 
 BACK = Lazy(ways_back)
 
-# The way home from each picture world, marked from its main view on: its way back shows a door
-# to go through, and the hotspots along the way carry the same door for a badge instead of the
-# magnifier. The deep forest has no way back: it is left through the menu.
-BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
-HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
+# The way home from each picture world, marked from its main view on: its way back shows where it
+# leads, and the hotspots along the way carry the door for a badge instead of the magnifier. The
+# desert's pouch is the suitcase's own pocket showing through the photo: it too leads out, to the
+# pocket and then back to the suitcase. The deep forest has no way back: it is left through the menu.
+BACK_ART = {"Roomemb": "art/ui/back_tripod.svg"}
+HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset"), ("Roomdesert", "Pushpocket1")}
 HOME_BADGE = "art/ui/exit.svg"
 # The deep forest and its dinner: the game has no way back from them but the menu.
 ONE_WAY_VIEWS = {"Roomdforst", "Roomdforst2", "Roomdinner"}
