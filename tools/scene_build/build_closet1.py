@@ -173,7 +173,9 @@ def with_wide_marks(where, objects):
         if m.parent and holder is None:
             problems.append("the wide mark %s lies on %s, which %s does not have" % (m.name, m.parent, where))
         elif holder:
-            holder.setdefault("children", []).append(mark)
+            kids = holder.setdefault("children", [])
+            badge = next((i for i, c in enumerate(kids) if c["name"].endswith("_badge")), len(kids))
+            kids.insert(badge, mark)  # under the holder's magnifier
         else:
             objects.append(mark)
     return objects
@@ -709,6 +711,11 @@ def placed_entries(where):
         return json.load(f)
 
 
+# Things that open to show more when tapped, though drawn as part of their view: they wear the
+# magnifier as the hotspots do, in their top right corner or where given (on the chest's lid).
+MAGNIFIED = {"bluedoor1": None, "pinbox1": [460, 96, 80, 80]}
+
+
 def placed_object(e, pieces, places):
     """One entry of an objects file as a scene object, with what the tables above give it."""
     name = e["name"]
@@ -716,6 +723,9 @@ def placed_object(e, pieces, places):
     if e.get("picture"):
         o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
     add_control(o, e)
+    if name in MAGNIFIED:
+        o.setdefault("children", []).append({"name": name + "_badge", "rect": MAGNIFIED[name] or badge_rect(e["rect"][2], e["rect"][3]),
+                                             "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}})
     add_drag_parts(o, pieces, places)
     add_moving_parts(o)
     if name in BLOCKERS and "image" in o:
