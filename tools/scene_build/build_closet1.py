@@ -139,6 +139,10 @@ WIDE_MARKS = [
     WideMark("wide_starhole", "Room1", [230, 535, 100, 96], "art/objects/wide_starhole.svg"),
     WideMark("wide_starpanel", "Room1", [60, 330, 350, 560], "art/objects/wide_starpanel.svg"),
     WideMark("wide_waterdoor", "Room4", [520, 1030, 350, 334], "art/objects/wide_waterdoor.svg"),
+    # Opened garments and the opened window: their close view's own picture, scaled to the wall.
+    WideMark("wide_cardiopen", "Room2", [274, 423, 138, 394], "art/objects/cardi2.svg"),
+    WideMark("wide_mexup", "Room3", [580, 508, 200, 274], "art/objects/mex2.svg"),
+    WideMark("wide_winopen", "Room4", [540, 327, 360, 194], "art/objects/win2.svg"),
     WideMark("wide_candle", "Roomcandle", [516, 454, 60, 90], "art/objects/wide_candleflame.svg"),
     WideMark("wide_magcandle", "Roommag", [830, 850, 40, 60], "art/objects/wide_candleflame.svg"),
     WideMark("wide_vasedra1", "Roommag", [440, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),

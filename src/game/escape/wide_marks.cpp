@@ -30,6 +30,10 @@ const std::vector<WideMark>& wideMarks() {
         {.mark = "wide_starpanel", .flag = Gotsetstar},
         // The water cabinet's door stands open on the fourth wall.
         {.mark = "wide_waterdoor", .object = "wcabi2"},
+        // The cardigan opened, the poncho lifted and the window opened show on their walls.
+        {.mark = "wide_cardiopen", .object = "cardi2"},
+        {.mark = "wide_mexup", .object = "mex2"},
+        {.mark = "wide_winopen", .object = "win2"},
         // The candle burns on its table and, from the magazine rack, on its stand.
         {.mark = "wide_candle", .flag = Gotlit},
         {.mark = "wide_magcandle", .flag = Gotlit},
