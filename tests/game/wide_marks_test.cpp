@@ -33,6 +33,8 @@ constexpr SeenWide kSeenWide[] = {
     {"the cardigan opened", "wide_cardiopen", "Room2"},
     {"the poncho lifted", "wide_mexup", "Room3"},
     {"the window opened", "wide_winopen", "Room4"},
+    {"the pink dress steamed", "wide_pinksteamed", "Roomgown"},
+    {"the purple dress steamed", "wide_purpsteamed", "Roomgown"},
     {"the switch box on", "wide_elebox", "Roomemb"},
     {"the claw machine powered", "wide_clawlamp", "Roomemb"},
     {"the switch box's wires led in", "wide_elewires", "elelockBig"},

@@ -143,6 +143,9 @@ WIDE_MARKS = [
     WideMark("wide_cardiopen", "Room2", [274, 423, 138, 394], "art/objects/cardi2.svg"),
     WideMark("wide_mexup", "Room3", [580, 508, 200, 274], "art/objects/mex2.svg"),
     WideMark("wide_winopen", "Room4", [540, 327, 360, 194], "art/objects/win2.svg"),
+    # The steamed dresses on the rail show their symbols, though too small to read the dots.
+    WideMark("wide_pinksteamed", "Roomgown", [578, 680, 50, 150], "art/objects/wide_dress_pink.svg"),
+    WideMark("wide_purpsteamed", "Roomgown", [674, 700, 50, 100], "art/objects/wide_dress_purp.svg"),
     WideMark("wide_candle", "Roomcandle", [516, 454, 60, 90], "art/objects/wide_candleflame.svg"),
     WideMark("wide_magcandle", "Roommag", [830, 850, 40, 60], "art/objects/wide_candleflame.svg"),
     WideMark("wide_vasedra1", "Roommag", [440, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),

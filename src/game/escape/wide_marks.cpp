@@ -34,6 +34,9 @@ const std::vector<WideMark>& wideMarks() {
         {.mark = "wide_cardiopen", .object = "cardi2"},
         {.mark = "wide_mexup", .object = "mex2"},
         {.mark = "wide_winopen", .object = "win2"},
+        // The steamed dresses show their symbols on the rail (the second steamed sets no flag of its own).
+        {.mark = "wide_pinksteamed", .object = "pink2"},
+        {.mark = "wide_purpsteamed", .object = "purp2"},
         // The candle burns on its table and, from the magazine rack, on its stand.
         {.mark = "wide_candle", .flag = Gotlit},
         {.mark = "wide_magcandle", .flag = Gotlit},
