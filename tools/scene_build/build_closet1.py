@@ -102,11 +102,12 @@ def ways_back():
 
 BACK = Lazy(ways_back)
 
-# The way home from each picture world, marked from its main view on: its way back shows a door
-# to go through, and the hotspots along the way carry the same door for a badge instead of the
-# magnifier. The deep forest has no way back: it is left through the menu.
-BACK_ART = {"Roomemb": "art/ui/back_home.svg"}
-HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset")}
+# The way home from each picture world, marked from its main view on: its way back shows where it
+# leads, and the hotspots along the way carry the door for a badge instead of the magnifier. The
+# desert's pouch is the suitcase's own pocket showing through the photo: it too leads out, to the
+# pocket and then back to the suitcase. The deep forest has no way back: it is left through the menu.
+BACK_ART = {"Roomemb": "art/ui/back_tripod.svg"}
+HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset"), ("Roomdesert", "Pushpocket1")}
 HOME_BADGE = "art/ui/exit.svg"
 # The deep forest and its dinner: the game has no way back from them but the menu.
 ONE_WAY_VIEWS = {"Roomdforst", "Roomdforst2", "Roomdinner"}
@@ -114,12 +115,14 @@ HOME_BADGE_SIZE = 112
 
 @dataclass(frozen=True)
 class WideMark:
-    """A picture over a wide view showing what was done in a close view; the game shows it while its
-    flag exists or its object is shown (the game's table of wide-view marks)."""
+    """A picture over a wide view (or a close-up card) showing what was done closer in; the game shows
+    it while its flag exists or its object is shown (the game's table of wide-view marks). One with a
+    parent lies on that object, so it goes where the object goes and is seen only with it."""
     name: str
     view: str
     rect: list
     picture: str
+    parent: str = None
 
 
 WIDE_MARKS = [
@@ -134,13 +137,57 @@ WIDE_MARKS = [
     WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
     # shown until the power comes: the claw machine's lights out (its play button's dull face is a chain object)
     WideMark("claw_unpowered", "Roomclaw", [170, 400, 740, 600], "art/objects/claw_unpowered.svg"),
+    # The star panel: its bare socket once the plate is off, then swung open once the star is in.
+    WideMark("wide_starhole", "Room1", [230, 535, 100, 96], "art/objects/wide_starhole.svg"),
+    WideMark("wide_starpanel", "Room1", [60, 330, 350, 560], "art/objects/wide_starpanel.svg"),
+    WideMark("wide_waterdoor", "Room4", [520, 1030, 350, 334], "art/objects/wide_waterdoor.svg"),
+    # Opened garments and the opened window: their close view's own picture, scaled to the wall.
+    WideMark("wide_cardiopen", "Room2", [274, 423, 138, 394], "art/objects/cardi2.svg"),
+    WideMark("wide_mexup", "Room3", [580, 508, 200, 274], "art/objects/mex2.svg"),
+    WideMark("wide_winopen", "Room4", [540, 327, 360, 194], "art/objects/win2.svg"),
+    # The steamed dresses on the rail show their symbols, though too small to read the dots.
+    WideMark("wide_pinksteamed", "Roomgown", [578, 680, 50, 150], "art/objects/wide_dress_pink.svg"),
+    WideMark("wide_purpsteamed", "Roomgown", [674, 700, 50, 100], "art/objects/wide_dress_purp.svg"),
+    WideMark("wide_candle", "Roomcandle", [516, 454, 60, 90], "art/objects/wide_candleflame.svg"),
+    WideMark("wide_magcandle", "Roommag", [830, 850, 40, 60], "art/objects/wide_candleflame.svg"),
+    WideMark("wide_vasedra1", "Roommag", [440, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
+    WideMark("wide_vasedra2", "Roommag", [560, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
+    WideMark("wide_inndoor", "Roominn", [360, 1008, 130, 270], "art/objects/wide_inndoor_open.svg"),
+    # Things put back as they were when their view is left keep a sign of what was done.
+    WideMark("wide_lidajar", "Roomsuitcase", [30, 86, 900, 40], "art/objects/wide_lidajar.svg", parent="suitcase1"),
+    WideMark("wide_bluedoorajar", "Roomentrance", [0, 0, 200, 200], "art/objects/wide_bluedoor_ajar.svg", parent="bluedoor1"),
+    WideMark("wide_pinboxopen", "pinboxBig", [240, 170, 120, 100], "art/objects/wide_pinbox_open.svg", parent="pinbox1"),
+    WideMark("wide_elewires", "elelockBig", [140, 382, 620, 384], "art/objects/wide_elewires.svg"),
+    WideMark("wide_slotmoon", "Roomclaw", [0, 0, 96, 140], "art/objects/wide_slotmoon.svg", parent="insertAnim"),
 ]
 
 
-def wide_marks(view):
-    """The view's marks, hidden until the game shows them; not saved: the game sets them from what was done."""
-    return [{"name": m.name, "rect": m.rect, "active": False,
-             "image": {"picture": picture(m.picture), "blocksPointer": False}} for m in WIDE_MARKS if m.view == view]
+def with_wide_marks(where, objects):
+    """The objects of a view or card with its marks, hidden until the game shows them; not saved: the
+    game sets them from what was done."""
+    def find(objs, name):
+        for o in objs:
+            if o["name"] == name:
+                return o
+            found = find(o.get("children", []), name)
+            if found:
+                return found
+        return None
+    for m in WIDE_MARKS:
+        if m.view != where:
+            continue
+        mark = {"name": m.name, "rect": m.rect, "active": False,
+                "image": {"picture": picture(m.picture), "blocksPointer": False}}
+        holder = find(objects, m.parent) if m.parent else None
+        if m.parent and holder is None:
+            problems.append("the wide mark %s lies on %s, which %s does not have" % (m.name, m.parent, where))
+        elif holder:
+            kids = holder.setdefault("children", [])
+            badge = next((i for i, c in enumerate(kids) if c["name"].endswith("_badge")), len(kids))
+            kids.insert(badge, mark)  # under the holder's magnifier
+        else:
+            objects.append(mark)
+    return objects
 
 
 # Hotspots over a thing that moves: they go with the picture of each of its places, so the
@@ -678,6 +725,11 @@ def placed_entries(where):
         return json.load(f)
 
 
+# Things that open to show more when tapped, though drawn as part of their view: they wear the
+# magnifier as the hotspots do, in their top right corner or where given (on the chest's lid).
+MAGNIFIED = {"bluedoor1": None, "pinbox1": [460, 96, 80, 80]}
+
+
 def placed_object(e, pieces, places):
     """One entry of an objects file as a scene object, with what the tables above give it."""
     name = e["name"]
@@ -685,6 +737,9 @@ def placed_object(e, pieces, places):
     if e.get("picture"):
         o["image"] = {"picture": picture(e["picture"]), "blocksPointer": False}
     add_control(o, e)
+    if name in MAGNIFIED:
+        o.setdefault("children", []).append({"name": name + "_badge", "rect": MAGNIFIED[name] or badge_rect(e["rect"][2], e["rect"][3]),
+                                             "image": {"picture": picture("art/ui/zoom.svg"), "blocksPointer": False}})
     add_drag_parts(o, pieces, places)
     add_moving_parts(o)
     if name in BLOCKERS and "image" in o:
@@ -845,7 +900,7 @@ def tag_slots(view, objects):
 
 
 def view_object(view):
-    children = tag_slots(view, placed_objects(view)) + wide_marks(view)
+    children = with_wide_marks(view, tag_slots(view, placed_objects(view)))
     for handler, rect in EXTRA_HOTSPOTS.get(view, {}).items():
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
@@ -1142,7 +1197,7 @@ def electric_hint(objects):
 
 def closeups():
     # The pin box lies under the item close-ups: taking the ball pin shows its close-up over the box.
-    out = [card("pinboxBig", placed_objects("pinboxBig"), "Pushpinboxclose")]
+    out = [card("pinboxBig", with_wide_marks("pinboxBig", placed_objects("pinboxBig")), "Pushpinboxclose")]
     for it in items():
         if it.closeup in CLOSEUP_CONTENT:
             inner = CLOSEUP_CONTENT[it.closeup]()
@@ -1168,7 +1223,7 @@ def closeups():
     for c in CHAIN_CLOSEUPS:
         inner = [{"name": c.name + "_picture", "rect": [150, 140, 600, 600], "image": {"picture": picture(c.picture), "blocksPointer": False}}]
         out.append(card(c.name, inner, c.close))
-    out.append(card("elelockBig", electric_hint(placed_objects("elelockBig")), "Pushelelockclose"))
+    out.append(card("elelockBig", with_wide_marks("elelockBig", electric_hint(placed_objects("elelockBig"))), "Pushelelockclose"))
     return {"name": "Closeups", "children": out}
 
 

@@ -27,6 +27,36 @@ const std::vector<WideMark>& wideMarks() {
         // Close up, the claw machine stands dark until then: lights out, play button dull.
         {.mark = "claw_unpowered", .flag = Gotelelock, .until = true},
         {.mark = "claw_deadbtn", .flag = Gotelelock, .until = true},
+        // The star panel's socket is bare on the first wall once the plate is off, and the panel
+        // stands open there once the star is in.
+        {.mark = "wide_starhole", .flag = Gotallnails},
+        {.mark = "wide_starpanel", .flag = Gotsetstar},
+        // The water cabinet's door stands open on the fourth wall.
+        {.mark = "wide_waterdoor", .object = "wcabi2"},
+        // The cardigan opened, the poncho lifted and the window opened show on their walls.
+        {.mark = "wide_cardiopen", .object = "cardi2"},
+        {.mark = "wide_mexup", .object = "mex2"},
+        {.mark = "wide_winopen", .object = "win2"},
+        // The steamed dresses show their symbols on the rail (the second steamed sets no flag of its own).
+        {.mark = "wide_pinksteamed", .object = "pink2"},
+        {.mark = "wide_purpsteamed", .object = "purp2"},
+        // The candle burns on its table and, from the magazine rack, on its stand.
+        {.mark = "wide_candle", .flag = Gotlit},
+        {.mark = "wide_magcandle", .flag = Gotlit},
+        // The vase stand's drawers stand open from the magazine rack.
+        {.mark = "wide_vasedra1", .object = "vasedra1open"},
+        {.mark = "wide_vasedra2", .object = "vasedra2open"},
+        // The inn's front door stands open from outside.
+        {.mark = "wide_inndoor", .object = "endoor2"},
+        // What its view closes again on the way out keeps a sign of having been opened: the
+        // suitcase's lid lies loose once unlatched, the porch hatch ajar once emptied.
+        {.mark = "wide_lidajar", .flag = Gotsuitlock},
+        {.mark = "wide_bluedoorajar", .flag = Gotnecklace},
+        // The pin box's chest shows its lock open, and the switch box its wires led in.
+        {.mark = "wide_pinboxopen", .flag = Gotpinlock},
+        {.mark = "wide_elewires", .flag = Gotelelock},
+        // The coin going into the claw machine is the moon coin when that is the one put in.
+        {.mark = "wide_slotmoon", .flag = Gotsetcoin3},
     };
     return marks;
 }

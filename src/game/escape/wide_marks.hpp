@@ -1,5 +1,5 @@
 #pragma once
-// What a close view changes, shown in the wider views that show the same thing:
+// What a close view changes, shown in the wider views (and close-up cards) that show the same thing:
 // each mark is a picture over a wide view, shown while its flag exists or while
 // the close view's object that shows the change is shown.
 #include <string_view>
