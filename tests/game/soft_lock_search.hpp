@@ -94,6 +94,7 @@ struct SoftLockSearch : FastTemp, GameWorld {
         std::function<void()> call;
     };
     std::vector<Control> controls;
+    std::vector<size_t> spots;  // the places a pick-up is taken from
 
     size_t openerOf(const std::string& panel) {
         for (const auto& it : game::items())
@@ -150,8 +151,10 @@ struct SoftLockSearch : FastTemp, GameWorld {
         }
         ways.clear();
         controls.clear();
+        spots.clear();
         for (size_t i = 0; i < all.size(); ++i) {
             if (!all[i]->button) continue;
+            if (all[i]->name().rfind("get", 0) == 0) spots.push_back(i);
             for (const auto& l : all[i]->button->onClick) {
                 const std::string prefix = "Closet1Manager.";
                 if (l.binding.rfind(prefix, 0) != 0) continue;
@@ -214,6 +217,10 @@ struct SoftLockSearch : FastTemp, GameWorld {
         std::string k = confined(s) ? "F" : "C";
         for (const auto& f : flagNames) k += s.flags.count(f) ? '1' : '0';
         for (const auto& it : game::items()) k += on(s, it.icon) ? '1' : '0';
+        // Progress kept without a flag: a coin in the powered claw machine, ready to play, and what lies
+        // shown to be picked up (the prize in the chute is not the coin back in the return cup).
+        k += on(s, "playbtn") ? '1' : '0';
+        for (size_t spot : spots) k += s.actives[spot] ? '1' : '0';
         if (!s.flags.count(std::string(game::flags::Gotsetallcrayons)))
             for (const auto& t : game::kTargets) k += on(s, rightlyColoured(t)) ? '1' : '0';
         return k;
