@@ -392,7 +392,7 @@ BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # The closed suitcase, the water cabinet's door, the dresser's second drawer: they go with it when it opens.
 CARRIERS = {"Roomsuitcase": "suitcase1", "Roomwater": "wcabi1", "Roommarble": "madrawer2"}
 # Pictures that stop presses to what lies beneath them.
-BLOCKERS = {"metal", "suitcase1"}
+BLOCKERS = {"metal", "suitcase1", "tennisball"}
 # Objects placed under another object than their picture's file says: name -> new parent (shown with it).
 REPARENT = {"driver": "catbody2"}
 # Objects shown from the start whatever their file says.
