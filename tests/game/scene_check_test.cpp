@@ -26,6 +26,9 @@ using engine::SceneObject;
 
 // A tap target at least this big on the 1080-wide canvas (about 6 mm on a phone)...
 constexpr float kMinTarget = 88;
+// Letters of a label at least this high, of running text (more than one line) this.
+constexpr float kMinLetters = 34;
+constexpr float kMinBodyLetters = 39;
 // ...no two controls overlapping or nearer than this...
 constexpr float kMinGap = 0;
 // ...and none within a finger's width of the way back or an arrow.
@@ -379,6 +382,11 @@ TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
                 ADD_FAILURE() << where.str() << ": " << p;
             for (const auto& l : lines)
                 if (measure(l) > box.w + 1) ADD_FAILURE() << where.str() << ": \"" << l << "\" is wider than the box";
+            // Readable at arm's length on a 390-px-wide phone: 12 CSS px for a label, 14 for running text.
+            const float shown = text.size * o.scale;
+            if (shown < kMinLetters || (lines.size() > 1 && shown < kMinBodyLetters))
+                ADD_FAILURE() << where.str() << ": letters " << shown << " px high, smaller than "
+                              << (lines.size() > 1 ? kMinBodyLetters : kMinLetters);
             const float height = static_cast<float>(faces.lineHeight(px) * static_cast<int>(lines.size()));
             if (height > box.h + 2)
                 ADD_FAILURE() << where.str() << ": " << lines.size() << " lines are " << height << " px high, the box " << box.h;

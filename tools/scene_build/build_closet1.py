@@ -914,8 +914,8 @@ def label(name, rect, key, size, color="#3b2a20"):
 
 # The how-to card teaches each gesture the game uses, a picture beside its words.
 HOWTO_GESTURES = ["tap", "use", "double", "drag"]
-HOWTO_ROW = 182  # each gesture's height on the card
-HOWTO_TOP = 180
+HOWTO_ROW = 190  # each gesture's height on the card
+HOWTO_TOP = 170
 
 
 def howto_body():
@@ -924,10 +924,10 @@ def howto_body():
         y = HOWTO_TOP + i * HOWTO_ROW
         body.append({"name": "howto_%s_picture" % g, "rect": [70, y + 8, 160, 160],
                      "image": {"picture": picture("art/ui/howto_%s.svg" % g), "blocksPointer": False}})
-        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 10],
-                     "text": {"key": "howto." + g, "size": 36, "color": "#3b2a20", "align": "left"}})
+        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 4],
+                     "text": {"key": "howto." + g, "size": 39, "color": "#3b2a20", "align": "left"}})
     return body + [
-        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
+        button("howto_ok", [200, 935, 500, 120], "Pushhowto", "art/ui/button.svg",
                [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
         # Inside the card's stitched border, below the main button.
         privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
@@ -1006,7 +1006,7 @@ def hint_panel():
                         [label("hint_now_label", [0, 0, 500, 92], "hint.now", 40)])
     card_children = [
         label("hint_title", [40, 66, 880, 84], "hint.title", 68),
-        label("hint_top", [60, 150, 840, 90], "hint.top", 38),
+        label("hint_top", [60, 150, 840, 90], "hint.top", 39),
     ] + pages + [
         where_i_am,
         dict(label("hintp1", [60, 884, 840, 96], "hint.secretlater", 38), saved=True),
@@ -1026,8 +1026,8 @@ def hint_offer():
     end (and again after the last door): it says what watching gives, and whether an advertisement
     can be watched now, is on its way, or cannot be had, with a way to try again."""
     w = HINT_CONTENT[2]
-    badge = {"name": "hinttop_badge", "rect": [(w + 150) // 2 - 50, 60, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
-             "children": [label("hinttop_badge_label", [0, 2, 76, 44], "ads.badge", 30)]}
+    badge = {"name": "hinttop_badge", "rect": [(w + 150) // 2 - 50, 56, 76, 54], "image": {"color": "#f2b134", "blocksPointer": False},
+             "children": [label("hinttop_badge_label", [0, 2, 76, 50], "ads.badge", 34)]}
     watch = button("hinttop_watch", [(w - 500) // 2, 790, 500, 120], "ShowReward", "art/ui/button.svg",
                    [label("hinttop_watch_label", [0, 0, 500, 120], "hint.offer.watch", 46)])
     watch["button"]["onClick"] = ["RewardedAds.ShowReward"]
