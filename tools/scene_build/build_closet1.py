@@ -1058,24 +1058,30 @@ def advertising():
     ]}
 
 
+# The bar's slots and page buttons, each a thumb wide, the buttons a finger's width from the slots.
+SLOT = 122
+BAR_LAYOUT = {"perPage": 6, "left": 170, "pitch": 123, "top": 4}
+
+
 def item_bar():
     slots = []
     for it in items():
-        icon = {"name": it.icon, "rect": [8, 8, 100, 100], "active": False, "saved": True,
+        # The icon fills its slot, so a tap anywhere on the slot takes the item.
+        icon = {"name": it.icon, "rect": [0, 0, SLOT, SLOT], "active": False, "saved": True,
                 "image": picture("art/items/%s.svg" % it.stem),
                 "button": {"onClick": [M + it.select]},
                 "behaviours": [{"class": "DoubleClickButton", "fields": {"OnDoubleClick": [M + it.open]}}]}
-        mark = {"name": it.stem + "_mark", "rect": [-6, -6, 128, 128], "active": False,
+        mark = {"name": it.stem + "_mark", "rect": [-4, -4, SLOT + 8, SLOT + 8], "active": False,
                 "image": {"picture": picture("art/ui/slot_selected.svg"), "blocksPointer": False}}
-        slots.append({"name": it.toggle, "rect": [-2000, 10, 116, 116], "image": picture("art/ui/slot.svg"),
+        slots.append({"name": it.toggle, "rect": [-2000, BAR_LAYOUT["top"], SLOT, SLOT], "image": picture("art/ui/slot.svg"),
                       "toggle": {"group": "items", "interactable": False}, "children": [mark, icon]})
-    prev = button("bar_prev", [12, 12, 80, 116], "PreviousPage", "art/ui/arrow_left.svg")
-    nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
+    prev = button("bar_prev", [0, 4, SLOT, SLOT], "PreviousPage", "art/ui/arrow_left.svg")
+    nxt = button("bar_next", [ITEM_BAR[2] - SLOT, 4, SLOT, SLOT], "NextPage", "art/ui/arrow_right.svg")
     for b in (prev, nxt):
         b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
     return {"name": "itembar", "rect": ITEM_BAR, "image": picture("art/ui/bar.svg"),
             "behaviours": [{"class": "ItemBar", "fields": {"slots": [it.toggle for it in items()],
-                                                           "prev": "bar_prev", "next": "bar_next"}}],
+                                                           "prev": "bar_prev", "next": "bar_next", **BAR_LAYOUT}}],
             "children": [prev, nxt] + slots}
 
 
