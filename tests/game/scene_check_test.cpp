@@ -30,7 +30,7 @@ using engine::Rect;
 using engine::SceneObject;
 
 // A tap target at least this big on the 1080-wide canvas: 44 CSS px on a 390-px-wide phone...
-constexpr float kMinTarget = 88;
+constexpr float kMinTarget = 122;
 // Letters of a label at least this high, of running text (more than one line) this.
 constexpr float kMinLetters = 34;
 constexpr float kMinBodyLetters = 39;
@@ -93,6 +93,14 @@ Rect pressedArea(const SceneObject& o) {
 
 // Controls a puzzle keeps smaller than a finger, and why.
 const std::map<std::string, std::string, std::less<>> kSmallerByDesign = {
+    // The five gowns hang shoulder to shoulder on the rail beside the long gown the view is drawn
+    // round: 88 to 100 px across each in the 470 px left to them, though 640 px tall. Five thumbs
+    // across would need the rail to take the long gown's room.
+    {"hs_Roomgown_Pushpink1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushpurp1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushblk1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushgrn1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushflw1", "a gown on the crowded rail"},
 };
 
 /// Each view, each close-up card and each panel on its own over an empty screen, with the

@@ -66,11 +66,11 @@ def consent_button():
 
 
 def attention_panel():
-    card = {"name": "AttentionCard", "rect": [90, 540, 900, 820], "image": picture("art/title/attention.svg"), "children": [
+    card = {"name": "AttentionCard", "rect": [90, 530, 900, 850], "image": picture("art/title/attention.svg"), "children": [
         label("AttentionTitle", [140, 60, 700, 100], "title.attention.title", 56),
         label("AttentionText", [70, 190, 760, 280], "title.attention.body", 44),
         button("AttentionYes", [200, 500, 500, 130], "PushYesbtn", "art/ui/button.svg", "title.attention.yes", 48),
-        button("AttentionClose", [200, 650, 500, 110], "PushAttentionclose", "art/title/button_quiet.svg", "close", 48),
+        button("AttentionClose", [200, 646, 500, 122], "PushAttentionclose", "art/title/button_quiet.svg", "close", 48),
     ]}
     return {"name": "AttentionPanel", "active": False, "children": [{"name": "AttentionDim", "fill": "#00000099"}, card]}
 
