@@ -83,8 +83,8 @@ TEST_F(ItemsTest, BarShowsHeldItemsAPageAtATimeAndMarksTheSelectedOne) {
     w.frames(1);
     auto onCanvas = [&](const char* icon) { return w.obj(icon).parent()->rect.x >= 0; };
     EXPECT_TRUE(onCanvas("match_item"));
-    EXPECT_TRUE(onCanvas("bino_item"));
-    EXPECT_FALSE(onCanvas("glove_item")) << "seven to a page";
+    EXPECT_TRUE(onCanvas("gem_item"));
+    EXPECT_FALSE(onCanvas("bino_item")) << "six to a page";
     EXPECT_FALSE(onCanvas("steamer_item")) << "an item not held takes no place";
     EXPECT_LT(w.obj("match_item").parent()->rect.x, w.obj("water_item").parent()->rect.x);
     EXPECT_FALSE(active("bar_prev"));

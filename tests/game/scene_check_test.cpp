@@ -6,15 +6,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/files/game_files.hpp"
 #include "engine/input/pointer_router.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/font_faces.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game/escape/dial_locks.hpp"
+#include "game/escape/item_bar.hpp"
+#include "game/escape/items.hpp"
 #include "game/presentation/localize_text.hpp"
 #include "game_world.hpp"
 #include "icu_marks.hpp"
@@ -24,8 +29,11 @@ namespace {
 using engine::Rect;
 using engine::SceneObject;
 
-// A tap target at least this big on the 1080-wide canvas (about 6 mm on a phone)...
-constexpr float kMinTarget = 88;
+// A tap target at least this big on the 1080-wide canvas: 44 CSS px on a 390-px-wide phone...
+constexpr float kMinTarget = 122;
+// Letters of a label at least this high, of running text (more than one line) this.
+constexpr float kMinLetters = 34;
+constexpr float kMinBodyLetters = 39;
 // ...no two controls overlapping or nearer than this...
 constexpr float kMinGap = 0;
 // ...and none within a finger's width of the way back or an arrow.
@@ -38,7 +46,8 @@ std::vector<SceneObject*> subtree(SceneObject& root) {
     return out;
 }
 
-bool isControl(const SceneObject& o) { return o.button || o.toggle || o.isPiece(); }
+// A toggle that never flips (an item's slot) takes no tap of its own: what it holds does.
+bool isControl(const SceneObject& o) { return o.button || (o.toggle && o.toggle->interactable) || o.isPiece(); }
 
 bool isNav(const SceneObject& o) {
     const std::string& n = o.name();
@@ -66,25 +75,59 @@ bool reachable(engine::Scene& scene, SceneObject& o) {
     return false;
 }
 
+/// The area a press takes, as the pointer router finds it: a piece's collider, or its rect where
+/// it has a picture (whichever is larger); any other control's rect. Both as drawn, scaled.
+Rect pressedArea(const SceneObject& o) {
+    Rect r = o.canvasRect();
+    if (o.scale != 1) {
+        const engine::Vec2 c = r.centre();
+        r = {c.x - r.w * o.scale / 2, c.y - r.h * o.scale / 2, r.w * o.scale, r.h * o.scale};
+    }
+    if (!o.collider || o.behaviours().empty()) return r;
+    const engine::Shape s = engine::shapeOf(o);
+    const engine::Vec2 half = s.circle ? engine::Vec2{s.radius, s.radius} : s.half;
+    const Rect shape{s.centre.x - half.x, s.centre.y - half.y, half.x * 2, half.y * 2};
+    if (!o.image) return shape;
+    return std::min(r.w, r.h) >= std::min(shape.w, shape.h) ? r : shape;
+}
+
+// Controls a puzzle keeps smaller than a finger, and why.
+const std::map<std::string, std::string, std::less<>> kSmallerByDesign = {
+    // The five gowns hang shoulder to shoulder on the rail beside the long gown the view is drawn
+    // round: 88 to 100 px across each in the 470 px left to them, though 640 px tall. Five thumbs
+    // across would need the rail to take the long gown's room.
+    {"hs_Roomgown_Pushpink1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushpurp1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushblk1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushgrn1", "a gown on the crowded rail"},
+    {"hs_Roomgown_Pushflw1", "a gown on the crowded rail"},
+};
+
 /// Each view, each close-up card and each panel on its own over an empty screen, with the
 /// controls a tap reaches on it as the game starts.
+struct Placed {
+    SceneObject* object;
+    Rect area;  // where it takes a press, as the group shows it
+};
 struct Group {
     std::string name;
-    std::vector<SceneObject*> controls;  // shown and reached by a tap as the game starts
-    std::vector<SceneObject*> later;     // hidden for now: they show as the chains go on
+    std::vector<Placed> controls;  // shown and reached by a tap as the game starts
+    std::vector<Placed> later;     // hidden for now: they show as the chains go on
 };
+
+Group collectGroup(engine::Scene& scene, SceneObject& group, std::string name = {}) {
+    Group g{name.empty() ? group.name() : std::move(name), {}, {}};
+    for (SceneObject* o : subtree(group)) {
+        if (o == &group || !isControl(*o)) continue;
+        if (o->activeInHierarchy() && reachable(scene, *o)) g.controls.push_back({o, pressedArea(*o)});
+        else if (!o->activeInHierarchy()) g.later.push_back({o, pressedArea(*o)});
+    }
+    return g;
+}
 
 std::vector<Group> controlGroups(engine::Scene& scene) {
     std::vector<Group> out;
-    auto collect = [&](SceneObject& group, std::string name = {}) {
-        Group g{name.empty() ? group.name() : std::move(name), {}, {}};
-        for (SceneObject* o : subtree(group)) {
-            if (o == &group || !isControl(*o)) continue;
-            if (o->activeInHierarchy() && reachable(scene, *o)) g.controls.push_back(o);
-            else if (!o->activeInHierarchy()) g.later.push_back(o);
-        }
-        out.push_back(std::move(g));
-    };
+    auto collect = [&](SceneObject& group, std::string name = {}) { out.push_back(collectGroup(scene, group, std::move(name))); };
     for (const auto& top : scene.root().children()) top->setActive(false);
     for (const char* holder : {"Views", "Closeups", "LockPanels"}) {
         SceneObject& h = *scene.find(holder);
@@ -95,12 +138,23 @@ std::vector<Group> controlGroups(engine::Scene& scene) {
         }
         h.setActive(false);
     }
-    for (const char* panel : {"hintPanel", "menuPanel", "howto"}) {
+    for (const char* panel : {"hintPanel", "menuPanel", "howto", "Hud"}) {
         SceneObject& p = *scene.find(panel);
         p.setActive(true);
         collect(p);
         p.setActive(false);
     }
+    // The item bar full, page by page: the slots with the page buttons on either side.
+    SceneObject& bar = *scene.find("itembar");
+    auto& layout = *bar.behaviour<game::ItemBar>();
+    bar.setActive(true);
+    for (int page = 0;; ++page) {
+        layout.update();
+        collect(bar, "itembar page " + std::to_string(page + 1));
+        if (!layout.next->activeSelf()) break;
+        layout.NextPage();
+    }
+    bar.setActive(false);
     // The hint pages as the player meets them once a reward has taken the offer away, the secret ones out.
     SceneObject& hints = *scene.find("hintPanel");
     SceneObject& offer = *scene.find("hinttop");
@@ -110,43 +164,70 @@ std::vector<Group> controlGroups(engine::Scene& scene) {
     secrets.setActive(true);
     collect(hints, "hintPanel without its offer");
     // The offer's own controls come back only with the offer, which lies over the pages.
-    std::erase_if(out.back().later, [&offer](SceneObject* o) { return within(*o, offer); });
+    std::erase_if(out.back().later, [&offer](const Placed& p) { return within(*p.object, offer); });
     offer.setActive(true);
     secrets.setActive(false);
     hints.setActive(false);
     return out;
 }
 
-TEST(SceneCheck, ControlsOnEveryViewAreBigEnoughAndApart) {
-    GameWorld g;
-    g.start();
-    for (const auto& [group, controls, later] : controlGroups(g.w.scene())) {
-        for (SceneObject* c : controls) {
-            const Rect r = c->canvasRect();
-            if (std::min(r.w, r.h) < kMinTarget)
-                ADD_FAILURE() << group << ": " << c->name() << " is " << r.w << " x " << r.h << ", smaller than a finger";
+/// The title as it opens, and its notice on its own.
+std::vector<Group> titleGroups(engine::Scene& scene) {
+    SceneObject& notice = *scene.find("AttentionPanel");
+    notice.setActive(false);
+    std::vector<Group> out{collectGroup(scene, scene.root(), "TitleScene")};
+    for (const auto& top : scene.root().children()) top->setActive(top.get() == &notice);
+    out.push_back(collectGroup(scene, notice));
+    return out;
+}
+
+void checkSizesAndGaps(const std::vector<Group>& groups, std::set<std::string, std::less<>>& excused) {
+    for (const auto& [group, controls, later] : groups) {
+        for (const auto& [c, r] : controls) {
+            if (std::min(r.w, r.h) >= kMinTarget) continue;
+            if (kSmallerByDesign.count(c->name())) excused.insert(c->name());
+            else ADD_FAILURE() << group << ": " << c->name() << " takes a press over " << r.w << " x " << r.h << ", smaller than a finger";
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j) {
-                SceneObject& a = *controls[i];
-                SceneObject& b = *controls[j];
+                SceneObject& a = *controls[i].object;
+                SceneObject& b = *controls[j].object;
                 if (within(a, b) || within(b, a)) continue;  // a control carried by another moves and hides with it
                 const float margin = isNav(a) || isNav(b) ? kNavGap : kMinGap;
-                const float d = gap(a.canvasRect(), b.canvasRect());
+                const float d = gap(controls[i].area, controls[j].area);
                 if (d < margin)
                     ADD_FAILURE() << group << ": " << a.name() << " and " << b.name() << (d < 0 ? " overlap" : " are only ")
                                   << (d < 0 ? "" : std::to_string(static_cast<int>(d)) + " px apart");
             }
         // The way back and the arrows stay, so whatever shows later keeps clear of them too.
-        for (SceneObject* nav : controls) {
+        for (const auto& [nav, navArea] : controls) {
             if (!isNav(*nav)) continue;
-            for (SceneObject* c : later) {
+            for (const auto& [c, area] : later) {
                 if (isNav(*c)) continue;  // another page's or view's own way on takes the same place
-                const float d = gap(nav->canvasRect(), c->canvasRect());
+                const float d = gap(navArea, area);
                 if (d < kNavGap) ADD_FAILURE() << group << ": " << c->name() << ", once shown, is only " << d << " px from " << nav->name();
             }
         }
     }
+}
+
+TEST(SceneCheck, ControlsOnEveryViewAreBigEnoughAndApart) {
+    std::set<std::string, std::less<>> excused;
+    {
+        GameWorld g;
+        g.start();
+        // Every item held, so the bar fills its pages.
+        for (const auto& item : game::items()) g.manager().show(item.icon);
+        checkSizesAndGaps(controlGroups(g.w.scene()), excused);
+    }
+    {
+        GameWorld g;
+        g.w.start("TitleScene");
+        g.w.frames(1);
+        checkSizesAndGaps(titleGroups(g.w.scene()), excused);
+    }
+    for (const auto& [name, why] : kSmallerByDesign)
+        EXPECT_TRUE(excused.count(name)) << name << " is listed as smaller than a finger (" << why << ") but no longer is, or is gone";
 }
 
 /// Shows one view of the scene on its own, as the game starts.
@@ -379,6 +460,11 @@ TEST(SceneCheck, EveryTextFitsItsBoxAndBreaksByTheRulesInBothLanguages) {
                 ADD_FAILURE() << where.str() << ": " << p;
             for (const auto& l : lines)
                 if (measure(l) > box.w + 1) ADD_FAILURE() << where.str() << ": \"" << l << "\" is wider than the box";
+            // Readable at arm's length on a 390-px-wide phone: 12 CSS px for a label, 14 for running text.
+            const float shown = text.size * o.scale;
+            if (shown < kMinLetters || (lines.size() > 1 && shown < kMinBodyLetters))
+                ADD_FAILURE() << where.str() << ": letters " << shown << " px high, smaller than "
+                              << (lines.size() > 1 ? kMinBodyLetters : kMinLetters);
             const float height = static_cast<float>(faces.lineHeight(px) * static_cast<int>(lines.size()));
             if (height > box.h + 2)
                 ADD_FAILURE() << where.str() << ": " << lines.size() << " lines are " << height << " px high, the box " << box.h;

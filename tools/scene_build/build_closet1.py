@@ -441,7 +441,7 @@ BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
 # The closed suitcase, the water cabinet's door, the dresser's second drawer: they go with it when it opens.
 CARRIERS = {"Roomsuitcase": "suitcase1", "Roomwater": "wcabi1", "Roommarble": "madrawer2"}
 # Pictures that stop presses to what lies beneath them.
-BLOCKERS = {"metal", "suitcase1"}
+BLOCKERS = {"metal", "suitcase1", "tennisball"}
 # Objects placed under another object than their picture's file says: name -> new parent (shown with it).
 REPARENT = {"driver": "catbody2"}
 # Objects shown from the start whatever their file says.
@@ -609,8 +609,8 @@ class LooseObject:
 
 LOOSE_OBJECTS = {"Roomcrayon": [LooseObject("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
 
-ARROW_LEFT = [10, 810, 120, 180]
-ARROW_RIGHT = [950, 810, 120, 180]
+ARROW_LEFT = [4, 810, 126, 180]  # a thumb wide, towards the screen's edge
+ARROW_RIGHT = [950, 810, 126, 180]
 BACK_RECT = [390, 1490, 300, 140]
 
 # Nothing pressable comes within a finger's width of the way back or an arrow
@@ -978,8 +978,8 @@ def label(name, rect, key, size, color="#3b2a20"):
 
 # The how-to card teaches each gesture the game uses, a picture beside its words.
 HOWTO_GESTURES = ["tap", "use", "double", "drag"]
-HOWTO_ROW = 182  # each gesture's height on the card
-HOWTO_TOP = 180
+HOWTO_ROW = 190  # each gesture's height on the card
+HOWTO_TOP = 170
 
 
 def howto_body():
@@ -988,13 +988,13 @@ def howto_body():
         y = HOWTO_TOP + i * HOWTO_ROW
         body.append({"name": "howto_%s_picture" % g, "rect": [70, y + 8, 160, 160],
                      "image": {"picture": picture("art/ui/howto_%s.svg" % g), "blocksPointer": False}})
-        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 10],
-                     "text": {"key": "howto." + g, "size": 36, "color": "#3b2a20", "align": "left"}})
+        body.append({"name": "howto_%s" % g, "rect": [250, y, 590, HOWTO_ROW - 4],
+                     "text": {"key": "howto." + g, "size": 39, "color": "#3b2a20", "align": "left"}})
     return body + [
-        button("howto_ok", [200, 925, 500, 120], "Pushhowto", "art/ui/button.svg",
-               [label("howto_ok_label", [0, 0, 500, 120], "howto.ok", 56)]),
+        button("howto_ok", [200, 940, 500, 122], "Pushhowto", "art/ui/button.svg",
+               [label("howto_ok_label", [0, 0, 500, 122], "howto.ok", 56)]),
         # Inside the card's stitched border, below the main button.
-        privacy_button("privacyBtn2", [270, 1062, 360, 88], 34, "art/title/button_quiet.svg"),
+        privacy_button("privacyBtn2", [270, 1078, 360, 122], 34, "art/title/button_quiet.svg"),
     ]
 
 
@@ -1037,7 +1037,7 @@ def card(name, inner, close_handler):
 HINT_WHERE_I_AM = "Pushtohintnow"  # the game's handler that turns to the first page whose step is not done
 # Under the title: the pages, the control that turns to where the player is, the secret hints;
 # the offer (hinttop) lies over all of them until a rewarded advertisement has been watched.
-HINT_CONTENT = [60, 248, 840, 1030]  # inside the card's dashed border
+HINT_CONTENT = [60, 248, 840, 1100]  # inside the card's dashed border
 
 
 def hint_panel():
@@ -1060,29 +1060,29 @@ def hint_panel():
         cover = button(p["cover"], [30, 0, 820, 330], p["coverHandler"], "art/ui/cover.svg",
                        [label(p["cover"] + "_label", [0, 232, 820, 90], "hint.cover", 48, "#fff7e8")])
         cover["saved"] = True
-        pages.append({"name": p["object"], "rect": [40, 248, 880, 480], "active": n == 1, "saved": True, "children": [
+        pages.append({"name": p["object"], "rect": [40, 248, 880, 500], "active": n == 1, "saved": True, "children": [
             label(p["object"] + "_text", [30, 0, 820, 330], "hint.%d" % n, 52),
-            cover] + footer("hint", hint_pages, i, 380, 100)})
-    secrets = [{"name": p["object"], "rect": [0, 70, 880, 316], "active": i == 0, "saved": True, "children": [
-        label(p["object"] + "_text", [30, 0, 820, 216], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 220, 96)}
+            cover] + footer("hint", hint_pages, i, 378, 122)})
+    secrets = [{"name": p["object"], "rect": [0, 70, 880, 338], "active": i == 0, "saved": True, "children": [
+        label(p["object"] + "_text", [30, 0, 820, 216], "sechint.%d" % (i + 1), 46)] + footer("sechint", secret_pages, i, 216, 122)}
         for i, p in enumerate(secret_pages)]
-    where_i_am = button("hint_now", [230, 776, 500, 92], HINT_WHERE_I_AM, "art/ui/button.svg",
-                        [label("hint_now_label", [0, 0, 500, 92], "hint.now", 40)])
+    where_i_am = button("hint_now", [230, 796, 500, 122], HINT_WHERE_I_AM, "art/ui/button.svg",
+                        [label("hint_now_label", [0, 0, 500, 122], "hint.now", 40)])
     card_children = [
         label("hint_title", [40, 66, 880, 84], "hint.title", 68),
-        label("hint_top", [60, 150, 840, 90], "hint.top", 38),
+        label("hint_top", [60, 150, 840, 90], "hint.top", 39),
     ] + pages + [
         where_i_am,
-        dict(label("hintp1", [60, 884, 840, 96], "hint.secretlater", 38), saved=True),
-        dict(label("hintp2", [40, 884, 880, 70], "hint.secret", 48), active=False, saved=True),
-        {"name": "secretpanel", "rect": [40, 884, 880, 386], "active": False, "saved": True, "children": secrets},
+        dict(label("hintp1", [60, 934, 840, 96], "hint.secretlater", 38), saved=True),
+        dict(label("hintp2", [40, 934, 880, 70], "hint.secret", 48), active=False, saved=True),
+        {"name": "secretpanel", "rect": [40, 934, 880, 408], "active": False, "saved": True, "children": secrets},
         hint_offer(),
-        button("hint_close", [230, 1318, 500, 92], "Pushhintclose", "art/ui/button.svg",
-               [label("hint_close_label", [0, 0, 500, 92], "close", 52)]),
+        button("hint_close", [230, 1390, 500, 122], "Pushhintclose", "art/ui/button.svg",
+               [label("hint_close_label", [0, 0, 500, 122], "close", 52)]),
     ]
     return {"name": "hintPanel", "rect": VIEW_AREA, "active": False, "children": [
         {"name": "hint_dim", "fill": "#00000088"},
-        {"name": "hint_card", "rect": [60, 130, 960, 1500], "image": picture("art/ui/panel.svg"), "children": card_children}]}
+        {"name": "hint_card", "rect": [60, 40, 960, 1590], "image": picture("art/ui/panel.svg"), "children": card_children}]}
 
 
 def hint_offer():
@@ -1090,13 +1090,13 @@ def hint_offer():
     end (and again after the last door): it says what watching gives, and whether an advertisement
     can be watched now, is on its way, or cannot be had, with a way to try again."""
     w = HINT_CONTENT[2]
-    badge = {"name": "hinttop_badge", "rect": [(w + 150) // 2 - 50, 60, 76, 48], "image": {"color": "#f2b134", "blocksPointer": False},
-             "children": [label("hinttop_badge_label", [0, 2, 76, 44], "ads.badge", 30)]}
-    watch = button("hinttop_watch", [(w - 500) // 2, 790, 500, 120], "ShowReward", "art/ui/button.svg",
-                   [label("hinttop_watch_label", [0, 0, 500, 120], "hint.offer.watch", 46)])
+    badge = {"name": "hinttop_badge", "rect": [(w + 150) // 2 - 50, 56, 76, 54], "image": {"color": "#f2b134", "blocksPointer": False},
+             "children": [label("hinttop_badge_label", [0, 2, 76, 50], "ads.badge", 34)]}
+    watch = button("hinttop_watch", [(w - 500) // 2, 790, 500, 122], "ShowReward", "art/ui/button.svg",
+                   [label("hinttop_watch_label", [0, 0, 500, 122], "hint.offer.watch", 46)])
     watch["button"]["onClick"] = ["RewardedAds.ShowReward"]
-    retry = button("hinttop_retry", [(w - 500) // 2, 790, 500, 120], "LoadRewardedAd", "art/ui/button.svg",
-                   [label("hinttop_retry_label", [0, 0, 500, 120], "hint.offer.retry", 46)])
+    retry = button("hinttop_retry", [(w - 500) // 2, 790, 500, 122], "LoadRewardedAd", "art/ui/button.svg",
+                   [label("hinttop_retry_label", [0, 0, 500, 122], "hint.offer.retry", 46)])
     retry["button"]["onClick"] = ["RewardedAds.LoadRewardedAd"]
     retry["active"] = False
     return {"name": "hinttop", "rect": HINT_CONTENT, "saved": True, "image": {"color": "#fbefd9"},
@@ -1122,24 +1122,30 @@ def advertising():
     ]}
 
 
+# The bar's slots and page buttons, each a thumb wide, the buttons a finger's width from the slots.
+SLOT = 122
+BAR_LAYOUT = {"perPage": 6, "left": 170, "pitch": 123, "top": 4}
+
+
 def item_bar():
     slots = []
     for it in items():
-        icon = {"name": it.icon, "rect": [8, 8, 100, 100], "active": False, "saved": True,
+        # The icon fills its slot, so a tap anywhere on the slot takes the item.
+        icon = {"name": it.icon, "rect": [0, 0, SLOT, SLOT], "active": False, "saved": True,
                 "image": picture("art/items/%s.svg" % it.stem),
                 "button": {"onClick": [M + it.select]},
                 "behaviours": [{"class": "DoubleClickButton", "fields": {"OnDoubleClick": [M + it.open]}}]}
-        mark = {"name": it.stem + "_mark", "rect": [-6, -6, 128, 128], "active": False,
+        mark = {"name": it.stem + "_mark", "rect": [-4, -4, SLOT + 8, SLOT + 8], "active": False,
                 "image": {"picture": picture("art/ui/slot_selected.svg"), "blocksPointer": False}}
-        slots.append({"name": it.toggle, "rect": [-2000, 10, 116, 116], "image": picture("art/ui/slot.svg"),
+        slots.append({"name": it.toggle, "rect": [-2000, BAR_LAYOUT["top"], SLOT, SLOT], "image": picture("art/ui/slot.svg"),
                       "toggle": {"group": "items", "interactable": False}, "children": [mark, icon]})
-    prev = button("bar_prev", [12, 12, 80, 116], "PreviousPage", "art/ui/arrow_left.svg")
-    nxt = button("bar_next", [988, 12, 80, 116], "NextPage", "art/ui/arrow_right.svg")
+    prev = button("bar_prev", [0, 4, SLOT, SLOT], "PreviousPage", "art/ui/arrow_left.svg")
+    nxt = button("bar_next", [ITEM_BAR[2] - SLOT, 4, SLOT, SLOT], "NextPage", "art/ui/arrow_right.svg")
     for b in (prev, nxt):
         b["button"]["onClick"] = ["ItemBar." + b["button"]["onClick"][0].split(".")[1]]
     return {"name": "itembar", "rect": ITEM_BAR, "image": picture("art/ui/bar.svg"),
             "behaviours": [{"class": "ItemBar", "fields": {"slots": [it.toggle for it in items()],
-                                                           "prev": "bar_prev", "next": "bar_next"}}],
+                                                           "prev": "bar_prev", "next": "bar_next", **BAR_LAYOUT}}],
             "children": [prev, nxt] + slots}
 
 
@@ -1227,7 +1233,7 @@ def closeups():
     return {"name": "Closeups", "children": out}
 
 
-LOCK_PLATE = [40, 330, 820, 600]  # inside the card's stitched border, under the shackle
+LOCK_PLATE = [20, 330, 860, 600]  # inside the card's stitched border, under the shackle
 # The plate picture's recessed face, as parts of its width and height: the dials stay on it.
 PLATE_FACE = (0.104, 0.116, 0.792, 0.769)
 # The shackle stands on the plate's top edge; once the lock opens it springs up by SHACKLE_RISE.
@@ -1257,7 +1263,7 @@ def lock_panels():
     out = []
     px, py, pw, ph = LOCK_PLATE
     fx, fy, fw, fh = px + PLATE_FACE[0] * pw, py + PLATE_FACE[1] * ph, PLATE_FACE[2] * pw, PLATE_FACE[3] * ph
-    gap, pad = 12, 24
+    gap, pad = 8, 12  # five dials in a row, each a thumb wide
     for lock in locks():
         dials = len(lock.dial_handlers)
         rows = [dials] if dials <= 5 else [5, dials - 5]
@@ -1306,7 +1312,7 @@ def build():
 
     objects.append(hint_panel())
 
-    objects.append(panel("howto", "howto.title", howto_body(), True, True))
+    objects.append(panel("howto", "howto.title", howto_body(), True, True, card_rect=(90, 260, 900, 1300)))
     objects.append(menu_panel())
     objects.append(menu_keys())
     objects.append(opening_panel())
@@ -1364,31 +1370,31 @@ def music():
 def menu_panel():
     """The in-game menu."""
     # Back to the title first, then the four links, the privacy choices, the language, then close:
-    # rows of 110 with 20 between, all inside the card's dashed border.
-    menu_row = lambda i: 196 + i * 130  # noqa: E731
+    # rows a thumb high with 16 between, all inside the card's dashed border.
+    menu_row = lambda i: 196 + i * 138  # noqa: E731
     menu_items = [("menu_totitle", "PushbackBtn", "menu.back"),
                   ("menu_web", "PushwebBtn", "menu.web"), ("menu_privacy", "PushprivacyBtn", "menu.privacy"),
                   ("menu_apps", "Pushmore", "menu.apps"), ("menu_social", "PushIG", "menu.social")]
-    menu_body = [dict(button(name, [200, menu_row(i), 500, 110], handler, "art/ui/button.svg",
-                             [label(name + "_label", [0, 0, 500, 110], key, 46)]))
+    menu_body = [dict(button(name, [200, menu_row(i), 500, 122], handler, "art/ui/button.svg",
+                             [label(name + "_label", [0, 0, 500, 122], key, 46)]))
                  for i, (name, handler, key) in enumerate(menu_items)]
     for b in menu_body:
         b["button"]["onClick"] = ["MenuManager." + b["button"]["onClick"][0].split(".")[1]]
     # The consent form again, pressable when the consent service says privacy options must be offered.
-    menu_body.append(privacy_button("privacyBtn", [200, menu_row(5), 500, 110], 46))
+    menu_body.append(privacy_button("privacyBtn", [200, menu_row(5), 500, 122], 46))
     # The language choice: each button names its language in that language; a ring and a tick
     # mark the language in use (MenuManager shows the one that applies).
     for i, (lang, text) in enumerate((row["code"].capitalize(), row["menuLabel"]) for row in LANGUAGES):
-        mark = {"name": "menu_lang%s_mark" % lang.lower(), "rect": [-14, -26, 278, 150], "active": False,
+        mark = {"name": "menu_lang%s_mark" % lang.lower(), "rect": [-14, -26, 278, 162], "active": False,
                 "image": {"picture": picture("art/ui/chosen.svg"), "blocksPointer": False}}
-        b = button("menu_lang" + lang.lower(), [200 + i * 260, menu_row(6), 240, 110], "Pushlang" + lang, "art/ui/button.svg",
-                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 110],
+        b = button("menu_lang" + lang.lower(), [200 + i * 260, menu_row(6), 240, 122], "Pushlang" + lang, "art/ui/button.svg",
+                   [{"name": "menu_lang%s_label" % lang.lower(), "rect": [0, 0, 240, 122],
                      "text": {"text": text, "size": 44, "color": "#3b2a20"}}, mark])
         b["button"]["onClick"] = ["MenuManager.Pushlang" + lang]
         menu_body.append(b)
-    menu_body.append(button("menu_close", [200, menu_row(7), 500, 110], "PushcloseBtn", "art/ui/button.svg",
-                            [label("menu_close_label", [0, 0, 500, 110], "menu.close", 56)]))
-    menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 230, 900, 1340))
+    menu_body.append(button("menu_close", [200, menu_row(7), 500, 122], "PushcloseBtn", "art/ui/button.svg",
+                            [label("menu_close_label", [0, 0, 500, 122], "menu.close", 56)]))
+    menu = panel("menuPanel", "menu.title", menu_body, False, False, card_rect=(90, 200, 900, 1380))
     menu["behaviours"] = [{"class": "MenuManager", "fields": {row["code"] + "Mark": "menu_lang%s_mark" % row["code"] for row in LANGUAGES}}]
     return menu
 

@@ -54,23 +54,23 @@ def links():
     for i, (name, handler, icon, key) in enumerate(LINKS):
         x = 75 + i * 240
         out.append(button(name, [x + 30, 1650, 150, 150], handler, "art/title/link_%s.svg" % icon))
-        out.append(label(name + "_caption", [x - 15, 1805, 240, 70], key, 24, "#fff7e8"))
+        out.append(label(name + "_caption", [x - 15, 1802, 240, 108], key, 39, "#fff7e8"))
     return out
 
 
 def consent_button():
     """The consent form again; pressable when the consent service says privacy options must be offered."""
-    o = button("title_consent", [690, 30, 360, 80], "LoadAndShowConsentForm", "art/title/button_quiet.svg", "menu.consent", 32)
+    o = button("title_consent", [690, 30, 360, 122], "LoadAndShowConsentForm", "art/title/button_quiet.svg", "menu.consent", 34)
     o["button"] = {"onClick": ["GDPR.LoadAndShowConsentForm"], "interactable": False}
     return o
 
 
 def attention_panel():
-    card = {"name": "AttentionCard", "rect": [90, 540, 900, 820], "image": picture("art/title/attention.svg"), "children": [
+    card = {"name": "AttentionCard", "rect": [90, 530, 900, 850], "image": picture("art/title/attention.svg"), "children": [
         label("AttentionTitle", [140, 60, 700, 100], "title.attention.title", 56),
         label("AttentionText", [70, 190, 760, 280], "title.attention.body", 44),
         button("AttentionYes", [200, 500, 500, 130], "PushYesbtn", "art/ui/button.svg", "title.attention.yes", 48),
-        button("AttentionClose", [200, 650, 500, 110], "PushAttentionclose", "art/title/button_quiet.svg", "close", 48),
+        button("AttentionClose", [200, 646, 500, 122], "PushAttentionclose", "art/title/button_quiet.svg", "close", 48),
     ]}
     return {"name": "AttentionPanel", "active": False, "children": [{"name": "AttentionDim", "fill": "#00000099"}, card]}
 
@@ -91,7 +91,7 @@ def build():
                                                              for row in LANGUAGES}}]},
         {"name": "metalmes", "rect": [110, 1000, 860, 130], "active": False,
          "image": {"picture": picture("art/title/metalmes.svg"), "blocksPointer": False},
-         "children": [label("metalmes_text", [150, 0, 680, 130], "title.metal", 36)]},
+         "children": [label("metalmes_text", [150, 0, 680, 130], "title.metal", 39)]},
         button("StartBtn", [240, 1160, 600, 150], "PushStartButton", "art/ui/button.svg", "title.new", 60),
         button("Contbutton", [240, 1340, 600, 150], "PushContinueButton", "art/ui/button.svg", "title.continue", 60, active=False),
         # The loading bar and its text, shown once a sequence starts.

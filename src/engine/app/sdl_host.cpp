@@ -62,8 +62,15 @@ private:
 }  // namespace
 
 SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts)
+    : SdlHost(headless, nullptr, std::move(files), fonts) {}
+
+SdlHost::SdlHost(UnseenWindow window, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts)
+    : SdlHost(false, &window, std::move(files), fonts) {}
+
+SdlHost::SdlHost(bool headless, const UnseenWindow* unseen, std::shared_ptr<const GameFiles> files,
+                 const std::function<GameFonts()>& fonts)
     : headless_(headless) {
-    if (headless) {
+    if (headless || unseen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
@@ -94,7 +101,7 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const st
     }
     // With no display SDL may settle for a driver that shows nothing; a window nobody sees is no use.
     if (const char* driver = SDL_GetCurrentVideoDriver();
-        !headless && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        !headless && !unseen && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
         SDL_Quit();
         throw std::runtime_error("no display to open a window on (only the \"" + std::string(driver) +
                                  "\" video driver); run with --headless where there is no display");
@@ -116,7 +123,11 @@ SdlHost::SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const st
         SDL_DisplayMode mode{};
         int h = 960;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) h = std::max(480, mode.h * 85 / 100);
-        const int w = h * 9 / 16;
+        int w = h * 9 / 16;
+        if (unseen) {
+            w = unseen->width;
+            h = unseen->height;
+        }
         window_ = SDL_CreateWindow("Wardrobe of Worlds", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_)

@@ -27,6 +27,15 @@ public:
     /// called once the display is open and before the window is, so that the faces can be read
     /// beside SDL's set-up; it throws std::runtime_error when they cannot be had.
     SdlHost(bool headless, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts);
+    /// A window of this many points across and down.
+    struct UnseenWindow {
+        int width = 0;
+        int height = 0;
+    };
+    /// A window of the size given on SDL's offscreen video driver (or the one SDL_VIDEODRIVER
+    /// names, even one that shows nothing): the window's own drawing and event path where there
+    /// is no display, for tests.
+    SdlHost(UnseenWindow window, std::shared_ptr<const GameFiles> files, const std::function<GameFonts()>& fonts);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -43,8 +52,12 @@ public:
     /// True once after the window was uncovered or restored (its contents must be drawn again).
     bool takeExposed() noexcept;
     [[nodiscard]] bool headless() const noexcept { return headless_; }
+    /// The window (none headless).
+    [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
 
 private:
+    SdlHost(bool headless, const UnseenWindow* unseen, std::shared_ptr<const GameFiles> files,
+            const std::function<GameFonts()>& fonts);
     void toggleFullscreen();
 
     bool headless_;

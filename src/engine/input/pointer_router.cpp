@@ -12,16 +12,18 @@ namespace engine {
 namespace {
 
 bool under(const SceneObject& o, Vec2 p) {
-    if (o.collider && !o.behaviours().empty()) {
-        Shape probe;
-        probe.circle = true;
-        probe.centre = p;
-        return overlaps(probe, shapeOf(o));
-    }
     Rect r = o.canvasRect();
     if (o.scale != 1) {
         const Vec2 c = r.centre();
         r = {c.x - r.w * o.scale / 2, c.y - r.h * o.scale / 2, r.w * o.scale, r.h * o.scale};
+    }
+    if (o.collider && !o.behaviours().empty()) {
+        // A piece is held wherever it is drawn, though it senses its places with its collider alone.
+        if (o.image && r.contains(p)) return true;
+        Shape probe;
+        probe.circle = true;
+        probe.centre = p;
+        return overlaps(probe, shapeOf(o));
     }
     return r.contains(p);
 }

@@ -156,7 +156,7 @@ void ScenarioRunner::applyServices() {
     e->localConsent().setMode(*consentModeFrom(services_.consent));
 }
 
-void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const std::string& handler) {
+void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const std::string& handler, std::optional<Vec2> at) {
     Scene* scene = engine().scene();
     SceneObject* target = nullptr;
     if (requireControl) {
@@ -172,7 +172,7 @@ void ScenarioRunner::pressAt(const std::string& name, bool requireControl, const
         if (!target) throw Failure{"expected an object named " + name + ", found none"};
         if (!target->activeInHierarchy()) throw Failure{"expected " + name + " shown, found it hidden"};
     }
-    const Vec2 centre = target->canvasRect().centre();
+    const Vec2 centre = at ? *at : target->canvasRect().centre();
     if (const AdOverlay& overlay = engine().adOverlay(); overlay.modal() || overlay.covers(centre))
         throw Failure{"expected " + target->name() + " to take the press, found the " +
                       (engine().localAds().card() ? "advertisement card" : engine().localConsent().formShowing() ? "consent form" : "banner") +
@@ -321,7 +321,19 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
          [](R& r, const Words& w, const std::string&) { r.keepSaves(w[1]); }},
         {"call", 2, "call NAME", [](R& r, const Words& w, const std::string&) { r.callHandler(w[1]); }},
         {"press", 2, "press NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], true, w[1]); }},
-        {"tap", 2, "tap NAME", [](R& r, const Words& w, const std::string&) { r.pressAt(w[1], false, ""); }},
+        {"tap", 0, "tap NAME [at X,Y]",
+         [](R& r, const Words& w, const std::string&) {
+             if (w.size() == 2) return r.pressAt(w[1], false, "");
+             if (w.size() != 4 || w[2] != "at") throw Failure{malformedUsage("tap NAME [at X,Y]")};
+             // A point where the object is drawn, in canvas pixels: a tap off its centre.
+             const auto comma = w[3].find(',');
+             double x = 0;
+             double y = 0;
+             if (comma == std::string::npos || !parseBounded(w[3].substr(0, comma), kCanvasWidth, false, x) ||
+                 !parseBounded(w[3].substr(comma + 1), kCanvasHeight, false, y))
+                 throw Failure{"malformed line: tap ... at takes canvas X,Y, found '" + w[3] + "'"};
+             r.pressAt(w[1], false, "", Vec2{static_cast<float>(x), static_cast<float>(y)});
+         }},
         {"drag", 0, "drag NAME to NAME2|X,Y",
          [](R& r, const Words& w, const std::string&) {
              if (w.size() != 4 || w[2] != "to") throw Failure{malformedUsage("drag NAME to NAME2|X,Y")};

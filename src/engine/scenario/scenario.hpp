@@ -69,7 +69,8 @@ private:
     void launch(const std::string& scene);
     /// Gives the running app's ad and consent services the behaviour the scenario set.
     void applyServices();
-    void pressAt(const std::string& objectName, bool requireControl, const std::string& handler);
+    /// `at`: a canvas point on the object instead of its rect's centre.
+    void pressAt(const std::string& objectName, bool requireControl, const std::string& handler, std::optional<Vec2> at = {});
     void dragTo(const std::string& objectName, const std::string& target);
     [[nodiscard]] std::string restOf(const std::string& line, size_t words) const;
     /// From here on, each distinct save written is copied into `dir` (for the harnesses).
