@@ -10,6 +10,7 @@
 #include "app_options.hpp"
 #include "backends.hpp"
 #include "failure_report.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "game_loop.hpp"
 #include "process_guards.hpp"
 #include "session_logs.hpp"
@@ -24,6 +25,11 @@ int runGame(const Options& opt, const engine::EngineConfig& config, const engine
             const AppDefinition& app) {
     endOnHangupAsOnTerminate();
     engine::Engine game(config, registry, b.device, *b.audio, b.host->renderer());
+    // A folder without the sounds a build makes is most likely the source folder: every scene is
+    // checked now, so that the player hears why at once and not at the first door.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(config.dataDir / "sounds", ec))
+        if (auto problems = game.validateScenes(); !problems.empty()) throw engine::SceneError(std::move(problems));
     game.startScene(opt.scene.empty() ? app.defaultScene : opt.scene);
     GameLoop loop(game, *b.host, b.mixer);
     runDesktopLoop(loop);  // the snapshot is on disk when this returns
@@ -63,7 +69,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
         return opt.scenario.empty() ? runGame(opt, config, registry, *backends, app)
                                     : runScenarioFile(opt, config, registry, *backends, app, std::cerr);
     } catch (const std::exception&) {
-        describeFailure(std::cerr, app.name);
+        describeFailure(std::cerr, app.name, config.dataDir);
         return 1;
     }
 }
