@@ -29,21 +29,38 @@ GameLoop::GameLoop(engine::Engine& game, engine::SdlHost& host, engine::SdlMixer
 
 bool GameLoop::frame() {
     if (game_.quitRequested() || lifecycle_.terminating()) return false;
-    events_.clear();
-    host_.poll(events_);
+    host_.poll(events_);  // kept until a step takes them
     lifecycle_.apply();
     if (host_.takeExposed()) game_.redraw();
     const double now = host_.seconds();
-    const bool fixed = host_.headless();
-    const float dt = fixed ? 1.0F / 60.0F : static_cast<float>(std::min(now - last_, 0.1));
+    const int steps = host_.headless() ? 1 : clock_.stepsFor(now - last_, frames_ == 0);
     last_ = now;
-    ++frames_;
+    if (steps == 0) return true;  // a display faster than the game's steps: this one shows the last
     const std::lock_guard lock(frameLock_);
-    game_.frame(events_, dt, fixed ? static_cast<double>(frames_) / 60.0 : now);
+    for (int i = 0; i < steps; ++i) {
+        ++frames_;
+        static const std::vector<engine::InputEvent> none;
+        // Headless, the game's time is the steps' own; in a window, the clock's.
+        game_.frame(i == 0 ? events_ : none, kStep, host_.headless() ? static_cast<double>(frames_) * kStep : now, i == steps - 1);
+    }
+    events_.clear();
     // The sound device (tens of ms with a sound server) and the music's decoding wait until the
     // first view is on screen; what the game asked for meanwhile starts now.
-    if (frames_ == 1 && mixer_) mixer_->open();
+    if (frames_ == steps && mixer_) mixer_->open();
     return true;
+}
+
+int FixedSteps::stepsFor(double elapsed, bool first) {
+    owed_ += std::max(elapsed, 0.0);
+    int steps = static_cast<int>(owed_ / kStep + 1e-6);
+    if (steps > kMaxSteps) {
+        // Far behind (a stall, a debugger, a sleeping laptop): the game goes on from now, not in a rush.
+        steps = kMaxSteps;
+        owed_ = 0;
+    } else {
+        owed_ = std::max(owed_ - steps * kStep, 0.0);
+    }
+    return first ? std::max(steps, 1) : steps;
 }
 
 void GameLoop::waitForNextFrame() {

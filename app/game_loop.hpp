@@ -15,6 +15,19 @@ class SdlHost;
 class SdlMixerAudio;
 }  // namespace engine
 
+/// The game steps 1/60 s at a time, in a window as in the tests: as many steps as the time that
+/// passed, at most a tenth of a second of them.
+inline constexpr float kStep = 1.0F / 60.0F;
+class FixedSteps {
+public:
+    static constexpr int kMaxSteps = 6;
+    /// The steps due after `elapsed` more seconds; the first frame always steps once.
+    int stepsFor(double elapsed, bool first);
+
+private:
+    double owed_ = 0;
+};
+
 class GameLoop {
 public:
     /// `mixer` may be null (no sound device); its device is opened once the first frame is shown.
@@ -36,6 +49,7 @@ private:
     std::mutex frameLock_;  // a phone's lifecycle events arrive on its own thread
     engine::SdlAppEvents lifecycle_;
     std::vector<engine::InputEvent> events_;
+    FixedSteps clock_;
     double period_;
     double last_;
     double next_;

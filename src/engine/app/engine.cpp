@@ -234,7 +234,7 @@ void Engine::handleEvent(const InputEvent& e) {
     }
 }
 
-void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime) {
+void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime, bool draw) {
     if (!scene_) return;
     // The services' results and events arrive here, on the main loop, before the scene's phases.
     ads_->advance(dt);
@@ -242,7 +242,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     if (ads_->card()) {
         // A full-screen advertisement: the game waits beneath it, its time stands still.
         for (const auto& e : events) handleEvent(e);
-        if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
+        if (draw && config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
         return;
     }
     clock_.beginFrame(dt, realtime);
@@ -259,7 +259,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     scene.advanceAnimations(dt);
     audio_.syncMusic(scene);
     renderer_.advance(dt);
-    if (config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
+    if (draw && config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
     // A pick-up a clip reveals a moment after its flag is on disk by the end of that frame, not at the next write.
     if (scene.takeSavedShownChanged()) saveSnapshotIfChanged();
     if (pendingScene_) {

@@ -93,8 +93,9 @@ public:
     /// Saves the snapshot when what is shown differs from the one saved.
     void saveSnapshotIfChanged();
 
-    /// One frame of `dt` seconds. `realtime`: seconds since the app started.
-    void frame(const std::vector<InputEvent>& events, float dt, double realtime);
+    /// One step of `dt` seconds. `realtime`: seconds since the app started. `draw`: whether what
+    /// changed is drawn at its end (a display frame that runs several steps draws after the last).
+    void frame(const std::vector<InputEvent>& events, float dt, double realtime, bool draw = true);
     [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
     void setWindowSize(Vec2 size);
     [[nodiscard]] const ViewTransform& view() const noexcept { return view_; }
