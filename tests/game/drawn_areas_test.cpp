@@ -15,6 +15,7 @@
 #include "engine/render/picture_raster.hpp"
 #include "engine/scene/scene_object.hpp"
 #include "game_world.hpp"
+#include "scene_groups.hpp"
 
 namespace {
 
@@ -196,17 +197,7 @@ TEST(DrawnAreas, EveryControlTakesATapWhereverItIsDrawn) {
     g.start();
     engine::Scene& scene = g.w.scene();
     Coverage cover;
-    for (const auto& top : scene.root().children()) top->setActive(false);
-    for (const char* holder : {"Views", "Closeups", "LockPanels"}) {
-        SceneObject& h = *scene.find(holder);
-        h.setActive(true);
-        for (const auto& group : h.children()) {
-            for (const auto& other : h.children()) other->setActive(other == group);
-            checkGroup(scene, *group, cover);
-        }
-        for (const auto& group : h.children()) group->setActive(false);
-        h.setActive(false);
-    }
+    forEachGroupAlone(scene, [&](SceneObject& group) { checkGroup(scene, group, cover); });
     for (const char* panel : {"hintPanel", "menuPanel", "howto"}) {
         SceneObject& p = *scene.find(panel);
         p.setActive(true);

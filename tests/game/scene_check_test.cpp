@@ -23,6 +23,7 @@
 #include "game/presentation/localize_text.hpp"
 #include "game_world.hpp"
 #include "icu_marks.hpp"
+#include "scene_groups.hpp"
 
 namespace {
 
@@ -128,16 +129,7 @@ Group collectGroup(engine::Scene& scene, SceneObject& group, std::string name = 
 std::vector<Group> controlGroups(engine::Scene& scene) {
     std::vector<Group> out;
     auto collect = [&](SceneObject& group, std::string name = {}) { out.push_back(collectGroup(scene, group, std::move(name))); };
-    for (const auto& top : scene.root().children()) top->setActive(false);
-    for (const char* holder : {"Views", "Closeups", "LockPanels"}) {
-        SceneObject& h = *scene.find(holder);
-        h.setActive(true);
-        for (const auto& group : h.children()) {
-            for (const auto& other : h.children()) other->setActive(other == group);
-            collect(*group);
-        }
-        h.setActive(false);
-    }
+    forEachGroupAlone(scene, [&](SceneObject& group) { collect(group); });
     for (const char* panel : {"hintPanel", "menuPanel", "howto", "Hud"}) {
         SceneObject& p = *scene.find(panel);
         p.setActive(true);
