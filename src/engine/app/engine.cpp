@@ -269,8 +269,12 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     }
 }
 
-void Engine::paint(Renderer& r) {
-    drawScene(*scene_, r, view_, input_.pointerHeld() && !overlayPressed_ ? router_.lastPressed() : nullptr);
+const SceneObject* Engine::pressedNow() const {
+    return input_.pointerHeld() && !overlayPressed_ ? router_.lastPressed() : nullptr;
+}
+
+void Engine::paint(Renderer& r, const SceneObject* pressed) {
+    drawScene(*scene_, r, view_, pressed);
     ripples_.draw(r, view_, clock_.time());
     overlay_->draw(r, view_);
 }
@@ -280,14 +284,14 @@ void Engine::drawIfChanged() {
     const bool ahead = renderer_.loadsAhead();
     if (whenChanged || ahead) {
         FrameFingerprint print(renderer_.outputSize());
-        paint(print);
+        paint(print, pressedNow());
         if (whenChanged && !redraw_ && print.value() == drawnPrint_) return;
         // Until what it shows is made, the last frame stays on screen; a later frame asks again.
         // (Listed in a walk of its own: an idle frame, the most common, need not list anything.)
         if (ahead) {
             needs_.clear();
             FrameFingerprint lister(renderer_.outputSize(), &needs_);
-            paint(lister);
+            paint(lister, pressedNow());
             if (!renderer_.prepare(needs_)) {
                 ++framesWaited_;
                 return;
@@ -297,7 +301,7 @@ void Engine::drawIfChanged() {
     }
     redraw_ = false;
     renderer_.beginFrame();
-    paint(renderer_);
+    paint(renderer_, pressedNow());
     renderer_.endFrame();
     if (!renderer_.frameShown()) {
         // Only its kept bottom was made (the last frame stays on screen): the rest on the next frame.
@@ -317,9 +321,7 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
     }
     // Drawn afresh and read before presenting: a presented window buffer is undefined.
     renderer_.beginFrame();
-    drawScene(*scene_, renderer_, view_, nullptr);
-    ripples_.draw(renderer_, view_, clock_.time());
-    overlay_->draw(renderer_, view_);
+    paint(renderer_, nullptr);
     const bool ok = renderer_.screenshot(file, error);
     renderer_.endFrame();
     redraw_ = true;  // a window shows the screenshot's frame now, which may differ from the last drawn

@@ -121,7 +121,9 @@ private:
     void switchScene(const std::string& name);
     void handleEvent(const InputEvent& e);
     /// Everything a frame shows, drawn through `r`; the one place a frame's drawing is described.
-    void paint(Renderer& r);
+    /// `pressed`: the control drawn pressed, if any.
+    void paint(Renderer& r, const SceneObject* pressed);
+    [[nodiscard]] const SceneObject* pressedNow() const;
     void drawIfChanged();
     void makeServices();
     /// The current language's texts; throws DataError when their file cannot be read.
