@@ -12,13 +12,6 @@ const ServiceError kOtherOnScreen{"Another advertisement is on screen."};
 const ServiceError kNotReady{"The advertisement is not loaded or was shown already."};
 }  // namespace
 
-std::optional<AdsMode> adsModeFrom(const std::string& text) {
-    if (text == "fill") return AdsMode::Fill;
-    if (text == "nofill") return AdsMode::NoFill;
-    if (text == "failshow") return AdsMode::FailShow;
-    return std::nullopt;
-}
-
 const char* consentStatusName(ConsentStatus status) noexcept {
     switch (status) {
         case ConsentStatus::NotRequired: return "NotRequired";

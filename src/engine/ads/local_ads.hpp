@@ -13,12 +13,13 @@
 
 #include "engine/ads/ad_client.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/named_choices.hpp"
 
 namespace engine {
 
 enum class AdsMode { Fill, NoFill, FailShow };
-/// "fill", "nofill", "failshow"; nothing for anything else.
-[[nodiscard]] std::optional<AdsMode> adsModeFrom(const std::string& text);
+inline constexpr NamedChoice<AdsMode> kAdsModes[] = {{"fill", AdsMode::Fill}, {"nofill", AdsMode::NoFill}, {"failshow", AdsMode::FailShow}};
+[[nodiscard]] inline std::optional<AdsMode> adsModeFrom(std::string_view text) { return choiceNamed(kAdsModes, text); }
 
 struct LocalAdsConfig {
     AdsMode mode = AdsMode::Fill;

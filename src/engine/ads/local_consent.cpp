@@ -13,15 +13,6 @@ const ServiceError kFormSpent{"This consent form was shown already."};
 const ServiceError kNotUpdated{"The consent information has not been updated."};
 }  // namespace
 
-std::optional<ConsentMode> consentModeFrom(const std::string& text) {
-    if (text == "required") return ConsentMode::Required;
-    if (text == "notrequired") return ConsentMode::NotRequired;
-    if (text == "denied") return ConsentMode::Denied;
-    if (text == "updateerror") return ConsentMode::UpdateError;
-    if (text == "formerror") return ConsentMode::FormError;
-    return std::nullopt;
-}
-
 LocalConsentService::LocalConsentService(std::filesystem::path choiceFile, ConsentMode mode, float delay)
     : file_(std::move(choiceFile)), mode_(mode), delay_(delay) {
     readChoice();

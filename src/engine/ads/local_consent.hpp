@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "engine/ads/ad_client.hpp"
+#include "engine/core/named_choices.hpp"
 
 namespace engine {
 
 enum class ConsentMode { Required, NotRequired, Denied, UpdateError, FormError };
-/// "required", "notrequired", "denied", "updateerror", "formerror"; nothing for anything else.
-[[nodiscard]] std::optional<ConsentMode> consentModeFrom(const std::string& text);
+inline constexpr NamedChoice<ConsentMode> kConsentModes[] = {{"required", ConsentMode::Required},
+                                                            {"notrequired", ConsentMode::NotRequired},
+                                                            {"denied", ConsentMode::Denied},
+                                                            {"updateerror", ConsentMode::UpdateError},
+                                                            {"formerror", ConsentMode::FormError}};
+[[nodiscard]] inline std::optional<ConsentMode> consentModeFrom(std::string_view text) { return choiceNamed(kConsentModes, text); }
 
 class LocalConsentService final : public ConsentClient {
 public:

@@ -53,7 +53,7 @@ void Engine::makeServices() {
     LocalAdsConfig ads;
     if (const auto mode = settings_.get("ads.mode"); !mode.empty()) {
         if (auto m = adsModeFrom(mode)) ads.mode = *m;
-        else Log::error("settings: ads.mode \"" + mode + "\" is not fill, nofill or failshow; using fill");
+        else Log::error("settings: ads.mode \"" + mode + "\" is not " + choiceNames(kAdsModes) + "; using fill");
     }
     auto seconds = [this](const char* key, float fallback) {
         const std::string text = settings_.get(key);
@@ -71,7 +71,7 @@ void Engine::makeServices() {
     ConsentMode consent = ConsentMode::Required;
     if (const auto mode = settings_.get("consent.mode"); !mode.empty()) {
         if (auto m = consentModeFrom(mode)) consent = *m;
-        else Log::error("settings: consent.mode \"" + mode + "\" is not a consent behaviour; using required");
+        else Log::error("settings: consent.mode \"" + mode + "\" is not " + choiceNames(kConsentModes) + "; using required");
     }
     ads_ = std::make_unique<LocalAdService>(ads);
     consent_ = std::make_unique<LocalConsentService>(config_.saveDir / "ConsentChoice", consent);

@@ -272,7 +272,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
          }},
         {"ads", 2, "ads fill|nofill|failshow",
          [](R& r, const Words& w, const std::string&) {
-             if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes fill, nofill or failshow"};
+             if (!adsModeFrom(w[1])) throw Failure{"malformed line: ads takes " + choiceNames(kAdsModes)};
              r.services_.ads = w[1];
              r.applyServices();
          }},
@@ -295,7 +295,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
                  return;
              }
              if (!consentModeFrom(w[1]))
-                 throw Failure{"malformed line: consent takes required, notrequired, denied, updateerror, formerror, accept or decline"};
+                 throw Failure{"malformed line: consent takes " + choiceNames(kConsentModes, ", ", ", ") + ", accept or decline"};
              r.services_.consent = w[1];
              r.applyServices();
          }},
