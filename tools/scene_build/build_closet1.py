@@ -20,13 +20,13 @@ import os
 import sys
 from dataclasses import dataclass
 
-from closet_layout import (ARROW_LEFT, ARROW_RIGHT, ARROWS, BACK_ART, BACK_NAMES, BACK_RECT, BLOCKERS, CARRIERS,
-                           CHAIN_CLOSEUPS, CHAIN_OBJECTS, CHILD_VIEWS, CLIPS, CLUES, CONTROLS, DRESS_PICTURES,
-                           EXTRA_HOTSPOT_NAMES, EXTRA_HOTSPOTS, FOLLOWING_HOTSPOTS, HIDDEN_HOTSPOTS, HOME_BADGE,
+from closet_layout import (ARROWS, ARROW_LEFT, ARROW_RIGHT, BACK_ART, BACK_NAMES, BACK_RECT, BLOCKERS, CARRIERS,
+                           CHAIN_CLOSEUPS, CHAIN_OBJECTS, CHILD_VIEWS, CLIPS, CLUES, CONTROLS, DRESS_PICTURES, ENDING,
+                           EXTRA_HOTSPOTS, EXTRA_HOTSPOT_NAMES, FOLLOWING_HOTSPOTS, HIDDEN_HOTSPOTS, HOME_BADGE,
                            HOME_BADGE_SIZE, HOME_WAYS, LOCK_PLACES, LOCK_PLATE, LOOSE_OBJECTS, MAGNIFIED, MOVES,
                            NAMED_HOTSPOTS, NAV_MARGIN, ONE_WAY_VIEWS, OVERLAY_ART, PART_CLIPS, PIECES, PLATE_FACE,
-                           REPARENT, SEE_THROUGH, SHACKLE, SHACKLE_RISE, SHOWN, SLOT_TAG_RECT, SLOT_TAGS, STEAMING,
-                           SWITCH_HINT, SWITCH_LAYERS, SWITCH_START, TOYS, USE_ON_CLOSEUP, VIEWS,
+                           REPARENT, SCREENS, SEE_THROUGH, SHACKLE, SHACKLE_RISE, SHOWN, SLOT_TAGS, SLOT_TAG_RECT,
+                           STEAMING, SWITCH_HINT, SWITCH_LAYERS, SWITCH_START, TOYS, USE_ON_CLOSEUP, VIEWS,
                            WAYS_BACK_NOT_IN_ROUTES, WIDE_MARKS)
 from scene_file import Lazy, finish, load_tables
 
@@ -256,7 +256,8 @@ def picture(path):
 def with_pictures(value):
     """Objects written out in the layout, each picture in them checked as picture() does."""
     if isinstance(value, dict):
-        return {k: picture(v) if k == "picture" else with_pictures(v) for k, v in value.items()}
+        return {k: picture(v) if k == "picture" or k == "image" and isinstance(v, str) else with_pictures(v)
+                for k, v in value.items()}
     if isinstance(value, list):
         return [with_pictures(v) for v in value]
     return value
@@ -529,8 +530,8 @@ def view_object(view):
         children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
         children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], BACK_ART.get(view, "art/ui/back.svg")))
-    if view == ENDING_VIEW:
-        children += ending_objects()
+    if view == ENDING["view"]:
+        children += with_pictures(ENDING["objects"])
     for child, parent in CHILD_VIEWS.items():
         if parent == view:
             children.append(view_object(child))
@@ -549,25 +550,6 @@ def view_object(view):
     if children:
         o["children"] = children
     return o
-
-
-# The thank-you message and the way out after the dinner, over the dinner table.
-ENDING_VIEW = "Roomdinnerup"
-# The way out after the dinner leaves as the in-game menu does, for the title.
-LEAVE_AFTER_DINNER = ["MenuManager.PushbackBtn"]
-
-
-def ending_objects():
-    message = {"name": "thankyoumes", "rect": [90, 290, 900, 530], "active": False, "saved": True,
-               "image": {"picture": picture("art/ui/panel.svg"), "blocksPointer": True},
-               "children": [label("thankyoumes_title", [40, 40, 820, 110], "ending.title", 72),
-                            label("thankyoumes_text", [40, 150, 820, 190], "ending.text", 44)]}
-    leave = button("dinnertomain", [340, 660, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
-                   [label("dinnertomain_label", [0, 0, 400, 110], "ending.leave", 48)])
-    leave["button"]["onClick"] = list(LEAVE_AFTER_DINNER)
-    leave["active"] = False
-    leave["saved"] = True
-    return [message, leave]
 
 
 def label(name, rect, key, size, color="#3b2a20"):
@@ -619,7 +601,6 @@ def panel(name, title_key, body, shown, saved, card_rect=(90, 330, 900, 1200)):
 
 VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
 ITEM_BAR = [0, 1640, 1080, 130]
-BANNER_SPACE = [0, 1770, 1080, 150]  # the bottom edge is the banner's: nothing to press lies there
 CLOSE_RECT = [200, 1010, 500, 140]
 
 
@@ -708,16 +689,6 @@ def hint_offer():
                 dict(label("hinttop_loading", [30, 540, w - 60, 220], "hint.offer.loading", 40, "#6b5040"), active=False),
                 dict(label("hinttop_none", [30, 540, w - 60, 220], "hint.offer.none", 40, "#8a3b2a"), active=False),
                 watch, retry]}
-
-
-def advertising():
-    """The placements of the game scene and its consent flow, with its own interstitial placement."""
-    return {"name": "Ads", "rect": [0, 0, 1, 1], "behaviours": [
-        {"class": "InterstitialAds"},
-        {"class": "GDPR2", "fields": {"_privacyButton": "privacyBtn", "_privacyButton2": "privacyBtn2"}},
-        {"class": "BannerAds"},
-        {"class": "RewardedAds", "fields": {"hintPanel": "hintPanel", "hinttop": "hinttop"}},
-    ]}
 
 
 # The bar's slots and page buttons, each a thumb wide, the buttons a finger's width from the slots.
@@ -892,26 +863,23 @@ def build():
     objects.append(closeups())
     objects.append(lock_panels())
     objects.append(item_bar())
-    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
+    objects.append(with_pictures(SCREENS["bannerSpace"]))
     objects.append({"name": "Overlays", "children": overlays})
-    objects.append(hud())
-    objects.append(music())
+    objects.append(with_pictures(SCREENS["hud"]))
+    objects.append(with_pictures(SCREENS["music"]))
 
     objects.append(hint_panel())
 
     objects.append(panel("howto", "howto.title", howto_body(), True, True, card_rect=(90, 260, 900, 1300)))
     objects.append(menu_panel())
-    objects.append(menu_keys())
-    objects.append(opening_panel())
-    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    objects.append(with_pictures(SCREENS["menuKeys"]))
+    objects += with_pictures(SCREENS["opening"])
     objects.append(network_notice())
     objects.append(save_notice())
-    objects += link_notice("#3b2a20")
+    objects += with_pictures(SCREENS["linkNotice"])
     objects.append(answer_line())
-    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
-    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
-    objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
-    objects.append(advertising())
+    objects += with_pictures(SCREENS["watches"])
+    objects.append(with_pictures(SCREENS["advertising"]))
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}
@@ -929,29 +897,6 @@ def transition_overlays():
                          "clips": [{"name": t["clip"], "length": 1,
                                     "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
     return overlays
-
-
-def hud():
-    """The buttons over the views: the menu, the hints, the music and the sound."""
-    hud = [
-        button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
-        button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
-        button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
-        dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
-        button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
-        dict(button("unmutebtn", [920, 30, 130, 130], "Audiostart", "art/ui/sound_off.svg"), active=False),
-    ]
-    return {"name": "Hud", "children": hud}
-
-
-def music():
-    """The game's music: the first plays from the start, the game shows the others later."""
-    music = [
-        {"name": "BGMPanel", "rect": [0, 0, 1, 1], "sounds": [{"clip": "BGM1", "music": True, "volume": 0.6}]},
-        {"name": "BGM2Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM2", "music": True, "volume": 0.6}]},
-        {"name": "BGM3Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM3", "music": True, "volume": 0.6}]},
-    ]
-    return {"name": "Music", "rect": [0, 0, 1, 1], "children": music}
 
 
 def menu_panel():
@@ -986,41 +931,6 @@ def menu_panel():
     return menu
 
 
-def menu_keys():
-    """Escape opens and closes the menu."""
-    return {"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
-        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]}
-
-
-def opening_panel():
-    """The opening story, over everything at the first start of a game."""
-    story = [90, 240, 900, 900]
-    tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
-                 "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
-    caption = [90, 1180, 900, 300]
-    # The second picture brings its own caption, shown over the first one's at the first tap; at the
-    # second tap it goes with the first one, which carries it.
-    caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
-                "image": {"color": "#1b2340", "blocksPointer": False},
-                "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
-    return {"name": "openPanel", "active": False, "children": [
-        {"name": "openBack", "fill": "#1b2340"},
-        {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
-        {"name": "open2", "rect": story, "active": False,
-         "image": {"picture": picture("art/opening/open2.svg"), "blocksPointer": False},
-         "behaviours": [{"class": "Fadein"}]},
-        {"name": "open3", "rect": story, "active": False,
-         "image": {"picture": picture("art/opening/open3.svg"), "blocksPointer": False},
-         "clips": [{"name": "palmcircle", "length": 2, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]},
-        {"name": "Opentext", "rect": caption, "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
-         "behaviours": [{"class": "OpenText"}], "children": [caption2]},
-        {"name": "openBtn", "rect": [0, 0, 1080, 1920], "button": {"onClick": ["OpenBtn.PushopenBtn", "Fadein.startFading"]},
-         "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
-        {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
-         "children": [dict(tap_label, name="openTapLabel2", rect=[0, 1560, 1080, 100])]},
-    ]}
-
-
 def network_notice():
     """The notice shown while the device is offline; the game goes on beneath it."""
     return {"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
@@ -1029,14 +939,6 @@ def network_notice():
                           "text": {"text": "", "size": 44, "color": "#3b2a20"},
                           "behaviours": [{"class": "LocalizeText", "fields": {
                               "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
-
-
-def link_notice(ink):
-    """The notice that an outside address could not be opened, and the watch that takes it away."""
-    panel = {"name": "linkPanel", "rect": [90, 1590, 900, 170], "active": False,
-             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
-             "children": [label("linkFailedText", [40, 0, 820, 170], "link.failed", 40, ink)]}
-    return [panel, {"name": "LinkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "LinkNotice", "fields": {"linkPanel": "linkPanel"}}]}]
 
 
 def save_notice():

@@ -210,3 +210,8 @@ LOCK_PLATE = _locks["plate"]
 PLATE_FACE = _locks["plateFace"]
 SHACKLE = _locks["shackle"]
 SHACKLE_RISE = _locks["shackleRise"]
+
+_screens = _read("screens", "hud", "music", "bannerSpace", "menuKeys", "opening", "ending", "linkNotice", "watches",
+                 "advertising")
+ENDING = _screens["ending"]
+SCREENS = _screens
