@@ -20,14 +20,15 @@ import os
 import sys
 from dataclasses import dataclass
 
-from closet_layout import (ARROWS, ARROW_LEFT, ARROW_RIGHT, BACK_ART, BACK_NAMES, BACK_RECT, BLOCKERS, CARRIERS,
-                           CHAIN_CLOSEUPS, CHAIN_OBJECTS, CHILD_VIEWS, CLIPS, CLUES, CONTROLS, DRESS_PICTURES, ENDING,
-                           EXTRA_HOTSPOTS, EXTRA_HOTSPOT_NAMES, FOLLOWING_HOTSPOTS, HIDDEN_HOTSPOTS, HOME_BADGE,
-                           HOME_BADGE_SIZE, HOME_WAYS, LOCK_PLACES, LOCK_PLATE, LOOSE_OBJECTS, MAGNIFIED, MOVES,
-                           NAMED_HOTSPOTS, NAV_MARGIN, ONE_WAY_VIEWS, OVERLAY_ART, PART_CLIPS, PIECES, PLATE_FACE,
-                           REPARENT, SCREENS, SEE_THROUGH, SHACKLE, SHACKLE_RISE, SHOWN, SLOT_TAGS, SLOT_TAG_RECT,
-                           STEAMING, SWITCH_HINT, SWITCH_LAYERS, SWITCH_START, TOYS, USE_ON_CLOSEUP, VIEWS,
-                           WAYS_BACK_NOT_IN_ROUTES, WIDE_MARKS)
+from closet_layout import (ARROWS, ARROW_LEFT, ARROW_RIGHT, BACK_ART, BACK_NAMES, BACK_RECT, BAR_LAYOUT, BLOCKERS,
+                           CARD_RECT, CARRIERS, CHAIN_CLOSEUPS, CHAIN_OBJECTS, CHILD_VIEWS, CLIPS, CLOSEUP_CONTENT,
+                           CLOSE_RECT, CLUES, CONTROLS, DRESS_PICTURES, ENDING, EXTRA_HOTSPOTS, EXTRA_HOTSPOT_NAMES,
+                           FOLLOWING_HOTSPOTS, HIDDEN_HOTSPOTS, HINT_CONTENT, HOME_BADGE, HOME_BADGE_SIZE, HOME_WAYS,
+                           HOWTO_GESTURES, HOWTO_ROW, HOWTO_TOP, ITEM_BAR, LOCK_PLACES, LOCK_PLATE, LOOSE_OBJECTS,
+                           MAGNIFIED, MOVES, NAMED_HOTSPOTS, NAV_MARGIN, ONE_WAY_VIEWS, OVERLAY_ART, PART_CLIPS, PIECES,
+                           PLATE_FACE, REPARENT, SCREENS, SEE_THROUGH, SHACKLE, SHACKLE_RISE, SHOWN, SLOT, SLOT_TAGS,
+                           SLOT_TAG_RECT, STEAMING, SWITCH_HINT, SWITCH_LAYERS, SWITCH_START, TOYS, USE_ON_CLOSEUP,
+                           VIEWS, VIEW_AREA, WAYS_BACK_NOT_IN_ROUTES, WIDE_MARKS)
 from scene_file import Lazy, finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -556,12 +557,6 @@ def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
 
 
-# The how-to card teaches each gesture the game uses, a picture beside its words.
-HOWTO_GESTURES = ["tap", "use", "double", "drag"]
-HOWTO_ROW = 190  # each gesture's height on the card
-HOWTO_TOP = 170
-
-
 def howto_body():
     body = []
     for i, g in enumerate(HOWTO_GESTURES):
@@ -599,16 +594,11 @@ def panel(name, title_key, body, shown, saved, card_rect=(90, 330, 900, 1200)):
     return o
 
 
-VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
-ITEM_BAR = [0, 1640, 1080, 130]
-CLOSE_RECT = [200, 1010, 500, 140]
-
-
 def card(name, inner, close_handler):
     """A panel over the view area: dimmed view, a card, its content and a close button."""
     return {"name": name, "rect": VIEW_AREA, "active": False, "children": [
         {"name": name + "_dim", "fill": "#00000088"},
-        {"name": name + "_card", "rect": [90, 260, 900, 1200], "image": picture("art/ui/panel.svg"), "children": inner + [
+        {"name": name + "_card", "rect": CARD_RECT, "image": picture("art/ui/panel.svg"), "children": inner + [
             button(name + "_close", CLOSE_RECT, close_handler, "art/ui/button.svg",
                    [label(name + "_close_label", [0, 0, 500, 140], "close", 56)])]}]}
 
@@ -616,7 +606,6 @@ def card(name, inner, close_handler):
 HINT_WHERE_I_AM = "Pushtohintnow"  # the game's handler that turns to the first page whose step is not done
 # Under the title: the pages, the control that turns to where the player is, the secret hints;
 # the offer (hinttop) lies over all of them until a rewarded advertisement has been watched.
-HINT_CONTENT = [60, 248, 840, 1100]  # inside the card's dashed border
 
 
 def hint_panel():
@@ -691,11 +680,6 @@ def hint_offer():
                 watch, retry]}
 
 
-# The bar's slots and page buttons, each a thumb wide, the buttons a finger's width from the slots.
-SLOT = 122
-BAR_LAYOUT = {"perPage": 6, "left": 170, "pitch": 123, "top": 4}
-
-
 def item_bar():
     slots = []
     for it in items():
@@ -732,21 +716,6 @@ def item_name(stem):
     return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
 
 
-def brochure_pages():
-    """The brochure's two pages, and the pink card's message laid over the second."""
-    page = [150, 140, 600, 600]
-    return [dict(button("innbro1", page, "Pushinnbro1", "art/closeups/innbro1.svg"), saved=True),
-            dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
-            {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
-             "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
-
-
-# Item close-ups showing more than the item's picture: close-up -> its content.
-CLOSEUP_CONTENT = {"innbroBig": brochure_pages}
-
-
-
-
 def electric_hint(objects):
     """The switch box: its sockets all under every switch (a switch starting in a later socket stays in
     sight), and its hint with the first switch's layer."""
@@ -770,7 +739,7 @@ def closeups():
     out = [card("pinboxBig", with_wide_marks("pinboxBig", placed_objects("pinboxBig")), "Pushpinboxclose")]
     for it in items():
         if it.closeup in CLOSEUP_CONTENT:
-            inner = CLOSEUP_CONTENT[it.closeup]()
+            inner = with_pictures(CLOSEUP_CONTENT[it.closeup])
         else:
             inner = [{"name": it.closeup + "_picture", "rect": [150, 140, 600, 600],
                       "image": {"picture": picture("art/items/%s.svg" % it.stem), "blocksPointer": False}}]

@@ -195,11 +195,13 @@ PART_CLIPS = _made(lambda: rows("motion.json: partClips", PartClip, _motion["par
 SEE_THROUGH = set(_motion["seeThrough"])
 MOVES = _made(lambda: _shaped(_motion["moves"], _motion["shapes"]))
 
-_closeups = _read("closeups", "dressPictures", "useOnCloseup", "steaming", "chainCloseups", "switchBox", "overlayArt")
+_closeups = _read("closeups", "dressPictures", "useOnCloseup", "steaming", "chainCloseups", "content", "switchBox",
+                  "overlayArt")
 DRESS_PICTURES = _made(lambda: {k: rows("closeups.json: dressPictures." + k, Picture, p) for k, p in _closeups["dressPictures"].items()})
 USE_ON_CLOSEUP = _closeups["useOnCloseup"]
 STEAMING = _made(lambda: rows("closeups.json: steaming", Steaming, _closeups["steaming"]))
 CHAIN_CLOSEUPS = _made(lambda: rows("closeups.json: chainCloseups", ChainCloseup, _closeups["chainCloseups"]))
+CLOSEUP_CONTENT = _closeups["content"]
 SWITCH_HINT = _closeups["switchBox"]["hint"]
 SWITCH_LAYERS = _closeups["switchBox"]["layers"]
 OVERLAY_ART = _closeups["overlayArt"]
@@ -215,3 +217,15 @@ _screens = _read("screens", "hud", "music", "bannerSpace", "menuKeys", "opening"
                  "advertising")
 ENDING = _screens["ending"]
 SCREENS = _screens
+
+_panels = _read("panels", "frame", "itemBar", "howto")
+VIEW_AREA = _panels["frame"]["viewArea"]
+ITEM_BAR = _panels["frame"]["itemBar"]
+CARD_RECT = _panels["frame"]["card"]
+CLOSE_RECT = _panels["frame"]["closeRect"]
+HINT_CONTENT = _panels["frame"]["hintContent"]
+SLOT = _panels["itemBar"]["slot"]
+BAR_LAYOUT = _panels["itemBar"]["layout"]
+HOWTO_GESTURES = _panels["howto"]["gestures"]
+HOWTO_TOP = _panels["howto"]["top"]
+HOWTO_ROW = _panels["howto"]["rowHeight"]
