@@ -335,7 +335,7 @@ def placed_entries(where):
 
 
 def placed_object(e, pieces, places):
-    """One entry of an objects file as a scene object, with what the tables above give it."""
+    """One entry of an objects file as a scene object, with what layout/chains.json and motion.json give it."""
     name = e["name"]
     o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
     if e.get("picture"):
