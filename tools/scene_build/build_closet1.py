@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes data/scenes/Closet1.json, the game scene, from the game's own tables,
-the layout tables below and the hotspot rectangles drawn with each view's
-picture (hotspots/VIEW.json).
+its layout (layout/*.json, read by closet_layout.py), the hotspot rectangles
+drawn with each view's picture (hotspots/VIEW.json) and the chain objects laid
+over the views (objects/VIEW.json).
 
 The locks, items, cues, routes, overlays, hint pages, placement sensors and the
 colouring's crayons and areas are the game's:
-the build writes them to build/scene_tables.json (tools/scene_tables), and this
-script lays out objects for them. Here is only where things go and what they
-look like. Build first, then run it after changing a view, its hotspots, these
-tables or the game's:
+the build writes them to build/scene_tables.json (tools/scene_tables). The
+layout files say where things go and what they look like; this script checks
+them against the game's tables and combines them into the scene. Build first,
+then run it after changing a view, its hotspots, the layout or the game's tables:
     cmake --build build && python3 tools/scene_build/build_closet1.py
 The output is committed; a test runs this script with --check and fails when the
 committed file is not what it writes. --tables FILE reads the tables elsewhere.
@@ -17,12 +18,21 @@ import functools
 import json
 import os
 import sys
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
+from closet_layout import (ARROWS, ARROW_LEFT, ARROW_RIGHT, BACK_ART, BACK_NAMES, BACK_RECT, BAR_LAYOUT, BLOCKERS,
+                           CARD_RECT, CARRIERS, CHAIN_CLOSEUPS, CHAIN_OBJECTS, CHILD_VIEWS, CLIPS, CLOSEUP_CONTENT,
+                           CLOSE_RECT, CLUES, CONTROLS, DRESS_PICTURES, ENDING, EXTRA_HOTSPOTS, EXTRA_HOTSPOT_NAMES,
+                           FOLLOWING_HOTSPOTS, HIDDEN_HOTSPOTS, HINT_CONTENT, HOME_BADGE, HOME_BADGE_SIZE, HOME_WAYS,
+                           HOWTO_GESTURES, HOWTO_ROW, HOWTO_TOP, ITEM_BAR, LOCK_PLACES, LOCK_PLATE, LOOSE_OBJECTS,
+                           MAGNIFIED, MOVES, NAMED_HOTSPOTS, NAV_MARGIN, ONE_WAY_VIEWS, OVERLAY_ART, PART_CLIPS, PIECES,
+                           PLATE_FACE, REPARENT, SCREENS, SEE_THROUGH, SHACKLE, SHACKLE_RISE, SHOWN, SLOT, SLOT_TAGS,
+                           SLOT_TAG_RECT, STEAMING, SWITCH_HINT, SWITCH_LAYERS, SWITCH_START, TOYS, USE_ON_CLOSEUP,
+                           VIEWS, VIEW_AREA, WAYS_BACK_NOT_IN_ROUTES, WIDE_MARKS)
 from scene_file import Lazy, finish, load_tables
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-# WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS point elsewhere for trial runs.
+# WARDROBE_SCENE_DATA / WARDROBE_SCENE_HOTSPOTS (and WARDROBE_SCENE_LAYOUT) point elsewhere for trial runs.
 DATA = os.environ.get("WARDROBE_SCENE_DATA", os.path.join(ROOT, "data"))
 HOTSPOTS = os.environ.get("WARDROBE_SCENE_HOTSPOTS", os.path.join(os.path.dirname(__file__), "hotspots"))
 M = "Closet1Manager."
@@ -30,54 +40,6 @@ M = "Closet1Manager."
 
 TABLES = Lazy(lambda: load_tables("build_closet1", ROOT))
 LANGUAGES = Lazy(lambda: TABLES["languages"])
-
-# Every view, in drawing order (later ones on top); the first wall is shown at start.
-# The inn's hall comes first, under everything: the way back from it to the
-# entrance shows the entrance without hiding the hall.
-VIEWS = [
-    "Roomunder",
-    "Room1", "Room2", "Room3", "Room4",
-    "Roomstarwall", "Roomsuitcase", "Roomlastkey", "Roomperf", "Roomcrack",
-    "Roomhand", "Roomsocklock", "Roomcardi", "Roomdenim", "Roomdenimup", "Roomcabinet",
-    "Roomgown", "Roomblazer", "Roommex", "Roomisland", "Roommarble",
-    "Roomfuguta", "Roomtennis", "Roomwater", "Roomwindow", "Roompalms",
-    "Roomemb", "Roomclaw", "Roomelectro", "Roombucket", "Roomtripod", "Roomtriup", "Roomembdoor", "Roomcat", "Roomcatup",
-    "Roomsuitsticker", "Roomhotelsticker", "Roompocket1", "Roompocket2", "Roompocket3",
-    "Roomdesert", "Roomcactus",
-    "Roominn", "Roomentrance", "Roomforest", "Roomcouch", "Roomcrayon", "Roombench", "Roommag", "Roombro",
-    "Roomvase", "Roomcandle", "Roomcandleup", "Roomhyd", "Roomicecream",
-    "Roomdforst", "Roomdforst2", "Roomdinner", "Roomdinnerup", "Roomlastart",
-]
-# Drawn over the last-key view, as its child, so leaving that view takes it away too.
-CHILD_VIEWS = {"Roomlast": "Roomlastkey"}
-
-
-
-@dataclass(frozen=True)
-class Arrows:
-    left: str
-    right: str
-
-
-# The ring of walls: the routes of its left and right arrows.
-ARROWS = {
-    "Room1": Arrows(left="Pushtoroom4", right="Pushtoroom2"),
-    "Room2": Arrows(left="Pushtoroom1", right="Pushtoroom3"),
-    "Room3": Arrows(left="Pushtoroom2", right="Pushtoroom4"),
-    "Room4": Arrows(left="Pushtoroom3", right="Pushtoroom1"),
-}
-
-# The way back out of each close view is found in the game's routes: the route back to a view it is
-# entered from (one that a route showing it hides) that gathers the most views (hides the most); a
-# child view goes with its parent. Written out here are the views where the routes name no single
-# way back: the embroidery world's main view and its door, whose ways to the tripod and to the cat
-# gather as many views, and the inn's hall, whose rooms lead into each other.
-WAYS_BACK_NOT_IN_ROUTES = {
-    # From the embroidery world's main view the way back is towards its door, beside the tripod.
-    "Roomemb": "Pushtotripod",
-    "Roomembdoor": "Pushtotripod",
-    "Roomunder": "Pushtoentrace", "Roomcouch": "Pushtounder", "Roommag": "Pushtocouch",
-}
 
 
 def way_back(view):
@@ -96,70 +58,11 @@ def ways_back():
     found = {v: way_back(v) for v in close_views if v not in WAYS_BACK_NOT_IN_ROUTES}
     for v, h in WAYS_BACK_NOT_IN_ROUTES.items():
         if way_back(v) == h:
-            problems.append("the way back out of %s, %s, is the routes' own: leave it out of WAYS_BACK_NOT_IN_ROUTES" % (v, h))
+            problems.append("the way back out of %s, %s, is the routes' own: leave it out of layout/views.json" % (v, h))
     return {**{v: h for v, h in found.items() if h}, **WAYS_BACK_NOT_IN_ROUTES}
 
 
 BACK = Lazy(ways_back)
-
-# The way home from each picture world, marked from its main view on: its way back shows where it
-# leads, and the hotspots along the way carry the door for a badge instead of the magnifier. The
-# desert's pouch is the suitcase's own pocket showing through the photo: it too leads out, to the
-# pocket and then back to the suitcase. The deep forest has no way back: it is left through the menu.
-BACK_ART = {"Roomemb": "art/ui/back_tripod.svg"}
-HOME_WAYS = {("Roomtripod", "Pushtoembdoor"), ("Roomembdoor", "PushBacktocloset"), ("Roomdesert", "Pushpocket1")}
-HOME_BADGE = "art/ui/exit.svg"
-# The deep forest and its dinner: the game has no way back from them but the menu.
-ONE_WAY_VIEWS = {"Roomdforst", "Roomdforst2", "Roomdinner"}
-HOME_BADGE_SIZE = 112
-
-@dataclass(frozen=True)
-class WideMark:
-    """A picture over a wide view (or a close-up card) showing what was done closer in; the game shows
-    it while its flag exists or its object is shown (the game's table of wide-view marks). One with a
-    parent lies on that object, so it goes where the object goes and is seen only with it."""
-    name: str
-    view: str
-    rect: list
-    picture: str
-    parent: str = None
-
-
-WIDE_MARKS = [
-    WideMark("wide_suitlatches", "Room1", [470, 1170, 150, 60], "art/objects/wide_suitlatches.svg"),
-    WideMark("wide_perflock", "Room1", [650, 446, 80, 80], "art/locks/unlocked.svg"),
-    WideMark("wide_lastdoor", "Room1", [762, 560, 160, 780], "art/objects/wide_lastdoor_open.svg"),
-    WideMark("wide_sockopen", "Room2", [150, 980, 200, 392], "art/objects/wide_sockopen.svg"),
-    WideMark("wide_socklock", "Room2", [306, 1052, 112, 112], "art/locks/unlocked.svg"),
-    *[WideMark("wide_drawer%d" % n, "Room3", [578, y - 24, 344, 82], "art/objects/wide_drawer_open.svg")
-      for n, y in ((1, 1160), (2, 1222), (3, 1284))],
-    WideMark("wide_elebox", "Roomemb", [760, 690, 140, 56], "art/objects/wide_elebox.svg"),
-    WideMark("wide_clawlamp", "Roomemb", [224, 540, 160, 160], "art/objects/wide_clawlamp.svg"),
-    # shown until the power comes: the claw machine's lights out (its play button's dull face is a chain object)
-    WideMark("claw_unpowered", "Roomclaw", [170, 400, 740, 600], "art/objects/claw_unpowered.svg"),
-    # The star panel: its bare socket once the plate is off, then swung open once the star is in.
-    WideMark("wide_starhole", "Room1", [230, 535, 100, 96], "art/objects/wide_starhole.svg"),
-    WideMark("wide_starpanel", "Room1", [60, 330, 350, 560], "art/objects/wide_starpanel.svg"),
-    WideMark("wide_waterdoor", "Room4", [520, 1030, 350, 334], "art/objects/wide_waterdoor.svg"),
-    # Opened garments and the opened window: their close view's own picture, scaled to the wall.
-    WideMark("wide_cardiopen", "Room2", [274, 423, 138, 394], "art/objects/cardi2.svg"),
-    WideMark("wide_mexup", "Room3", [580, 508, 200, 274], "art/objects/mex2.svg"),
-    WideMark("wide_winopen", "Room4", [540, 327, 360, 194], "art/objects/win2.svg"),
-    # The steamed dresses on the rail show their symbols, though too small to read the dots.
-    WideMark("wide_pinksteamed", "Roomgown", [578, 680, 50, 150], "art/objects/wide_dress_pink.svg"),
-    WideMark("wide_purpsteamed", "Roomgown", [674, 700, 50, 100], "art/objects/wide_dress_purp.svg"),
-    WideMark("wide_candle", "Roomcandle", [516, 454, 60, 90], "art/objects/wide_candleflame.svg"),
-    WideMark("wide_magcandle", "Roommag", [830, 850, 40, 60], "art/objects/wide_candleflame.svg"),
-    WideMark("wide_vasedra1", "Roommag", [440, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
-    WideMark("wide_vasedra2", "Roommag", [560, 1250, 120, 160], "art/objects/wide_vasedrawer_open.svg"),
-    WideMark("wide_inndoor", "Roominn", [360, 1008, 130, 270], "art/objects/wide_inndoor_open.svg"),
-    # Things put back as they were when their view is left keep a sign of what was done.
-    WideMark("wide_lidajar", "Roomsuitcase", [30, 86, 900, 40], "art/objects/wide_lidajar.svg", parent="suitcase1"),
-    WideMark("wide_bluedoorajar", "Roomentrance", [0, 0, 200, 200], "art/objects/wide_bluedoor_ajar.svg", parent="bluedoor1"),
-    WideMark("wide_pinboxopen", "pinboxBig", [240, 170, 120, 100], "art/objects/wide_pinbox_open.svg", parent="pinbox1"),
-    WideMark("wide_elewires", "elelockBig", [140, 382, 620, 384], "art/objects/wide_elewires.svg"),
-    WideMark("wide_slotmoon", "Roomclaw", [0, 0, 96, 140], "art/objects/wide_slotmoon.svg", parent="insertAnim"),
-]
 
 
 def with_wide_marks(where, objects):
@@ -189,33 +92,6 @@ def with_wide_marks(where, objects):
             objects.append(mark)
     return objects
 
-
-# Hotspots over a thing that moves: they go with the picture of each of its places, so the
-# magnifier stays on it. (view, handler) -> {object carrying a place: the hotspot's rect on the canvas,
-# None for the hotspot file's own rect}.
-FOLLOWING_HOTSPOTS = {("Roomcat", "Pushtocatup"): {"catbodymini": None, "catbodymini2": [500, 1120, 450, 340]}}
-
-# Hotspots that are objects the chains name: (view, handler) -> name.
-NAMED_HOTSPOTS = {("Room1", "Pushtocrack"): "tocrack"}
-EXTRA_HOTSPOT_NAMES = {("Roomcrayon", "Pushsetcrayon"): "setcrayon"}
-# Named hotspots that a handler shows later.
-HIDDEN_HOTSPOTS = {"tocrack"}
-
-@dataclass(frozen=True)
-class ChainObject:
-    """An object of a puzzle chain that the views already put back; it gets its picture with its chain."""
-    name: str
-    view: str
-    shown: bool
-    picture: str
-    rect: list
-
-
-CHAIN_OBJECTS = [ChainObject("matchmask", "Roompocket1", shown=False, picture="art/clues/wa_clue.svg", rect=[262, 900, 556, 310])]
-
-# The transitions' overlays: picture of each overlay the game's transitions play a clip on.
-OVERLAY_ART = {"nightAnim": "overlay_night", "desAnim": "overlay_desert", "innAnim": "overlay_inn",
-               "forestAnim": "overlay_forest", "dinnerAnim": "overlay_dinner"}
 
 # The item bar's pictures are art/items/STEM.svg, STEM being the bar icon's name without "_item".
 ITEM_ICON_SUFFIX = "_item"
@@ -247,75 +123,6 @@ SPECIAL_CLOSE = Lazy(lambda: {c["closeup"]: c["handler"] for c in TABLES["specia
 
 
 @dataclass(frozen=True)
-class Picture:
-    name: str
-    picture: str
-    shown: bool
-
-
-# The pictures shown inside the dresses' close-ups (the close-ups are the game's).
-DRESS_PICTURES = {
-    "pnkBig": [Picture("pink1", "art/clues/pink1.svg", True), Picture("pink2", "art/clues/pink2.svg", False)],
-    "purpBig": [Picture("purp1", "art/clues/purp1.svg", True), Picture("purp2", "art/clues/purp2.svg", False)],
-    "blkBig": [Picture("blk", "art/clues/blk.svg", True)],
-    "grnBig": [Picture("grn", "art/clues/grn.svg", True)],
-    "flwBig": [Picture("flw", "art/clues/flw.svg", True)],
-}
-
-# Items used on another item's close-up: the water on the steamer.
-USE_ON_CLOSEUP = {"steamer": "Pushsetwater", "necklace": "Pushnecksq"}
-
-
-@dataclass(frozen=True)
-class Steaming:
-    """Steaming a dress: the steam clip's object and the handler pressing the dress calls."""
-    clip_object: str
-    handler: str
-
-
-STEAMING = {"pnkBig": Steaming("pinkAnim", "Pushpinkbig1"), "purpBig": Steaming("purpAnim", "Pushpurpbig1")}
-
-
-@dataclass(frozen=True)
-class ChainCloseup:
-    name: str
-    picture: str
-    close: str
-
-
-CHAIN_CLOSEUPS = [ChainCloseup("letterBig", "art/closeups/letter.svg", "Pushletterclose"),
-                  ChainCloseup("emblemBig", "art/closeups/emblem.svg", "Pushemblemclose"),
-                  ChainCloseup("denimBig", "art/closeups/denimlabel.svg", "Pushdenimclose"),
-                  ChainCloseup("lightBig", "art/closeups/light.svg", "Pushlightupclose"),
-                  ChainCloseup("underBig", "art/closeups/under.svg", "Pushconstclose"),
-                  ChainCloseup("closerAnim", "art/closeups/closer.svg", "Pushcloser1close"),
-                  ChainCloseup("benchBig", "art/closeups/bench.svg", "Pushbenchclose"),
-                  ChainCloseup("catbroBig", "art/closeups/catbro.svg", "Pushcatbroclose")]
-
-
-@dataclass(frozen=True)
-class LockPlace:
-    view: str
-    rect: list
-
-
-# Where each of the game's dial locks sits: its view and its rect there. Everything else about a
-# lock (objects, handlers, dials, pictures) is the game's table; its pictures are
-# art/locks/ID_N.svg with the id in lower case.
-LOCK_PLACES = {
-    "PE": LockPlace("Roomperf", [700, 760, 300, 200]),
-    "SO": LockPlace("Roomsocklock", [640, 800, 300, 200]),
-    "WA": LockPlace("Roomwater", [311, 1165, 260, 173]),  # on the door it keeps shut, below the gauges' row
-    "PA": LockPlace("Roommarble", [412, 1005, 256, 170]),  # on the front of drawer 2, between its handles
-    "SU": LockPlace("Roomsuitcase", [390, 840, 300, 150]),
-    "IN": LockPlace("Roomentrance", [610, 820, 300, 200]),
-    "NE": LockPlace("Roomvase", [320, 1130, 220, 150]),
-    "CR": LockPlace("Roomvase", [545, 1130, 220, 150]),
-    "PI": LockPlace("Roomtennis", [700, 1220, 300, 200]),
-}
-
-
-@dataclass(frozen=True)
 class Lock:
     id: str
     view: str
@@ -344,7 +151,7 @@ def locks():
     for t in TABLES["locks"]:
         place = LOCK_PLACES.get(t["id"])
         if not place:
-            problems.append("the game's lock %s has no place in LOCK_PLACES" % t["id"])
+            problems.append("the game's lock %s has no place in layout/locks.json" % t["id"])
             continue
         out.append(Lock(id=t["id"], view=place.view, rect=place.rect, lock_object=t["lockObject"], panel=t["panel"],
                         marker=t["shownOnOpen"][0], open_handler=t["openHandler"], close_handler=t["closeHandler"],
@@ -352,66 +159,13 @@ def locks():
                         pictures_field=t["picturesField"], panel_shut=t["panelShutLook"], panel_open=t["panelOpenLook"],
                         open_clip=t["openClip"]))
     for lid in sorted(set(LOCK_PLACES) - {t["id"] for t in TABLES["locks"]}):
-        problems.append("LOCK_PLACES places %s, which is not one of the game's locks" % lid)
+        problems.append("layout/locks.json places lock %s, which is not one of the game's locks" % lid)
     return out
 
 
-@dataclass(frozen=True)
-class Clue:
-    """A clue picture lying in a view."""
-    name: str
-    view: str
-    picture: str
-    rect: list
-
-
-CLUES = [
-    Clue("sockclue", "Roomhand", "art/clues/so_clue.svg", [140, 1010, 800, 400]),
-    Clue("palmclue", "Roompalms", "art/clues/pa_clue.svg", [90, 990, 900, 420]),
-    Clue("stampclue", "Roomhotelsticker", "art/clues/su_clue.svg", [140, 1120, 800, 300]),
-    Clue("flowerclue", "Roomforest", "art/clues/in_clue.svg", [90, 1020, 900, 400]),
-]
-
 # Objects of the puzzle chains drawn over the views (objects/VIEW.json, made with
-# their pictures). Here: which of them are controls, pieces, areas or clips.
+# their pictures); layout/chains.json says which of them are controls, pieces or places.
 OBJECTS = os.path.join(os.path.dirname(__file__), "objects")
-CONTROLS = {
-    "match1": "Pushmatch1", "match2": "Pushmatch2", "getmatch": "Pushgetmatch", "madrawer3": "Pushopendr3",
-    "madrawer3b": "Pushclosedr3", "emblem": "Pushemblem", "sock": "Pushsock", "sockup": "Pushsockup", "mex1": "Pushmex1",
-    "mex2": "Pushmex2", "cardi1": "Pushcardi1", "cardi2": "Pushcardi2", "cabidoor1": "Pushcabidoor1",
-    "cabidoor2": "Pushcabidoor2", "letter": "Pushletter", "sockdoor1": "Pushsockdoor1", "sockdoor2": "Pushsockdoor2",
-    "getsteamer": "Pushgetsteamer", "wcabi1": "Pushwcabi1", "wcabi2": "Pushwcabi2", "getwater": "Pushgetwater",
-    "denimtag": "Pushdenimup", "setemb": "Pushsetemb", "miniopendoor": "Pushtonight", "perfdoor1": "Pushperfdoor1",
-    "getcrab": "Pushgetcrab", "elelock": "Pushelelock",
-    # the embroidery world's chain
-    "setcoin": "Pushsetcoin", "getcoin2": "Pushgetcoin2", "noplaybtn": "Pushnoplaybtn", "playbtn": "Pushplaybtn",
-    "getstar": "Pushgetstar", "getlastphoto": "Pushgetlastphoto", "earAnim": "Pushear", "tailAnim": "Pushtail",
-    "pawAnim": "Pushpaw", "getdriver": "Pushgetdriver", "setstar": "Pushsetstar", "getpic1": "Pushgetpic1",
-    "nail1": "Pushnail1", "nail2": "Pushnail2", "nail3": "Pushnail3", "nail4": "Pushnail4", "win1": "Pushwin1",
-    "win2": "Pushwin2", "madrawer2": "Pushopendr2", "madrawer2b": "Pushclosedr2", "gettap": "Pushgettap",
-    "settap": "Pushsettap", "tapwall": "Pushtapwall", "getcoin": "Pushgetcoin", "pukuAnim": "Pushfugu",
-    # the suitcase worlds
-    "opensuit": "Pushopensuit", "closesuit": "Pushclosesuit", "frame1": "Pushframe1", "frame2": "Pushframe2",
-    "frame3": "Pushframe3", "descase": "Pushtosand", "grasscase": "Pushtoinn", "forestcase": "Pushforestcase",
-    "cac1": "Pushcac1", "cac2": "Pushcac2", "cac3": "Pushcac3", "cac4": "Pushcac4", "f1": "Pushf1", "f2": "Pushf2",
-    "f3": "Pushf3", "f4": "Pushf4", "h1": "Pushh1", "h2": "Pushh2", "h3": "Pushh3", "h4": "Pushh4",
-    "cloud1": "Pushcloud1", "cloud2": "Pushcloud2", "getcamera": "Pushgetcamera", "setcamera": "Pushsetcamera",
-    "takepic": "Pushtakepic", "getpic2": "Pushgetpic2", "lamp": "Pushlightup", "endoor1": "Pushendoor1",
-    "enterhall": "Pushtounder", "bluedoor1": "Pushbluedoor1", "getnecklace": "Pushgetnecklace", "setmatch": "Pushlit",
-    "getgem": "Pushgetbijou", "getgem2": "Pushgetbijou", "vasedra1": "Pushopenvdra1", "vasedra1open": "Pushclosevdra1",
-    "getbino": "Pushgetbino", "vasedra2": "Pushopenvdra2", "vasedra2open": "Pushclosevdra2", "getcrayon": "Pushgetcrayon",
-    "seecloser": "Pushseecloser", "seebench": "Pushseebench", "catbro": "Pushcatbro", "getinnbro": "Pushgetinnbro",
-    "setcrayon": "Pushsetcrayon", "getpinkcard": "Pushgetpinkcard",
-    # the finale
-    "getglovekey": "Pushgetglovekey", "setglovekey": "Pushsetglovekey", "madrawer1": "Pushopendr1",
-    "madrawer1b": "Pushclosedr1", "getglove": "Pushgetglove", "setglove": "Pushsetglove", "pinbox": "Pushpinbox",
-    "pinbox1": "Pushpinbox1", "getballpin": "Pushgetballpin", "setball": "Pushsetball", "lastkey2": "Pushlastkey2",
-    "setmetal": "Pushsetmetal", "nandedoor1": "Pushlastdoor1", "toending": "Pushtoending", "lastcat1": "Pushlastcat1",
-    "getspikey": "Pushgetspikey", "crack1": "Pushcrack1", "getcoin3": "Pushgetcoin3", "fdoor1": "Pushfdoor1",
-    "todinner": "Pushfdoor2", "heartAnim": "Pushheart", "sh1": "Pushsh1", "sh2": "Pushsh2", "sh3": "Pushsh3",
-    "st1": "Pushst1", "st2": "Pushst2", "st3": "Pushst3", "ic1": "Pushic1", "ic2": "Pushic2", "ic3": "Pushic3",
-    "cock1": "Pushcock1",
-}
 # The colouring, from the game's table: each crayon (a piece) is the object "crayon" + its colour's
 # stem; each target's area is its stem + "area", tagged for the game. Each colour also has a
 # symbol, on its crayon and on every picture coloured with it (target stem + colour stem), so
@@ -435,36 +189,7 @@ def colour_symbol(name):
 
 
 COLOUR_AREAS = Lazy(lambda: {t["stem"] + "area": t["tag"] for t in TABLES["colouring"]["targets"]})
-# Back controls with a name of their own (a handler hides this one for a second).
-BACK_NAMES = {"Roomcrayon": "crayonback", "Roomtennis": "tennisback"}
-# Objects that carry what is on their outside: the view's hotspots and locks go with them.
-# The closed suitcase, the water cabinet's door, the dresser's second drawer: they go with it when it opens.
-CARRIERS = {"Roomsuitcase": "suitcase1", "Roomwater": "wcabi1", "Roommarble": "madrawer2"}
-# Pictures that stop presses to what lies beneath them.
-BLOCKERS = {"metal", "suitcase1", "tennisball"}
-# Objects placed under another object than their picture's file says: name -> new parent (shown with it).
-REPARENT = {"driver": "catbody2"}
-# Objects shown from the start whatever their file says.
-SHOWN = {"driver"}
 
-
-@dataclass(frozen=True)
-class Piece:
-    """A dragged piece of one of the game's placement puzzles: its sensor (a class of the
-    game's puzzle table) and the place object where it belongs, tagged with the sensor's tag."""
-    puzzle: str
-    sensor: str
-    home: str
-
-
-PIECES = {
-    "perfBird": Piece("perfume", "Birdcont", home="posBird"), "perfDaisy": Piece("perfume", "Daisycont", home="posDaisy"),
-    "perfMartini": Piece("perfume", "Martinicont", home="posMartini"), "perfPalm": Piece("perfume", "Palmcont", home="posPalm"),
-    "perfRose": Piece("perfume", "Rosecont", home="posRose"), "perfStar": Piece("perfume", "Starcont", home="posStar"),
-    # the switches' numbers do not match their sockets'
-    "sw1": Piece("switches", "Swt1Cont", home="sock3"), "sw2": Piece("switches", "Swt2Cont", home="sock2"),
-    "sw3": Piece("switches", "Swt3Cont", home="sock4"), "sw4": Piece("switches", "Swt4Cont", home="sock1"),
-}
 
 
 @functools.cache
@@ -475,7 +200,7 @@ def placement():
         for sensor in puzzle["sensors"]:
             mine = [(n, p) for n, p in PIECES.items() if p.puzzle == puzzle_name and p.sensor == sensor["className"]]
             if len(mine) != 1:
-                problems.append("the game's sensor %s has %d pieces in PIECES, not one" % (sensor["className"], len(mine)))
+                problems.append("the game's sensor %s has %d pieces in layout/chains.json, not one" % (sensor["className"], len(mine)))
                 continue
             name, piece = mine[0]
             pieces[name] = (puzzle["pieceClass"], sensor["className"])
@@ -486,136 +211,8 @@ def placement():
     return pieces, places
 
 
-# The switches start in the sockets, each in a wrong one (they can only trade places).
-SWITCH_START = {"sw1": "sock1", "sw2": "sock4", "sw3": "sock2", "sw4": "sock3"}
 
 
-@dataclass(frozen=True)
-class Clip:
-    """A clip fading in its object's picture, showing children of the object at given times."""
-    clip: str
-    length: float
-    alpha: list
-    shows: list = field(default_factory=list)  # (child, time)
-
-
-CLIPS = {
-    "crabAnim": Clip("crabAnim", 0.8, [[0, 0], [0.8, 1]], [("getcrab", 0.8)]),
-    "embAnim": Clip("embAnim", 1.0, [[0, 0], [0.3, 1], [1, 0]]),
-    "fugutaAnim": Clip("fugutaAnim", 0.8, [[0, 0], [0.8, 1]], [("coin", 0.8), ("getcoin", 0.8)]),
-    "picAnim": Clip("picAnim", 1.0, [[0, 0], [1, 1]], [("getpic1", 1.0)]),
-    "liftAnim": Clip("liftAnim", 1.0, [[0, 0], [1, 1]], [("cameramini", 1.0), ("getcamera", 1.0)]),
-    "candleAnim": Clip("candleAnim", 0.8, [[0, 0], [0.8, 1]], [("getgem", 0.8), ("getgem2", 0.8)]),
-    "fallAnim": Clip("fallAnim", 0.8, [[0, 0], [0.4, 1], [0.8, 0]]),
-    "keymaskAnim": Clip("keymaskAnim", 1.0, [[0, 0], [1, 1]]),
-    "toyAnim": Clip("toyAnim", 1.2, [[0, 0], [0.6, 1]]),
-}
-
-
-@dataclass(frozen=True)
-class PartClip:
-    """A clip moving parts of its object, which stays as the file shows it."""
-    clip: str
-    length: float
-    tracks: list
-
-
-PART_CLIPS = {
-    # the ball flies from the launcher to the target's centre and drops to the floor
-    "tennisAnim": PartClip("tennisAnim", 1.0, [
-        {"target": "ballpin_in", "property": "shown", "keys": [[0, True]]},
-        {"target": "tennisball", "property": "y", "keys": [[0, 1180], [0.35, 560], [1.0, 1470]]},
-        {"target": "tennisball", "property": "x", "keys": [[0, 505], [0.35, 520], [1.0, 780]]}]),
-    # the spikey shoots off towards the first wall
-    "tennisAnim2": PartClip("tennisAnim2", 0.8, [
-        {"target": "spikeyball", "property": "alpha", "keys": [[0, 1], [0.8, 1]]},
-        {"target": "spikeyball", "property": "y", "keys": [[0, 1170], [0.3, 900], [0.8, 1000]]},
-        {"target": "spikeyball", "property": "x", "keys": [[0, 500], [0.8, -240]]}]),
-}
-# Pictures that stay see-through until their object's clip shows them.
-SEE_THROUGH = {"spikeyball"}
-
-
-@dataclass(frozen=True)
-class Move:
-    """A visible part that moves as a hint."""
-    clip: str
-    length: float
-    loop: bool
-    property: str
-    keys: list
-    also: tuple = ()  # more (property, keys) tracks of the same clip
-
-
-# The cat's parts shake and swell a little at once: a tilt alone hides behind the head at phone size.
-CAT_SHAKE = [[0, 0], [0.12, -16], [0.28, 16], [0.42, -12], [0.56, 0], [1.0, 0]]
-CAT_SWELL = (("scale", [[0, 1], [0.2, 1.12], [0.5, 1.12], [0.7, 1], [1.0, 1]]),)
-
-MOVES = {
-    # the cat's wiggles start and end at rest, so a part whose wiggle stops is shown still and upright
-    "earAnim": Move("earAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
-    "tailAnim": Move("tailAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
-    "pawAnim": Move("pawAnim", 1.0, True, "rotation", CAT_SHAKE, CAT_SWELL),
-    "pukuAnim": Move("pukuAnim", 0.6, False, "scale", [[0, 1], [0.3, 1.2], [0.6, 1]]),
-    "heartAnim": Move("heartAnim", 0.6, False, "scale", [[0, 1], [0.2, 1.35], [0.4, 0.9], [0.6, 1]]),
-    # the coin drops into the slot
-    "insertAnim": Move("insertAnim", 0.5, False, "y", [[0, 990], [0.5, 1070]]),
-}
-# Controls over things drawn in the views themselves: view -> {handler: rect}.
-# They are named hs_VIEW_HANDLER, unless EXTRA_HOTSPOT_NAMES names them (a chain shows or hides it).
-EXTRA_HOTSPOTS = {
-    "Roomgown": {"Pushpink1": [556, 400, 94, 640], "Pushpurp1": [650, 400, 98, 640], "Pushblk1": [748, 400, 88, 660],
-                 "Pushgrn1": [836, 400, 90, 640], "Pushflw1": [926, 400, 100, 640]},
-    "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
-    "Roomcrayon": {"Pushsetcrayon": [300, 1180, 480, 240]},
-}
-# A kite over the palms, pushed about by any finger on the screen and kept in the sky,
-# its string tied to a peg in the sand and three bows on its tail, each line following both ends.
-STRING = {"width": 5, "color": "#f6efe0"}
-
-
-def kite():
-    def bow(n, rect, drawer, field, far):
-        return {"name": "kitebow%d" % n, "rect": rect, "line": STRING,
-                "image": {"picture": picture("art/objects/kitebow.svg"), "blocksPointer": False},
-                "behaviours": [{"class": drawer, "fields": {field: far, "lineColor": "#f6efe0"}}]}
-    return [
-        {"name": "kitepeg", "rect": [850, 1420, 40, 60], "image": {"picture": picture("art/objects/kitepeg.svg"), "blocksPointer": False}},
-        {"name": "kite", "rect": [720, 430, 150, 190], "body": {},
-         "image": {"picture": picture("art/objects/kite.svg"), "blocksPointer": True},
-         "behaviours": [{"class": "Objectmove"}, {"class": "Stayinside"}],
-         "children": [
-             {"name": "kiteknot", "rect": [73, 182, 4, 4], "line": STRING,
-              "behaviours": [{"class": "LineDrawer", "fields": {"objectA": "kitepeg", "lineColor": "#f6efe0"}}]},
-             bow(1, [51, 230, 48, 32], "LineDrawer2", "objectB", "kiteknot"),
-             bow(2, [31, 290, 48, 32], "LineDrawer3", "objectC", "kitebow1"),
-             bow(3, [61, 350, 48, 32], "LineDrawer4", "objectD", "kitebow2"),
-         ]},
-    ]
-
-
-TOYS = {"Roompalms": kite}
-
-
-
-@dataclass(frozen=True)
-class LooseObject:
-    """A picture laid in a view by the scene itself, pressed to call its control."""
-    name: str
-    rect: list
-    picture: str
-    control: str
-
-
-LOOSE_OBJECTS = {"Roomcrayon": [LooseObject("getpinkcard", [820, 1120, 180, 180], "art/items/pinkcard.svg", "Pushgetpinkcard")]}
-
-ARROW_LEFT = [4, 810, 126, 180]  # a thumb wide, towards the screen's edge
-ARROW_RIGHT = [950, 810, 126, 180]
-BACK_RECT = [390, 1490, 300, 140]
-
-# Nothing pressable comes within a finger's width of the way back or an arrow
-# (the scene check holds every view to this).
-NAV_MARGIN = 56
 
 problems = []
 
@@ -655,6 +252,16 @@ def picture(path):
             return stand_in
         problems.append("missing picture data/" + path)
     return path
+
+
+def with_pictures(value):
+    """Objects written out in the layout, each picture in them checked as picture() does."""
+    if isinstance(value, dict):
+        return {k: picture(v) if k == "picture" or k == "image" and isinstance(v, str) else with_pictures(v)
+                for k, v in value.items()}
+    if isinstance(value, list):
+        return [with_pictures(v) for v in value]
+    return value
 
 
 def hotspots_of(view):
@@ -725,13 +332,10 @@ def placed_entries(where):
         return json.load(f)
 
 
-# Things that open to show more when tapped, though drawn as part of their view: they wear the
-# magnifier as the hotspots do, in their top right corner or where given (on the chest's lid).
-MAGNIFIED = {"bluedoor1": None, "pinbox1": [460, 96, 80, 80]}
 
 
 def placed_object(e, pieces, places):
-    """One entry of an objects file as a scene object, with what the tables above give it."""
+    """One entry of an objects file as a scene object, with what layout/chains.json and motion.json give it."""
     name = e["name"]
     o = {"name": name, "rect": e["rect"], "active": e.get("active", True), "saved": True}
     if e.get("picture"):
@@ -879,10 +483,6 @@ def marked_home(view, handler, spot):
     return spot
 
 
-# Each perfume slot's symbol also on a tag at the shelf's edge below it, seen while a bottle stands there.
-SLOT_TAGS = {"Roomperf": {"pos" + s: "art/objects/slottag_%s.svg" % s.lower()
-                          for s in ("Bird", "Daisy", "Martini", "Palm", "Rose", "Star")}}
-SLOT_TAG_RECT = [44, 188, 56, 56]  # under the slot's picture
 
 
 def tag_slots(view, objects):
@@ -905,7 +505,7 @@ def view_object(view):
         name = EXTRA_HOTSPOT_NAMES.get((view, handler), "hs_%s_%s" % (view, handler))
         children.append(dict(button(name, rect, handler), saved=True))
     if view in TOYS:
-        children.extend(TOYS[view]())
+        children.extend(with_pictures(TOYS[view]))
     for loose in LOOSE_OBJECTS.get(view, []):
         children.append(dict(button(loose.name, loose.rect, loose.control, loose.picture), saved=True))
     for handler, rect in hotspots_of(view).items():
@@ -931,8 +531,8 @@ def view_object(view):
         children.append(button(view + "_right", ARROW_RIGHT, ARROWS[view].right, "art/ui/arrow_right.svg"))
     if view in BACK:
         children.append(button(BACK_NAMES.get(view, view + "_back"), BACK_RECT, BACK[view], BACK_ART.get(view, "art/ui/back.svg")))
-    if view == ENDING_VIEW:
-        children += ending_objects()
+    if view == ENDING["view"]:
+        children += with_pictures(ENDING["objects"])
     for child, parent in CHILD_VIEWS.items():
         if parent == view:
             children.append(view_object(child))
@@ -953,33 +553,8 @@ def view_object(view):
     return o
 
 
-# The thank-you message and the way out after the dinner, over the dinner table.
-ENDING_VIEW = "Roomdinnerup"
-# The way out after the dinner leaves as the in-game menu does, for the title.
-LEAVE_AFTER_DINNER = ["MenuManager.PushbackBtn"]
-
-
-def ending_objects():
-    message = {"name": "thankyoumes", "rect": [90, 290, 900, 530], "active": False, "saved": True,
-               "image": {"picture": picture("art/ui/panel.svg"), "blocksPointer": True},
-               "children": [label("thankyoumes_title", [40, 40, 820, 110], "ending.title", 72),
-                            label("thankyoumes_text", [40, 150, 820, 190], "ending.text", 44)]}
-    leave = button("dinnertomain", [340, 660, 400, 110], "Pushdinnertomain", "art/ui/button.svg",
-                   [label("dinnertomain_label", [0, 0, 400, 110], "ending.leave", 48)])
-    leave["button"]["onClick"] = list(LEAVE_AFTER_DINNER)
-    leave["active"] = False
-    leave["saved"] = True
-    return [message, leave]
-
-
 def label(name, rect, key, size, color="#3b2a20"):
     return {"name": name, "rect": rect, "text": {"key": key, "size": size, "color": color}}
-
-
-# The how-to card teaches each gesture the game uses, a picture beside its words.
-HOWTO_GESTURES = ["tap", "use", "double", "drag"]
-HOWTO_ROW = 190  # each gesture's height on the card
-HOWTO_TOP = 170
 
 
 def howto_body():
@@ -1019,17 +594,11 @@ def panel(name, title_key, body, shown, saved, card_rect=(90, 330, 900, 1200)):
     return o
 
 
-VIEW_AREA = [0, 0, 1080, 1640]  # what panels cover: the item bar below stays usable
-ITEM_BAR = [0, 1640, 1080, 130]
-BANNER_SPACE = [0, 1770, 1080, 150]  # the bottom edge is the banner's: nothing to press lies there
-CLOSE_RECT = [200, 1010, 500, 140]
-
-
 def card(name, inner, close_handler):
     """A panel over the view area: dimmed view, a card, its content and a close button."""
     return {"name": name, "rect": VIEW_AREA, "active": False, "children": [
         {"name": name + "_dim", "fill": "#00000088"},
-        {"name": name + "_card", "rect": [90, 260, 900, 1200], "image": picture("art/ui/panel.svg"), "children": inner + [
+        {"name": name + "_card", "rect": CARD_RECT, "image": picture("art/ui/panel.svg"), "children": inner + [
             button(name + "_close", CLOSE_RECT, close_handler, "art/ui/button.svg",
                    [label(name + "_close_label", [0, 0, 500, 140], "close", 56)])]}]}
 
@@ -1037,7 +606,6 @@ def card(name, inner, close_handler):
 HINT_WHERE_I_AM = "Pushtohintnow"  # the game's handler that turns to the first page whose step is not done
 # Under the title: the pages, the control that turns to where the player is, the secret hints;
 # the offer (hinttop) lies over all of them until a rewarded advertisement has been watched.
-HINT_CONTENT = [60, 248, 840, 1100]  # inside the card's dashed border
 
 
 def hint_panel():
@@ -1112,21 +680,6 @@ def hint_offer():
                 watch, retry]}
 
 
-def advertising():
-    """The placements of the game scene and its consent flow, with its own interstitial placement."""
-    return {"name": "Ads", "rect": [0, 0, 1, 1], "behaviours": [
-        {"class": "InterstitialAds"},
-        {"class": "GDPR2", "fields": {"_privacyButton": "privacyBtn", "_privacyButton2": "privacyBtn2"}},
-        {"class": "BannerAds"},
-        {"class": "RewardedAds", "fields": {"hintPanel": "hintPanel", "hinttop": "hinttop"}},
-    ]}
-
-
-# The bar's slots and page buttons, each a thumb wide, the buttons a finger's width from the slots.
-SLOT = 122
-BAR_LAYOUT = {"perPage": 6, "left": 170, "pitch": 123, "top": 4}
-
-
 def item_bar():
     slots = []
     for it in items():
@@ -1163,26 +716,6 @@ def item_name(stem):
     return [label(stem + "Big_name", [60, 770, 780, 110], key, 60)]
 
 
-def brochure_pages():
-    """The brochure's two pages, and the pink card's message laid over the second."""
-    page = [150, 140, 600, 600]
-    return [dict(button("innbro1", page, "Pushinnbro1", "art/closeups/innbro1.svg"), saved=True),
-            dict(button("innbro2", page, "Pushinnbro2", "art/closeups/innbro2.svg"), active=False, saved=True),
-            {"name": "pinkcardmask", "rect": page, "active": False, "saved": True,
-             "image": {"picture": picture("art/closeups/message.svg"), "blocksPointer": False}}]
-
-
-# Item close-ups showing more than the item's picture: close-up -> its content.
-CLOSEUP_CONTENT = {"innbroBig": brochure_pages}
-
-
-# The switch box shows what to do until its switches are in place: it goes with the first switch's layer,
-# which the game hides with the others when they are.
-SWITCH_HINT = {"name": "switch_hint", "rect": [120, 640, 660, 200],
-               "image": {"picture": "art/ui/switch_hint.svg", "blocksPointer": False}}
-SWITCH_LAYERS = ["el1", "el2", "el3", "el4"]
-
-
 def electric_hint(objects):
     """The switch box: its sockets all under every switch (a switch starting in a later socket stays in
     sight), and its hint with the first switch's layer."""
@@ -1206,7 +739,7 @@ def closeups():
     out = [card("pinboxBig", with_wide_marks("pinboxBig", placed_objects("pinboxBig")), "Pushpinboxclose")]
     for it in items():
         if it.closeup in CLOSEUP_CONTENT:
-            inner = CLOSEUP_CONTENT[it.closeup]()
+            inner = with_pictures(CLOSEUP_CONTENT[it.closeup])
         else:
             inner = [{"name": it.closeup + "_picture", "rect": [150, 140, 600, 600],
                       "image": {"picture": picture("art/items/%s.svg" % it.stem), "blocksPointer": False}}]
@@ -1215,7 +748,7 @@ def closeups():
         out.append(card(it.closeup, inner + item_name(it.stem), SPECIAL_CLOSE.get(it.closeup, TABLES["itemCloseHandler"])))
     for name in TABLES["dressCloseups"]:
         if name not in DRESS_PICTURES:
-            problems.append("the game's dress close-up %s has no pictures in DRESS_PICTURES" % name)
+            problems.append("the game's dress close-up %s has no pictures in layout/closeups.json" % name)
         inner = [{"name": p.name, "rect": [170, 60, 560, 800], "active": p.shown, "saved": True,
                   "image": {"picture": picture(p.picture), "blocksPointer": False}} for p in DRESS_PICTURES.get(name, [])]
         if name in STEAMING:
@@ -1233,12 +766,6 @@ def closeups():
     return {"name": "Closeups", "children": out}
 
 
-LOCK_PLATE = [20, 330, 860, 600]  # inside the card's stitched border, under the shackle
-# The plate picture's recessed face, as parts of its width and height: the dials stay on it.
-PLATE_FACE = (0.104, 0.116, 0.792, 0.769)
-# The shackle stands on the plate's top edge; once the lock opens it springs up by SHACKLE_RISE.
-SHACKLE = [300, 130, 300, 200]
-SHACKLE_RISE = 50
 
 
 def lock_looks(lock):
@@ -1305,26 +832,23 @@ def build():
     objects.append(closeups())
     objects.append(lock_panels())
     objects.append(item_bar())
-    objects.append({"name": "bannerSpace", "rect": BANNER_SPACE, "image": {"color": "#15131f", "blocksPointer": False}})
+    objects.append(with_pictures(SCREENS["bannerSpace"]))
     objects.append({"name": "Overlays", "children": overlays})
-    objects.append(hud())
-    objects.append(music())
+    objects.append(with_pictures(SCREENS["hud"]))
+    objects.append(with_pictures(SCREENS["music"]))
 
     objects.append(hint_panel())
 
     objects.append(panel("howto", "howto.title", howto_body(), True, True, card_rect=(90, 260, 900, 1300)))
     objects.append(menu_panel())
-    objects.append(menu_keys())
-    objects.append(opening_panel())
-    objects.append({"name": "Opening", "rect": [0, 0, 1, 1], "behaviours": [{"class": "OpenBtn"}]})
+    objects.append(with_pictures(SCREENS["menuKeys"]))
+    objects += with_pictures(SCREENS["opening"])
     objects.append(network_notice())
     objects.append(save_notice())
-    objects += link_notice("#3b2a20")
+    objects += with_pictures(SCREENS["linkNotice"])
     objects.append(answer_line())
-    objects.append({"name": "Colouring", "rect": [0, 0, 1, 1], "behaviours": [{"class": "ColorManager"}]})
-    objects.append({"name": "NetworkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "NetworkManager"}]})
-    objects.append({"name": "SaveWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "SaveNotice"}]})
-    objects.append(advertising())
+    objects += with_pictures(SCREENS["watches"])
+    objects.append(with_pictures(SCREENS["advertising"]))
     objects.append({"name": "Controller", "rect": [0, 0, 1, 1], "sounds": TABLES["cues"],
                     "behaviours": [{"class": "Closet1Manager", "fields": lock_fields()}]})
     return {"objects": objects}
@@ -1337,34 +861,11 @@ def transition_overlays():
         if t["overlay"] in (o["name"] for o in overlays):
             continue
         if t["overlay"] not in OVERLAY_ART:
-            problems.append("the game's transition overlay %s has no picture in OVERLAY_ART" % t["overlay"])
+            problems.append("the game's transition overlay %s has no picture in layout/closeups.json" % t["overlay"])
         overlays.append({"name": t["overlay"], "active": False, "image": picture("art/views/%s.svg" % OVERLAY_ART.get(t["overlay"])),
                          "clips": [{"name": t["clip"], "length": 1,
                                     "tracks": [{"property": "alpha", "keys": [[0, 1], [0.6, 1], [1, 0]]}]}]})
     return overlays
-
-
-def hud():
-    """The buttons over the views: the menu, the hints, the music and the sound."""
-    hud = [
-        button("menubtn", [30, 30, 130, 130], "PushsetBtn", "art/ui/menu.svg"),
-        button("hintbtn", [620, 30, 130, 130], "PushhintBtn", "art/ui/hint.svg"),
-        button("BGMoffbtn", [770, 30, 130, 130], "PushBGMoff", "art/ui/music_on.svg"),
-        dict(button("BGMonbtn", [770, 30, 130, 130], "PushBGMon", "art/ui/music_off.svg"), active=False),
-        button("mutebtn", [920, 30, 130, 130], "Audiostop", "art/ui/sound_on.svg"),
-        dict(button("unmutebtn", [920, 30, 130, 130], "Audiostart", "art/ui/sound_off.svg"), active=False),
-    ]
-    return {"name": "Hud", "children": hud}
-
-
-def music():
-    """The game's music: the first plays from the start, the game shows the others later."""
-    music = [
-        {"name": "BGMPanel", "rect": [0, 0, 1, 1], "sounds": [{"clip": "BGM1", "music": True, "volume": 0.6}]},
-        {"name": "BGM2Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM2", "music": True, "volume": 0.6}]},
-        {"name": "BGM3Panel", "rect": [0, 0, 1, 1], "active": False, "sounds": [{"clip": "BGM3", "music": True, "volume": 0.6}]},
-    ]
-    return {"name": "Music", "rect": [0, 0, 1, 1], "children": music}
 
 
 def menu_panel():
@@ -1399,41 +900,6 @@ def menu_panel():
     return menu
 
 
-def menu_keys():
-    """Escape opens and closes the menu."""
-    return {"name": "MenuKeys", "rect": [0, 0, 1, 1], "behaviours": [{"class": "MenuKey", "fields": {
-        "menu": "menuPanel", "onOpen": [M + "PushsetBtn"], "onClose": [M + "PushcloseBtn"]}}]}
-
-
-def opening_panel():
-    """The opening story, over everything at the first start of a game."""
-    story = [90, 240, 900, 900]
-    tap_label = {"name": "openTapLabel", "rect": [0, 1000, 1080, 100],
-                 "text": {"key": "opening.tap", "size": 48, "color": "#fff7e8"}}
-    caption = [90, 1180, 900, 300]
-    # The second picture brings its own caption, shown over the first one's at the first tap; at the
-    # second tap it goes with the first one, which carries it.
-    caption2 = {"name": "Opentext2", "rect": [0, 0, caption[2], caption[3]], "active": False,
-                "image": {"color": "#1b2340", "blocksPointer": False},
-                "text": {"key": "opening.text2", "size": 46, "color": "#fff7e8"}, "behaviours": [{"class": "OpenText"}]}
-    return {"name": "openPanel", "active": False, "children": [
-        {"name": "openBack", "fill": "#1b2340"},
-        {"name": "open1", "rect": story, "image": {"picture": picture("art/opening/open1.svg"), "blocksPointer": False}},
-        {"name": "open2", "rect": story, "active": False,
-         "image": {"picture": picture("art/opening/open2.svg"), "blocksPointer": False},
-         "behaviours": [{"class": "Fadein"}]},
-        {"name": "open3", "rect": story, "active": False,
-         "image": {"picture": picture("art/opening/open3.svg"), "blocksPointer": False},
-         "clips": [{"name": "palmcircle", "length": 2, "loop": True, "tracks": [{"property": "rotation", "keys": [[0, 0], [2, 360]]}]}]},
-        {"name": "Opentext", "rect": caption, "text": {"key": "opening.text", "size": 46, "color": "#fff7e8"},
-         "behaviours": [{"class": "OpenText"}], "children": [caption2]},
-        {"name": "openBtn", "rect": [0, 0, 1080, 1920], "button": {"onClick": ["OpenBtn.PushopenBtn", "Fadein.startFading"]},
-         "children": [dict(tap_label, rect=[0, 1560, 1080, 100])]},
-        {"name": "openBtn2", "rect": [0, 0, 1080, 1920], "active": False, "button": {"onClick": ["OpenBtn.PushopenBtn2"]},
-         "children": [dict(tap_label, name="openTapLabel2", rect=[0, 1560, 1080, 100])]},
-    ]}
-
-
 def network_notice():
     """The notice shown while the device is offline; the game goes on beneath it."""
     return {"name": "networkPanel", "rect": [90, 180, 900, 110], "active": False,
@@ -1442,14 +908,6 @@ def network_notice():
                           "text": {"text": "", "size": 44, "color": "#3b2a20"},
                           "behaviours": [{"class": "LocalizeText", "fields": {
                               "m_text_" + row["fieldSuffix"]: strings(row["code"])["network.offline"] for row in LANGUAGES}}]}]}
-
-
-def link_notice(ink):
-    """The notice that an outside address could not be opened, and the watch that takes it away."""
-    panel = {"name": "linkPanel", "rect": [90, 1590, 900, 170], "active": False,
-             "image": {"picture": picture("art/ui/notice.svg"), "blocksPointer": False},
-             "children": [label("linkFailedText", [40, 0, 820, 170], "link.failed", 40, ink)]}
-    return [panel, {"name": "LinkWatch", "rect": [0, 0, 1, 1], "behaviours": [{"class": "LinkNotice", "fields": {"linkPanel": "linkPanel"}}]}]
 
 
 def save_notice():

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""The scene file writer reads back as the same scene, and the stale check names what differs."""
+"""The scene file writer reads back as the same scene, the stale check names what differs, and the
+layout reader names what is wrong in a layout file."""
 import json
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from dataclasses import dataclass  # noqa: E402
+
+from layout_file import LayoutError, merged, parse_layout, rows  # noqa: E402
 from scene_file import differences, dumps  # noqa: E402
 
 SCENE = {"camera": {"orthoSize": 5}, "objects": [
@@ -58,6 +62,49 @@ class SceneFileTest(unittest.TestCase):
                 del os.environ["WARDROBE_SCENE_TABLES"]
             else:
                 os.environ["WARDROBE_SCENE_TABLES"] = saved
+
+
+@dataclass(frozen=True)
+class Mark:
+    name: str
+    rect: list
+    parent: str = None
+
+
+class LayoutFileTest(unittest.TestCase):
+    def test_notes_are_dropped_and_the_sections_kept_in_order(self):
+        text = """{"#": "about the file", "#marks": "about marks",
+                   "marks": [{"#": "why this one", "name": "a", "rect": [1, 2, 3, 4]}], "order": ["b", "a"]}"""
+        found = parse_layout(text, ("marks", "order"))
+        self.assertEqual(found, {"marks": [{"name": "a", "rect": [1, 2, 3, 4]}], "order": ["b", "a"]})
+        self.assertEqual(rows("marks.json: marks", Mark, found["marks"]), [Mark("a", [1, 2, 3, 4])])
+        self.assertEqual(rows("m", Mark, {"x": {"name": "x", "rect": [], "parent": "p"}}), {"x": Mark("x", [], "p")})
+
+    def test_a_faulty_file_is_named_by_what_is_wrong(self):
+        cases = [
+            ('{"marks": [], "order": [], "extra": 1}', "unknown section extra (a layout file holds marks, order)"),
+            ('{"marks": []}', "no section order"),
+            ('{"marks": [{"name": "a", "name": "b"}], "order": []}', "name written more than once"),
+            ('{"marks": [], "order": [],}', "not valid JSON"),
+            ('[]', "not an object of sections"),
+        ]
+        for text, expected in cases:
+            with self.assertRaises(LayoutError, msg=text) as stop:
+                parse_layout(text, ("marks", "order"))
+            self.assertIn(expected, str(stop.exception))
+
+    def test_a_faulty_row_or_group_is_named(self):
+        cases = [
+            (lambda: rows("marks.json: marks", Mark, [{"name": "a", "rect": []}, {"name": "b", "rct": []}]),
+             "marks.json: marks[1]: unknown field rct; no field rect"),
+            (lambda: rows("locks.json: places", Mark, {"PE": {"rect": []}}), "locks.json: places[PE]: no field name"),
+            (lambda: merged("chains.json: controls", {"closet": {"a": "Pusha", "b": "Pushb"}, "finale": {"b": "Pushc"}}),
+             "chains.json: controls.finale gives b again"),
+        ]
+        for make, expected in cases:
+            with self.assertRaises(LayoutError) as stop:
+                make()
+            self.assertEqual(str(stop.exception), expected)
 
 
 if __name__ == "__main__":
