@@ -41,6 +41,11 @@ def main():
         if f.endswith(TEXT):
             found = pattern.findall(content[f].decode("utf-8", "surrogateescape"))
             mentions[f] = set(found) - {f}
+        elif f.endswith(".wasm"):
+            # Compiled code cannot take a longer name: what the game fetches must be named by a script.
+            found = pattern.findall(content[f].decode("latin-1"))
+            if found:
+                sys.exit(f"web-names: {f} names {', '.join(sorted(set(found)))}; name them in the page's scripts instead")
 
     renamed = {}
     pending = list(files)
