@@ -17,7 +17,7 @@
     });
   }
   function register() {
-    workers.register('sw.js').catch(function (e) { console.warn('the site is not kept offline: ' + e.message); });
+    workers.register('sw.js').catch(function (e) { console.warn('no service worker: ' + e.message); });
   }
   var initialized = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
