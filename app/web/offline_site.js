@@ -19,9 +19,6 @@
   function register() {
     workers.register('sw.js').catch(function (e) { console.warn('no service worker: ' + e.message); });
   }
-  var initialized = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (initialized) initialized.apply(this, arguments);
-    setTimeout(register, 0);
-  };
+  // Once the game's main has run: its data are in, and its frames have begun.
+  Module.postRun = [].concat(Module.postRun || [], [function () { setTimeout(register, 0); }]);
 })();
