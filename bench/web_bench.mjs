@@ -18,7 +18,8 @@ function line(what, figure, unit, goal, within) {
 }
 
 // Compressed as the page is served (gzip, as web-serve.py and any static host does).
-const files = ['index.html', 'wardrobe.js', 'wardrobe.wasm', 'wardrobe-data.js', 'wardrobe.data'];
+// The page and the game's files, under names that carry their content's hash.
+const files = fs.readdirSync(site).filter((f) => /^(index\.html|wardrobe[\w.-]*\.(js|wasm|data))$/.test(f));
 let bytes = 0;
 for (const f of files) bytes += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 6 }).length;
 

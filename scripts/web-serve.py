@@ -1,18 +1,21 @@
-"""Serves a folder on 127.0.0.1 as a phone would be served it: compressed (gzip) when
-the browser accepts it, never cached: python3 scripts/web-serve.py FOLDER PORT
+"""Serves a folder on 127.0.0.1 as a host should serve the site: compressed (gzip) when the
+browser accepts it, the files named after their content kept for good, every other one (the
+page, the manifest, the worker) asked again each time: python3 scripts/web-serve.py FOLDER PORT
 (0: any free port, said on the first line)."""
 import functools
 import gzip
 import http.server
 import os
+import re
 import sys
 
-COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".scenario", ".txt")
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".scenario", ".txt")
+HASHED = re.compile(r"\.[0-9a-f]{10}(\.[A-Za-z0-9]+)?$")  # scripts/web-names.py
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
+                      ".js": "text/javascript", ".webmanifest": "application/manifest+json"}
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -33,7 +36,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return f
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        name = self.path.split("?")[0].split("#")[0].rsplit("/", 1)[-1]
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if HASHED.search(name) else "no-cache")
         super().end_headers()
 
     def log_message(self, *args):

@@ -4,12 +4,14 @@
 // never on the player's save, a second tab refused, two saves in two tabs kept
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
-// link, New game and the opening tapped with real touch events on a letterboxed canvas.
+// link, New game and the opening tapped with real touch events on a letterboxed canvas;
+// the site installed and kept offline (offline_test.mjs).
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { offlineTests } from './offline_test.mjs';
 
 const [site, scenarios, shots] = process.argv.slice(2);
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -351,6 +353,9 @@ const tests = {
     if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
     await context.close();
   },
+  ...offlineTests({ browser, base, site, serverScript: path.join(here, '../../scripts/web-serve.py'),
+                    offlineScript: path.join(here, '../../scripts/web-offline.py'),
+                    workerTemplate: path.join(here, '../../app/web/service_worker.js'), expectEqual, until }),
 };
 
 let failed = 0;
