@@ -83,6 +83,7 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         {{"Pushtogown", "Pushpurp1"}, "purpBig_steam", nullptr, {}, "answer_creased"},
         {{"Pushtostarwall"}, "nail2", "coin_item", {}, "answer_screws"},
         {{"Pushtoperf"}, "perfdoor1", nullptr, {}, "answer_locked"},
+        {{"Pushtomarble"}, "setglovekey", nullptr, {}, "answer_locked"},  // the top drawer's keyhole
         {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},
         {{"Pushtocandleup"}, "setmatch", nullptr, {}, "answer_unlit"},
         {{"Pushtobench"}, "seebench", "match_item", {}, "answer_far"},

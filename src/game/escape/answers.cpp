@@ -32,6 +32,7 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushperfdoor1", .missing = Gotperflock, .line = "locked"},
         {.handler = "Pushsockdoor1", .missing = Gotsocklock, .line = "locked"},
         {.handler = "Pushopendr1", .missing = Gotsetglovekey, .line = "locked"},
+        {.handler = "Pushsetglovekey", .line = "locked"},  // its keyhole, tapped without the key
         {.handler = "Pushopenvdra1", .missing = Gotnecklock, .line = "locked"},
         {.handler = "Pushopenvdra2", .missing = Gotcralock, .line = "locked"},
         {.handler = "Pushendoor1", .missing = Gotinnlock, .line = "locked"},
