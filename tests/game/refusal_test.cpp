@@ -82,6 +82,7 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         {{"Pushtogown", "Pushpink1"}, "pnkBig_steam", "steamer_item", {}, "answer_water"},
         {{"Pushtogown", "Pushpurp1"}, "purpBig_steam", nullptr, {}, "answer_creased"},
         {{"Pushtostarwall"}, "nail2", "coin_item", {}, "answer_screws"},
+        {{"Pushtostarwall"}, "metal", "star_item", {}, "answer_screws"},  // the plate between the screws
         {{"Pushtoperf"}, "perfdoor1", nullptr, {}, "answer_locked"},
         {{"Pushtomarble"}, "setglovekey", nullptr, {}, "answer_locked"},  // the top drawer's keyhole
         {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},

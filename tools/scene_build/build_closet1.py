@@ -390,6 +390,7 @@ CONTROLS = {
     "nail1": "Pushnail1", "nail2": "Pushnail2", "nail3": "Pushnail3", "nail4": "Pushnail4", "win1": "Pushwin1",
     "win2": "Pushwin2", "madrawer2": "Pushopendr2", "madrawer2b": "Pushclosedr2", "gettap": "Pushgettap",
     "settap": "Pushsettap", "tapwall": "Pushtapwall", "getcoin": "Pushgetcoin", "pukuAnim": "Pushfugu",
+    "metal": "Pushmetal",
     # the suitcase worlds
     "opensuit": "Pushopensuit", "closesuit": "Pushclosesuit", "frame1": "Pushframe1", "frame2": "Pushframe2",
     "frame3": "Pushframe3", "descase": "Pushtosand", "grasscase": "Pushtoinn", "forestcase": "Pushforestcase",

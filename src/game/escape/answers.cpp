@@ -28,6 +28,7 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushnail2", .line = "screws"},
         {.handler = "Pushnail3", .line = "screws"},
         {.handler = "Pushnail4", .line = "screws"},
+        {.handler = "Pushmetal", .line = "screws"},  // the plate itself, between its screws
         // Doors and drawers drawn in their views, shut until their lock opens.
         {.handler = "Pushperfdoor1", .missing = Gotperflock, .line = "locked"},
         {.handler = "Pushsockdoor1", .missing = Gotsocklock, .line = "locked"},

@@ -23,6 +23,8 @@ const std::vector<Rule>& embroideryRules() {
         {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
         {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
         {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
+        // The plate says why it stays on.
+        {"Pushmetal", {}, {}, {answer("Pushmetal")}, {}},
         // Dead until a coin is in, and says what it wants.
         {"Pushnoplaybtn", {}, {}, {play(Cue::Elev), answer("Pushnoplaybtn")}, {}},
         // The coin back from the machine without power: no close-up, no flag.
