@@ -121,6 +121,33 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
     }
 }
 
+TEST_F(RefusalTest, TheFaucetOpensTheFishFirstThenTellsTheSteamerItOnlyDrips) {
+    start();
+    manager().hide("howto");
+    call("Pushtofuguta");
+    hold("tap_item");
+    call("Pushsettap");
+    const auto tap = [&] {
+        const auto r = w.obj("tapwall").canvasRect();
+        w.tapAt({r.x + r.w / 2, r.y + r.h / 2});
+        w.frames(2);
+    };
+    // Held under the faucet before the coin is out, the steamer does not keep the fish shut.
+    hold("steamer_item");
+    tap();
+    EXPECT_TRUE(active("fugumini"));
+    EXPECT_FALSE(shown("answerPanel"));
+    manager().progress().set(game::flags::Gotcoin);  // the coin taken
+    hold("steamer_item");
+    tap();
+    EXPECT_TRUE(shown("answer_drip"));
+    // Turned with nothing in hand it only turns.
+    w.frames(static_cast<int>(game::AnswerLine::kSeconds * 60) + 2);
+    manager().hide("steamer_item");
+    tap();
+    EXPECT_FALSE(shown("answerPanel"));
+}
+
 TEST_F(RefusalTest, AnAnsweredTapWithWhatItWantsAnswersByDoingIt) {
     // The same targets, given what they lack, say nothing.
     start();

@@ -48,6 +48,8 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushframe3", .line = "frame"},
         {.handler = "Pushsetemb", .line = "fits"},
         {.handler = "Pushsettap", .line = "fits"},
+        // The fitted faucet only drips: the steamer's water is elsewhere.
+        {.handler = "Pushtapwall", .holding = "steamer_item", .line = "drip"},
         {.handler = "Pushsetstar", .line = "fits"},
         {.handler = "Pushsetcamera", .line = "fits"},
         {.handler = "Pushsetcrayon", .line = "fits"},

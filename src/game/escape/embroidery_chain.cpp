@@ -74,6 +74,8 @@ const std::vector<Rule>& coinSlot() {
 // as it is, or every turn would bring the coin back for the taking.
 const std::vector<Rule>& tapTurns() {
     static const std::vector<Rule> choices = {
+        // Once the fish is empty, the steamer held under the faucet gets only a drip, and says so.
+        {"", Gotcoin, "steamer_item", {answer("Pushtapwall")}, {}},
         {"", Gotcoin, {}, {play(Cue::Wheel)}, {}},
         {"", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
     };
