@@ -86,6 +86,8 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         {{"Pushtoperf"}, "perfdoor1", nullptr, {}, "answer_locked"},
         {{"Pushtomarble"}, "setglovekey", nullptr, {}, "answer_locked"},  // the top drawer's keyhole
         {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},
+        {{"Pushpocket2"}, "hs_Roompocket2_Pushemptypocket", nullptr, {}, "answer_empty"},
+        {{"Pushpocket3"}, "hs_Roompocket3_Pushemptypocket", "match_item", {}, "answer_empty"},
         {{"Pushtocandleup"}, "setmatch", nullptr, {}, "answer_unlit"},
         {{"Pushtobench"}, "seebench", "match_item", {}, "answer_far"},
         {{"Pushtosuitcase", "Pushopensuit"}, "frame1", nullptr, {Gotsuitlock}, "answer_frame"},

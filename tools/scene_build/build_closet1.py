@@ -568,6 +568,8 @@ EXTRA_HOTSPOTS = {
     "Roomgown": {"Pushpink1": [556, 400, 94, 640], "Pushpurp1": [650, 400, 98, 640], "Pushblk1": [748, 400, 88, 660],
                  "Pushgrn1": [836, 400, 90, 640], "Pushflw1": [926, 400, 100, 640]},
     "Roompocket1": {"Pushsetmatch": [260, 470, 440, 220]},
+    "Roompocket2": {"Pushemptypocket": [170, 390, 740, 950]},
+    "Roompocket3": {"Pushemptypocket": [170, 560, 740, 780]},
     "Roomcrayon": {"Pushsetcrayon": [300, 1180, 480, 240]},
 }
 # A kite over the palms, pushed about by any finger on the screen and kept in the sky,
