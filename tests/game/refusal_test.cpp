@@ -82,8 +82,12 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         {{"Pushtogown", "Pushpink1"}, "pnkBig_steam", "steamer_item", {}, "answer_water"},
         {{"Pushtogown", "Pushpurp1"}, "purpBig_steam", nullptr, {}, "answer_creased"},
         {{"Pushtostarwall"}, "nail2", "coin_item", {}, "answer_screws"},
+        {{"Pushtostarwall"}, "metal", "star_item", {}, "answer_screws"},  // the plate between the screws
         {{"Pushtoperf"}, "perfdoor1", nullptr, {}, "answer_locked"},
+        {{"Pushtomarble"}, "setglovekey", nullptr, {}, "answer_locked"},  // the top drawer's keyhole
         {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},
+        {{"Pushpocket2"}, "hs_Roompocket2_Pushemptypocket", nullptr, {}, "answer_empty"},
+        {{"Pushpocket3"}, "hs_Roompocket3_Pushemptypocket", "match_item", {}, "answer_empty"},
         {{"Pushtocandleup"}, "setmatch", nullptr, {}, "answer_unlit"},
         {{"Pushtobench"}, "seebench", "match_item", {}, "answer_far"},
         {{"Pushtosuitcase", "Pushopensuit"}, "frame1", nullptr, {Gotsuitlock}, "answer_frame"},
@@ -117,6 +121,33 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         EXPECT_FALSE(shown(c.line)) << "gone after its moment";
         EXPECT_FALSE(shown("answerPanel"));
     }
+}
+
+TEST_F(RefusalTest, TheFaucetOpensTheFishFirstThenTellsTheSteamerItOnlyDrips) {
+    start();
+    manager().hide("howto");
+    call("Pushtofuguta");
+    hold("tap_item");
+    call("Pushsettap");
+    const auto tap = [&] {
+        const auto r = w.obj("tapwall").canvasRect();
+        w.tapAt({r.x + r.w / 2, r.y + r.h / 2});
+        w.frames(2);
+    };
+    // Held under the faucet before the coin is out, the steamer does not keep the fish shut.
+    hold("steamer_item");
+    tap();
+    EXPECT_TRUE(active("fugumini"));
+    EXPECT_FALSE(shown("answerPanel"));
+    manager().progress().set(game::flags::Gotcoin);  // the coin taken
+    hold("steamer_item");
+    tap();
+    EXPECT_TRUE(shown("answer_drip"));
+    // Turned with nothing in hand it only turns.
+    w.frames(static_cast<int>(game::AnswerLine::kSeconds * 60) + 2);
+    manager().hide("steamer_item");
+    tap();
+    EXPECT_FALSE(shown("answerPanel"));
 }
 
 TEST_F(RefusalTest, AnAnsweredTapWithWhatItWantsAnswersByDoingIt) {

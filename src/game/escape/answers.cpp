@@ -28,10 +28,12 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushnail2", .line = "screws"},
         {.handler = "Pushnail3", .line = "screws"},
         {.handler = "Pushnail4", .line = "screws"},
+        {.handler = "Pushmetal", .line = "screws"},  // the plate itself, between its screws
         // Doors and drawers drawn in their views, shut until their lock opens.
         {.handler = "Pushperfdoor1", .missing = Gotperflock, .line = "locked"},
         {.handler = "Pushsockdoor1", .missing = Gotsocklock, .line = "locked"},
         {.handler = "Pushopendr1", .missing = Gotsetglovekey, .line = "locked"},
+        {.handler = "Pushsetglovekey", .line = "locked"},  // its keyhole, tapped without the key
         {.handler = "Pushopenvdra1", .missing = Gotnecklock, .line = "locked"},
         {.handler = "Pushopenvdra2", .missing = Gotcralock, .line = "locked"},
         {.handler = "Pushendoor1", .missing = Gotinnlock, .line = "locked"},
@@ -44,8 +46,11 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushframe1", .line = "frame"},
         {.handler = "Pushframe2", .line = "frame"},
         {.handler = "Pushframe3", .line = "frame"},
+        {.handler = "Pushemptypocket", .line = "empty"},
         {.handler = "Pushsetemb", .line = "fits"},
         {.handler = "Pushsettap", .line = "fits"},
+        // The fitted faucet only drips: the steamer's water is elsewhere.
+        {.handler = "Pushtapwall", .holding = "steamer_item", .line = "drip"},
         {.handler = "Pushsetstar", .line = "fits"},
         {.handler = "Pushsetcamera", .line = "fits"},
         {.handler = "Pushsetcrayon", .line = "fits"},

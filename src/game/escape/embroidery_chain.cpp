@@ -23,6 +23,8 @@ const std::vector<Rule>& embroideryRules() {
         {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
         {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
         {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
+        // The plate says why it stays on.
+        {"Pushmetal", {}, {}, {answer("Pushmetal")}, {}},
         // Dead until a coin is in, and says what it wants.
         {"Pushnoplaybtn", {}, {}, {play(Cue::Elev), answer("Pushnoplaybtn")}, {}},
         // The coin back from the machine without power: no close-up, no flag.
@@ -72,6 +74,8 @@ const std::vector<Rule>& coinSlot() {
 // as it is, or every turn would bring the coin back for the taking.
 const std::vector<Rule>& tapTurns() {
     static const std::vector<Rule> choices = {
+        // Once the fish is empty, the steamer held under the faucet gets only a drip, and says so.
+        {"", Gotcoin, "steamer_item", {answer("Pushtapwall")}, {}},
         {"", Gotcoin, {}, {play(Cue::Wheel)}, {}},
         {"", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
     };

@@ -15,6 +15,8 @@ using namespace flags;
 const std::vector<Rule>& suitcaseRules() {
     static const std::vector<Rule> rules = {
         {"Pushclosesuit", {}, {}, {hide("suitcase3"), hide("suitcase2"), show("suitcase1"), play(Cue::Soft)}, {}},
+        // The two pockets that hold nothing say so, or their close-ups look unfinished.
+        {"Pushemptypocket", {}, {}, {answer("Pushemptypocket")}, {}},
         // Frame 2 replaces the desert's entrance by the inn's; frame 3 adds the forest's beside them.
         {"Pushframe1", {}, "pic1_item", {hide("pic1_item"), show("pic1on"), show("pic1onmini"), show("descase"), play(Cue::Soft)}, Gotsetpic1},
         {"Pushframe2",
