@@ -4,7 +4,8 @@
 // never on the player's save, a second tab refused, two saves in two tabs kept
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
-// link, New game and the opening tapped with real touch events on a letterboxed canvas.
+// link, New game and the opening tapped with real touch events on a letterboxed canvas;
+// and the game filling the page and taking taps where drawn with WebGL and without.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -153,6 +154,30 @@ async function storageCase(c, context) {
   if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
 }
 
+// The colour of a page point in a screenshot (CSS pixels), decoded by the page itself.
+async function pixelAt(page, x, y) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ png, x, y }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const r = image.width / innerWidth;
+    return Array.from(g.getImageData(Math.floor(x * r), Math.floor(y * r), 1, 1).data.slice(0, 3));
+  }, { png, x, y });
+}
+
+// A page as the browser draws it without WebGL (blocked, or a browser that has none).
+const kNoWebGL = `
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/i.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };`;
+
 function expectEqual(found, expected, what) {
   if (found !== expected) throw new Error(`${what}: expected "${expected}", found "${found}"`);
 }
@@ -264,6 +289,38 @@ const tests = {
     if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
     await context.close();
   },
+  async 'with WebGL and without, the game fills the page and takes taps where drawn, at pixel ratios 1, 2 and 3'() {
+    const viewport = { width: 390, height: 844 };
+    const scale = Math.min(viewport.width / kCanvas.w, viewport.height / kCanvas.h);
+    const top = (viewport.height - kCanvas.h * scale) / 2;
+    const failures = [];
+    for (const webgl of [true, false]) {
+      for (const ratio of [1, 2, 3]) {
+        const what = `${webgl ? 'WebGL' : 'no WebGL'} at ${ratio}`;
+        const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: ratio });
+        if (!webgl) await context.addInitScript(kNoWebGL);
+        const page = await context.newPage();
+        const save = `fill${webgl ? 'gl' : 'soft'}${ratio}`;
+        await page.goto(base + 'index.html#save=' + save);
+        await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+        const drawnBy = await page.evaluate(() => !!Module.ctx && typeof Module.ctx.getParameter === 'function');
+        if (drawnBy !== webgl) failures.push(`${what}: drawn ${drawnBy ? 'with' : 'without'} WebGL`);
+        await page.waitForTimeout(1000);
+        // The far corner of the picture is drawn, not left black.
+        const corner = await pixelAt(page, viewport.width - 10, top + kCanvas.h * scale - 10);
+        if (Math.max(...corner) < 16) failures.push(`${what}: the bottom right of the game is not drawn (${corner})`);
+        await page.touchscreen.tap(330 * scale, top + 1190 * scale);  // the consent form's Accept
+        await page.waitForTimeout(500);
+        await page.touchscreen.tap(540 * scale, top + 1235 * scale);  // New game
+        const started = () => page.evaluate((file) => {
+          try { return new TextDecoder().decode(FS.readFile(file)).includes('Gotgamestart'); } catch (e) { return false; }
+        }, `/save/${save}/SaveFile`);
+        await until(`${what}: the taps missed (no Gotgamestart saved)`, started, 15).catch((e) => failures.push(e.message));
+        await context.close();
+      }
+    }
+    if (failures.length) throw new Error(failures.join('; '));
+  },
   async 'hiding the page saves the game and hands it to IndexedDB'() {
     const viewport = { width: 540, height: 960 };
     const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
@@ -354,7 +411,8 @@ const tests = {
 };
 
 let failed = 0;
-for (const [name, run] of Object.entries(tests)) {
+const only = process.env.WARDROBE_WEB_TESTS || '';  // a part of the names to run, while working on them
+for (const [name, run] of Object.entries(tests).filter(([name]) => name.includes(only))) {
   const t0 = Date.now();
   try {
     await run();
