@@ -156,6 +156,12 @@ var wardrobePage = (function () {
     else if (runtimeInitialized && Module._wardrobe_page_shown) Module._wardrobe_page_shown();
   });
   window.addEventListener('pagehide', hidden);
+  // Online or not is the browser's word (navigator.onLine), heard as it changes.
+  ['online', 'offline'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      if (runtimeInitialized && Module._wardrobe_page_network_changed) Module._wardrobe_page_network_changed();
+    });
+  });
 
   Module.arguments = ['--data', '/data', '--save-dir', saveDir];
   if (scenario) Module.arguments.push('--headless', '--scenario', scenario);

@@ -82,6 +82,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_hidden() {
     if (page->backends && page->backends->mixer) page->backends->mixer->pauseAll();
 }
 
+/// The browser went online or offline: the game hears it at its next question, not a second later.
+extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_network_changed() {
+    if (page && page->backends) page->backends->device.networkChanged();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_shown() {
     if (page && page->backends && page->backends->mixer) page->backends->mixer->resumeAll();
     if (page && page->game) page->game->redraw();

@@ -5,7 +5,8 @@
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
 // link, New game and the opening tapped with real touch events on a letterboxed canvas;
-// and the game filling the page and taking taps where drawn with WebGL and without.
+// no request beyond the site's files, and the game filling the page and taking taps
+// where drawn with WebGL and without.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -287,6 +288,49 @@ const tests = {
     await second.waitForFunction(() => /open in another tab/.test(document.getElementById('message').textContent),
                                  null, { timeout: 20000 });
     if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
+    await context.close();
+  },
+  async 'in the room the game asks the browser whether it is online: no socket, no request beyond the site\'s files'() {
+    const viewport = { width: 540, height: 960 };
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    // A socket the page makes is counted even where it fails before it reaches the network.
+    await context.addInitScript(() => {
+      const Socket = window.WebSocket;
+      window.socketsMade = [];
+      window.WebSocket = function (url, ...rest) {
+        window.socketsMade.push(String(url));
+        return new Socket(url, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    const strays = [];
+    page.on('websocket', (w) => strays.push('socket ' + w.url()));
+    const siteFiles = new Set(fs.readdirSync(site).map((f) => base + f));
+    page.on('request', (r) => { if (!siteFiles.has(r.url().replace(/#.*/, ''))) strays.push(r.url()); });
+    await page.goto(base + 'index.html#save=online');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    const s = viewport.width / kCanvas.w;
+    const tap = async (x, y, seconds) => {
+      await page.touchscreen.tap(x * s, y * s);
+      await page.waitForTimeout(seconds * 1000);
+    };
+    await page.waitForTimeout(1500);
+    await tap(330, 1190, 1);  // Accept
+    await tap(540, 1235, 13);  // New game
+    await tap(540, 960, 1);  // the opening
+    await tap(540, 960, 3);
+    await tap(540, 1315, 2);  // the how-to card's OK
+    const room = await page.screenshot();
+    await context.setOffline(true);
+    await page.waitForTimeout(500);
+    const offline = await page.screenshot({ path: path.join(shots, 'web_07_offline.png') });
+    await context.setOffline(false);
+    await page.waitForTimeout(500);
+    const back = await page.screenshot();
+    if (room.equals(offline)) throw new Error('the room shows nothing when the browser goes offline');
+    if (!room.equals(back)) throw new Error('the room does not come back as it was when the browser is online again');
+    strays.push(...(await page.evaluate(() => window.socketsMade)).map((url) => 'socket ' + url));
+    if (strays.length) throw new Error('requests beyond the site\'s files: ' + strays.slice(0, 5).join(', '));
     await context.close();
   },
   async 'with WebGL and without, the game fills the page and takes taps where drawn, at pixel ratios 1, 2 and 3'() {
