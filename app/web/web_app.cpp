@@ -102,7 +102,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     app.registerClasses(p.registry);
     p.backends = openBackends(p.opt, p.config, app.name);
     if (!p.backends) {
-        EM_ASM({ wardrobePage.stopped("the game could not start (see the console)"); });
+        EM_ASM({ wardrobePage.stopped(null); });  // the reason is on the console
         return 1;
     }
     if (!p.opt.scenario.empty()) return runScenarioInPage(p, app);

@@ -5,8 +5,9 @@
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
 // link, New game and the opening tapped with real touch events on a letterboxed canvas;
-// no request beyond the site's files, and the game filling the page and taking taps
-// where drawn with WebGL and without.
+// the page's own words (the loading bar, the second tab, a phone held sideways) in the
+// player's language, no request beyond the site's files, and the game filling the page
+// and taking taps where drawn with WebGL and without.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -179,6 +180,12 @@ const kNoWebGL = `
     return /webgl/i.test(kind) ? null : getContext.call(this, kind, ...rest);
   };`;
 
+// The words the page says, by language.
+const kPageWords = {
+  en: { loading: 'Loading…', otherTab: /open in another tab or window/, turn: 'Turn your phone upright to play.' },
+  ja: { loading: '読み込み中…', otherTab: /ほかのタブかウィンドウで/, turn: 'スマートフォンを縦にして遊んでください。' },
+};
+
 function expectEqual(found, expected, what) {
   if (found !== expected) throw new Error(`${what}: expected "${expected}", found "${found}"`);
 }
@@ -278,17 +285,109 @@ const tests = {
     }
     if (failures.length) throw new Error(failures.join('; '));
   },
-  async 'a second tab on the same save is told the game is open elsewhere'() {
-    const context = await browser.newContext();
-    const first = await context.newPage();
-    await first.goto(base + 'index.html#save=twotabs');
-    await first.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
-    const second = await context.newPage();
-    await second.goto(base + 'index.html#save=twotabs');
-    await second.waitForFunction(() => /open in another tab/.test(document.getElementById('message').textContent),
-                                 null, { timeout: 20000 });
-    if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
-    await context.close();
+  async 'a second tab on the same save is told the game is open elsewhere, and starts on its save once the first has gone'() {
+    for (const locale of ['en-US', 'ja-JP']) {
+      const words = kPageWords[locale.slice(0, 2)];
+      const context = await browser.newContext({ locale });
+      const first = await context.newPage();
+      await first.goto(base + 'index.html#save=twotabs');
+      await first.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
+      await first.evaluate(() => { FS.writeFile('/save/twotabs/mark', 'left by the first tab'); wardrobePage.keepSave(); });
+      await until('the first tab\'s mark is not kept', async () => (await readStored(first))['/save/twotabs/mark'], 10);
+      const second = await context.newPage();
+      await second.goto(base + 'index.html#save=twotabs');
+      const message = () => second.evaluate(() => document.getElementById('message').textContent);
+      await until('the second tab says nothing of the first', async () => words.otherTab.test(await message()), 20);
+      await second.waitForTimeout(1000);
+      if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
+      await first.close({ runBeforeUnload: true });
+      await second.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 30000 });
+      const shown = await second.evaluate(() => [document.getElementById('message').style.display,
+        new TextDecoder().decode(FS.readFile('/save/twotabs/mark'))]);
+      expectEqual(shown.join(' | '), 'none | left by the first tab', `${locale}: the second tab's message and save`);
+      await context.close();
+    }
+  },
+  async 'the loading bar and the page\'s words come at once in the player\'s language, a choice kept in the save first'() {
+    // The data held back, as on a slow link: the bar must be up long before it comes.
+    const cases = [
+      { device: 'en-US', language: 'en' },
+      { device: 'ja-JP', language: 'ja' },
+      { device: 'en-US', kept: 'ja', language: 'ja' },
+      { device: 'ja-JP', kept: 'en', language: 'en' },
+    ];
+    const failures = [];
+    for (const c of cases) {
+      const what = c.device + (c.kept ? ', ' + c.kept + ' chosen' : '');
+      const context = await browser.newContext({ locale: c.device });
+      const save = 'words' + (c.kept || '');
+      if (c.kept) {
+        const page = await context.newPage();
+        await page.goto(base + 'test/blank.html');
+        await page.evaluate(({ path, text }) => new Promise((resolve, reject) => {
+          const open = indexedDB.open('/save', 21);
+          open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const tx = open.result.transaction('FILE_DATA', 'readwrite');
+            tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) }, path);
+            tx.oncomplete = () => { open.result.close(); resolve(); };
+          };
+        }), { path: `/save/${save}/settings.json`, text: JSON.stringify({ language: c.kept }) });
+        await page.close();
+      }
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await context.route('**/wardrobe.data', async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      const t0 = Date.now();
+      await page.goto(base + 'index.html#save=' + save, { waitUntil: 'commit' });
+      const shows = () => page.evaluate(() => {
+        const box = document.getElementById('loading');
+        const bar = document.querySelector('#loading-bar[role=progressbar]');
+        return !!bar && !box.hidden && box.innerText.trim() + ' ' + document.documentElement.lang;
+      });
+      const expected = kPageWords[c.language].loading + ' ' + c.language;
+      await until(`${what}: no bar saying "${expected}" (${await shows()})`, async () => (await shows()) === expected, 5)
+        .catch((e) => failures.push(e.message));
+      if (Date.now() - t0 > 1000) failures.push(`${what}: the bar came after ${Date.now() - t0} ms`);
+      release();
+      await page.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
+      const after = await page.evaluate(() => [document.getElementById('loading').hidden,
+        document.getElementById('loading-bar').getAttribute('aria-valuenow'), document.documentElement.lang]);
+      if (after.join() !== ['true', '100', c.language].join()) failures.push(`${what}: after loading ${after.join()}`);
+      await context.close();
+    }
+    if (failures.length) throw new Error(failures.join('; '));
+  },
+  async 'a phone held sideways is asked to turn, in the player\'s language; a wide desktop window letterboxes'() {
+    const cases = [
+      { what: 'a phone sideways', locale: 'ja-JP', viewport: { width: 844, height: 390 }, phone: true, turn: true },
+      { what: 'a phone sideways', locale: 'en-US', viewport: { width: 844, height: 390 }, phone: true, turn: true },
+      { what: 'a phone upright', locale: 'en-US', viewport: { width: 390, height: 844 }, phone: true, turn: false },
+      { what: 'a wide desktop window', locale: 'ja-JP', viewport: { width: 1280, height: 720 }, phone: false, turn: false },
+    ];
+    const failures = [];
+    for (const c of cases) {
+      const context = await browser.newContext({ locale: c.locale, viewport: c.viewport, hasTouch: c.phone, isMobile: c.phone });
+      const page = await context.newPage();
+      await page.goto(base + 'index.html#save=turn');
+      await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+      const turn = await page.evaluate(() => {
+        const box = document.getElementById('turn');
+        return getComputedStyle(box).display !== 'none' ? box.textContent : '';
+      });
+      const expected = c.turn ? kPageWords[c.locale.slice(0, 2)].turn : '';
+      if (turn !== expected) failures.push(`${c.what} (${c.locale}): "${turn}"`);
+      if (!c.phone) {
+        // The game in the middle, bars beside it.
+        const middle = await pixelAt(page, c.viewport.width / 2, c.viewport.height - 20);
+        const side = await pixelAt(page, 20, c.viewport.height / 2);
+        if (Math.max(...side) > 0 || Math.max(...middle) === 0) failures.push(`${c.what}: not letterboxed (${side} / ${middle})`);
+      }
+      await context.close();
+    }
+    if (failures.length) throw new Error(failures.join('; '));
   },
   async 'in the room the game asks the browser whether it is online: no socket, no request beyond the site\'s files'() {
     const viewport = { width: 540, height: 960 };
