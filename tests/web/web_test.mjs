@@ -419,13 +419,16 @@ const tests = {
     await tap(540, 960, 1);  // the opening
     await tap(540, 960, 3);
     await tap(540, 1315, 2);  // the how-to card's OK
-    const room = await page.screenshot();
+    // The strip under the buttons, where the game says it is offline.
+    const strip = { clip: { x: 0, y: 80, width: viewport.width, height: 80 } };
+    const room = await page.screenshot(strip);
     await context.setOffline(true);
     await page.waitForTimeout(500);
-    const offline = await page.screenshot({ path: path.join(shots, 'web_07_offline.png') });
+    const offline = await page.screenshot(strip);
+    await page.screenshot({ path: path.join(shots, 'web_07_offline.png') });
     await context.setOffline(false);
     await page.waitForTimeout(500);
-    const back = await page.screenshot();
+    const back = await page.screenshot(strip);
     if (room.equals(offline)) throw new Error('the room shows nothing when the browser goes offline');
     if (!room.equals(back)) throw new Error('the room does not come back as it was when the browser is online again');
     strays.push(...(await page.evaluate(() => window.socketsMade)).map((url) => 'socket ' + url));
@@ -442,6 +445,7 @@ const tests = {
         const what = `${webgl ? 'WebGL' : 'no WebGL'} at ${ratio}`;
         const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: ratio });
         if (!webgl) await context.addInitScript(kNoWebGL);
+        await context.route('https://example.com/**', (r) => r.fulfill({ body: 'the house page' }));  // no network here
         const page = await context.newPage();
         const save = `fill${webgl ? 'gl' : 'soft'}${ratio}`;
         await page.goto(base + 'index.html#save=' + save);
@@ -452,13 +456,18 @@ const tests = {
         // The far corner of the picture is drawn, not left black.
         const corner = await pixelAt(page, viewport.width - 10, top + kCanvas.h * scale - 10);
         if (Math.max(...corner) < 16) failures.push(`${what}: the bottom right of the game is not drawn (${corner})`);
-        await page.touchscreen.tap(330 * scale, top + 1190 * scale);  // the consent form's Accept
-        await page.waitForTimeout(500);
-        await page.touchscreen.tap(540 * scale, top + 1235 * scale);  // New game
-        const started = () => page.evaluate((file) => {
-          try { return new TextDecoder().decode(FS.readFile(file)).includes('Gotgamestart'); } catch (e) { return false; }
-        }, `/save/${save}/SaveFile`);
-        await until(`${what}: the taps missed (no Gotgamestart saved)`, started, 15).catch((e) => failures.push(e.message));
+        // Two taps far apart: the consent form's Accept, then the house link in the bottom left.
+        await page.touchscreen.tap(330 * scale, top + 1190 * scale);
+        const accepted = () => page.evaluate((file) => {
+          try { return new TextDecoder().decode(FS.readFile(file)).startsWith('accepted'); } catch (e) { return false; }
+        }, `/save/${save}/ConsentChoice`);
+        const tapped = await until(`${what}: the tap on Accept missed`, accepted, 5).then(() => true, (e) => failures.push(e.message) && false);
+        if (tapped) {
+          await page.waitForTimeout(500);
+          const opened = await Promise.all([page.waitForEvent('popup', { timeout: 5000 }),
+            page.touchscreen.tap(180 * scale, top + 1725 * scale)]).then(() => true, () => false);
+          if (!opened) failures.push(`${what}: the tap on the house link missed`);
+        }
         await context.close();
       }
     }
