@@ -286,9 +286,11 @@ const tests = {
     if (failures.length) throw new Error(failures.join('; '));
   },
   async 'a second tab on the same save is told the game is open elsewhere, and starts on its save once the first has gone'() {
-    for (const locale of ['en-US', 'ja-JP']) {
+    // With the browser's locks, and without them (a page served over plain http from elsewhere).
+    for (const { locale, locks } of [{ locale: 'en-US', locks: true }, { locale: 'ja-JP', locks: false }]) {
       const words = kPageWords[locale.slice(0, 2)];
       const context = await browser.newContext({ locale });
+      if (!locks) await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
       const first = await context.newPage();
       await first.goto(base + 'index.html#save=twotabs');
       await first.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
