@@ -15,34 +15,33 @@ var wardrobeNotice = (function () {
       held: 'セーブデータが読めるようになりました。続きはページを読み込み直すと遊べます。このゲームはセーブされません。',
     },
   };
-  var chosen = '';  // the language the player chose in the game, once the save has been read
+  var shown = null;
 
-  function language() {
-    if (chosen) return chosen;
-    var device = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return /^ja\b/i.test(device) ? 'ja' : 'en';
+  function language() { return kWords[wardrobeWords.language()] ? wardrobeWords.language() : 'en'; }
+
+  // kind: one of the keys of kWords' languages, or null to take the banner away.
+  function show(kind) {
+    shown = kind;
+    var banner = document.getElementById('notice');
+    if (!banner) return;
+    if (!kind) {
+      banner.hidden = true;
+      banner.textContent = '';
+      return;
+    }
+    banner.lang = language();
+    banner.textContent = kWords[language()][kind];
+    banner.hidden = false;
   }
+  wardrobeWords.onChange(function () { if (shown) show(shown); });
 
   return {
-    // The game keeps the player's choice in the save folder's settings.json.
+    // The game keeps the player's choice in the save folder's settings.json: the page speaks it too.
     readChoice: function (settingsPath) {
       try {
-        var language = JSON.parse(new TextDecoder().decode(FS.readFile(settingsPath))).language;
-        if (kWords[language]) chosen = language;
+        wardrobeWords.choose(JSON.parse(new TextDecoder().decode(FS.readFile(settingsPath))).language);
       } catch (e) { /* none made yet: the device's language */ }
     },
-    // kind: one of the keys of kWords' languages, or null to take the banner away.
-    show: function (kind) {
-      var banner = document.getElementById('notice');
-      if (!banner) return;
-      if (!kind) {
-        banner.hidden = true;
-        banner.textContent = '';
-        return;
-      }
-      banner.lang = language();
-      banner.textContent = kWords[language()][kind];
-      banner.hidden = false;
-    },
+    show: show,
   };
 })();

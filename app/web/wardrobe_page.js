@@ -25,16 +25,22 @@ var wardrobePage = (function () {
     saveName = null;  // said on the page below
   }
   var saveDir = saveRoot + '/' + (saveName || 'player');
+  var settingsPath = saveDir + '/settings.json';
   var refusal = scenario ? wardrobeScenarioRefusal(scenario) : '';
   var keeper = wardrobeSaveKeeper(saveDir, wardrobeNotice.show);
 
-  function say(text) {
+  // The page's own words over the game (page_words.js), said again if the language changes;
+  // `detail` (a failure report) is shown beneath them as it is. say(null) takes them away.
+  var said = null;
+  function say(key, fill, detail) {
+    said = key ? { key: key, fill: fill, detail: detail } : null;
     var box = document.getElementById('message');
-    if (box) {
-      box.textContent = text;
-      box.style.display = 'flex';
-    }
+    if (!box) return;
+    wardrobeLoading.hide(!!key);
+    box.style.display = key ? 'flex' : 'none';
+    box.textContent = key ? wardrobeWords.get(key, fill) + (detail ? '\n\n' + detail : '') : '';
   }
+  wardrobeWords.onChange(function () { if (said) say(said.key, said.fill, said.detail); });
 
   // A write to the save folder (the store renames a finished file into place); the log alone is no save.
   function touches(path) {
@@ -61,45 +67,71 @@ var wardrobePage = (function () {
     });
     var close = FS.close;
     FS.close = function (stream) {
-      if (stream && (stream.flags & 3) !== 0 && touches(stream.path)) keeper.changed();  // opened to write
-      return close.apply(FS, arguments);
+      var wrote = stream && (stream.flags & 3) !== 0 && touches(stream.path);  // opened to write
+      var result = close.apply(FS, arguments);
+      if (wrote) keeper.changed();
+      return result;
+    };
+    // The settings are written to a file beside them and renamed into place.
+    var renameNow = FS.rename;
+    FS.rename = function (from, to) {
+      var result = renameNow.apply(FS, arguments);
+      if (to === settingsPath) wardrobeNotice.readChoice(settingsPath);
+      return result;
     };
   }
 
-  // One tab per save: the first holds a lock on its name as long as it is open.
+  // One tab per save: the first holds a lock on its name as long as it is open. Another tab
+  // says so and waits in line: it starts once the first has gone.
   function holdSave(name, granted) {
+    function start() {
+      say(null);
+      granted();
+    }
     if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request('wardrobe-save-' + name, { ifAvailable: true }, function (lock) {
+      var lockName = 'wardrobe-save-' + name;
+      var forever = function () { return new Promise(function () {}); };  // held until the page goes
+      navigator.locks.request(lockName, { ifAvailable: true }, function (lock) {
         if (!lock) return false;
-        granted();
-        return new Promise(function () {});  // held until the page goes
+        start();
+        return forever();
       }).then(function (held) {
-        if (held === false) say('The game is open in another tab or window. Close it there to play here.');
+        if (held !== false) return;
+        say('otherTab');
+        navigator.locks.request(lockName, function () {
+          start();
+          return forever();
+        });
       });
       return;
     }
-    // Without locks (a page not served over https): ask the other tabs.
+    // Without locks (a page not served over https): ask the other tabs, again and again while
+    // one answers; the one that has the save answers as long as it is open.
     var channel = new BroadcastChannel('wardrobe-save');
-    var taken = false;
+    var mine = false;
+    var answered = false;
     channel.onmessage = function (e) {
-      if (e.data === 'who has ' + name && !taken) channel.postMessage('open ' + name);
-      if (e.data === 'open ' + name) taken = true;
+      if (e.data === 'who has ' + name && mine) channel.postMessage('open ' + name);
+      if (e.data === 'open ' + name) answered = true;
     };
-    channel.postMessage('who has ' + name);
-    setTimeout(function () {
-      if (taken) {
-        say('The game is open in another tab or window. Close it there to play here.');
-        return;
-      }
-      taken = false;
-      granted();
-    }, 300);
+    (function ask() {
+      answered = false;
+      channel.postMessage('who has ' + name);
+      setTimeout(function () {
+        if (!answered) {
+          mine = true;
+          return start();
+        }
+        if (!said) say('otherTab');
+        ask();
+      }, 300);
+    })();
   }
 
   function loadSave() {
     addRunDependency('wardrobe-save');
     if (!saveName) {
-      say('The save name in the address may use letters, digits, ".", "_" and "-" only.');
+      say('badSave');
       return;
     }
     if (!keepSave) {
@@ -110,7 +142,7 @@ var wardrobePage = (function () {
     }
     holdSave(saveName, function () {
       keeper.load(function () {
-        wardrobeNotice.readChoice(saveDir + '/settings.json');
+        wardrobeNotice.readChoice(settingsPath);
         watchSaveWrites();
         removeRunDependency('wardrobe-save');
       });
@@ -156,6 +188,12 @@ var wardrobePage = (function () {
     else if (runtimeInitialized && Module._wardrobe_page_shown) Module._wardrobe_page_shown();
   });
   window.addEventListener('pagehide', hidden);
+  // Online or not is the browser's word (navigator.onLine), heard as it changes.
+  ['online', 'offline'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      if (runtimeInitialized && Module._wardrobe_page_network_changed) Module._wardrobe_page_network_changed();
+    });
+  });
 
   Module.arguments = ['--data', '/data', '--save-dir', saveDir];
   if (scenario) Module.arguments.push('--headless', '--scenario', scenario);
@@ -166,7 +204,7 @@ var wardrobePage = (function () {
     var shown = scenario.length > 60 ? scenario.slice(0, 60) + '\u2026' : scenario;
     document.title = 'scenario: failed ' + shown + ':0: refused: ' + refusal;
     Module.preRun = (Module.preRun || []).concat([function () { addRunDependency('wardrobe-scenario'); }]);
-    say('This scenario cannot run: ' + refusal + '.');
+    say('refused', { why: refusal });
   } else {
     Module.preRun = (Module.preRun || []).concat([loadSave, loadScenario]);
   }
@@ -201,11 +239,12 @@ var wardrobePage = (function () {
         document.title = status === 0 ? 'scenario: ok' : 'scenario: failed ' + failure.split('\n')[0];
       });
     },
+    // `why`: the failure report, or null when the game could not start at all.
     stopped: function (why) {
-      kept(function () { say(why); });
+      kept(function () { say(why ? 'stopped' : 'noStart', null, why || ''); });
     },
     ended: function () {
-      kept(function () { say('The game has ended. Reload the page to play again.'); });
+      kept(function () { say('ended'); });
     },
   };
 })();

@@ -82,6 +82,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_hidden() {
     if (page->backends && page->backends->mixer) page->backends->mixer->pauseAll();
 }
 
+/// The browser went online or offline: the game hears it at its next question, not a second later.
+extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_network_changed() {
+    if (page && page->backends) page->backends->device.networkChanged();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_shown() {
     if (page && page->backends && page->backends->mixer) page->backends->mixer->resumeAll();
     if (page && page->game) page->game->redraw();
@@ -97,7 +102,7 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     app.registerClasses(p.registry);
     p.backends = openBackends(p.opt, p.config, app.name);
     if (!p.backends) {
-        EM_ASM({ wardrobePage.stopped("the game could not start (see the console)"); });
+        EM_ASM({ wardrobePage.stopped(null); });  // the reason is on the console
         return 1;
     }
     if (!p.opt.scenario.empty()) return runScenarioInPage(p, app);

@@ -5,6 +5,9 @@
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
 // link, New game and the opening tapped with real touch events on a letterboxed canvas;
+// the page's own words (the loading bar, the second tab, a phone held sideways) in the
+// player's language, no request beyond the site's files, and the game filling the page
+// and taking taps where drawn with WebGL and without;
 // the site installed and kept offline (offline_test.mjs).
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
@@ -155,6 +158,36 @@ async function storageCase(c, context) {
   if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
 }
 
+// The colour of a page point in a screenshot (CSS pixels), decoded by the page itself.
+async function pixelAt(page, x, y) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({ png, x, y }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const r = image.width / innerWidth;
+    return Array.from(g.getImageData(Math.floor(x * r), Math.floor(y * r), 1, 1).data.slice(0, 3));
+  }, { png, x, y });
+}
+
+// A page as the browser draws it without WebGL (blocked, or a browser that has none).
+const kNoWebGL = `
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return /webgl/i.test(kind) ? null : getContext.call(this, kind, ...rest);
+  };`;
+
+// The words the page says, by language.
+const kPageWords = {
+  en: { loading: 'Loading…', otherTab: /open in another tab or window/, turn: 'Turn your phone upright to play.' },
+  ja: { loading: '読み込み中…', otherTab: /ほかのタブかウィンドウで/, turn: 'スマートフォンを縦にして遊んでください。' },
+};
+
 function expectEqual(found, expected, what) {
   if (found !== expected) throw new Error(`${what}: expected "${expected}", found "${found}"`);
 }
@@ -254,17 +287,195 @@ const tests = {
     }
     if (failures.length) throw new Error(failures.join('; '));
   },
-  async 'a second tab on the same save is told the game is open elsewhere'() {
-    const context = await browser.newContext();
-    const first = await context.newPage();
-    await first.goto(base + 'index.html#save=twotabs');
-    await first.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
-    const second = await context.newPage();
-    await second.goto(base + 'index.html#save=twotabs');
-    await second.waitForFunction(() => /open in another tab/.test(document.getElementById('message').textContent),
-                                 null, { timeout: 20000 });
-    if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
+  async 'a second tab on the same save is told the game is open elsewhere, and starts on its save once the first has gone'() {
+    // With the browser's locks, and without them (a page served over plain http from elsewhere).
+    for (const { locale, locks } of [{ locale: 'en-US', locks: true }, { locale: 'ja-JP', locks: false }]) {
+      const words = kPageWords[locale.slice(0, 2)];
+      const context = await browser.newContext({ locale });
+      if (!locks) await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+      const first = await context.newPage();
+      await first.goto(base + 'index.html#save=twotabs');
+      await first.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
+      await first.evaluate(() => { FS.writeFile('/save/twotabs/mark', 'left by the first tab'); wardrobePage.keepSave(); });
+      await until('the first tab\'s mark is not kept', async () => (await readStored(first))['/save/twotabs/mark'], 10);
+      const second = await context.newPage();
+      await second.goto(base + 'index.html#save=twotabs');
+      const message = () => second.evaluate(() => document.getElementById('message').textContent);
+      await until('the second tab says nothing of the first', async () => words.otherTab.test(await message()), 20);
+      await second.waitForTimeout(1000);
+      if (await second.evaluate(() => wardrobePage.frames()) !== 0) throw new Error('the second tab runs the game too');
+      await first.close({ runBeforeUnload: true });
+      await second.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 30000 });
+      const shown = await second.evaluate(() => [document.getElementById('message').style.display,
+        new TextDecoder().decode(FS.readFile('/save/twotabs/mark'))]);
+      expectEqual(shown.join(' | '), 'none | left by the first tab', `${locale}: the second tab's message and save`);
+      await context.close();
+    }
+  },
+  async 'the loading bar and the page\'s words come at once in the player\'s language, a choice kept in the save first'() {
+    // The data held back, as on a slow link: the bar must be up long before it comes.
+    const cases = [
+      { device: 'en-US', language: 'en' },
+      { device: 'ja-JP', language: 'ja' },
+      { device: 'en-US', kept: 'ja', language: 'ja' },
+      { device: 'ja-JP', kept: 'en', language: 'en' },
+    ];
+    const failures = [];
+    for (const c of cases) {
+      const what = c.device + (c.kept ? ', ' + c.kept + ' chosen' : '');
+      const context = await browser.newContext({ locale: c.device });
+      const save = 'words' + (c.kept || '');
+      if (c.kept) {
+        const page = await context.newPage();
+        await page.goto(base + 'test/blank.html');
+        await page.evaluate(({ path, text }) => new Promise((resolve, reject) => {
+          const open = indexedDB.open('/save', 21);
+          open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const tx = open.result.transaction('FILE_DATA', 'readwrite');
+            tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) }, path);
+            tx.oncomplete = () => { open.result.close(); resolve(); };
+          };
+        }), { path: `/save/${save}/settings.json`, text: JSON.stringify({ language: c.kept }) });
+        await page.close();
+      }
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await context.route('**/wardrobe.data', async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      const t0 = Date.now();
+      await page.goto(base + 'index.html#save=' + save, { waitUntil: 'commit' });
+      const shows = () => page.evaluate(() => {
+        const box = document.getElementById('loading');
+        const bar = document.querySelector('#loading-bar[role=progressbar]');
+        return !!bar && !box.hidden && box.innerText.trim() + ' ' + document.documentElement.lang;
+      });
+      const expected = kPageWords[c.language].loading + ' ' + c.language;
+      await until(`${what}: no bar saying "${expected}" (${await shows()})`, async () => (await shows()) === expected, 5)
+        .catch((e) => failures.push(e.message));
+      if (Date.now() - t0 > 1000) failures.push(`${what}: the bar came after ${Date.now() - t0} ms`);
+      release();
+      await page.waitForFunction(() => wardrobePage.frames() > 0, null, { timeout: 60000 });
+      const after = await page.evaluate(() => [document.getElementById('loading').hidden,
+        document.getElementById('loading-bar').getAttribute('aria-valuenow'), document.documentElement.lang]);
+      if (after.join() !== ['true', '100', c.language].join()) failures.push(`${what}: after loading ${after.join()}`);
+      await context.close();
+    }
+    if (failures.length) throw new Error(failures.join('; '));
+  },
+  async 'a phone held sideways is asked to turn, in the player\'s language; a wide desktop window letterboxes'() {
+    const cases = [
+      { what: 'a phone sideways', locale: 'ja-JP', viewport: { width: 844, height: 390 }, phone: true, turn: true },
+      { what: 'a phone sideways', locale: 'en-US', viewport: { width: 844, height: 390 }, phone: true, turn: true },
+      { what: 'a phone upright', locale: 'en-US', viewport: { width: 390, height: 844 }, phone: true, turn: false },
+      { what: 'a wide desktop window', locale: 'ja-JP', viewport: { width: 1280, height: 720 }, phone: false, turn: false },
+    ];
+    const failures = [];
+    for (const c of cases) {
+      const context = await browser.newContext({ locale: c.locale, viewport: c.viewport, hasTouch: c.phone, isMobile: c.phone });
+      const page = await context.newPage();
+      await page.goto(base + 'index.html#save=turn');
+      await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+      const turn = await page.evaluate(() => {
+        const box = document.getElementById('turn');
+        return getComputedStyle(box).display !== 'none' ? box.textContent : '';
+      });
+      const expected = c.turn ? kPageWords[c.locale.slice(0, 2)].turn : '';
+      if (turn !== expected) failures.push(`${c.what} (${c.locale}): "${turn}"`);
+      if (!c.phone) {
+        // The game in the middle, bars beside it.
+        const middle = await pixelAt(page, c.viewport.width / 2, c.viewport.height - 20);
+        const side = await pixelAt(page, 20, c.viewport.height / 2);
+        if (Math.max(...side) > 0 || Math.max(...middle) === 0) failures.push(`${c.what}: not letterboxed (${side} / ${middle})`);
+      }
+      await context.close();
+    }
+    if (failures.length) throw new Error(failures.join('; '));
+  },
+  async 'in the room the game asks the browser whether it is online: no socket, no request beyond the site\'s files'() {
+    const viewport = { width: 540, height: 960 };
+    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true });
+    // A socket the page makes is counted even where it fails before it reaches the network.
+    await context.addInitScript(() => {
+      const Socket = window.WebSocket;
+      window.socketsMade = [];
+      window.WebSocket = function (url, ...rest) {
+        window.socketsMade.push(String(url));
+        return new Socket(url, ...rest);
+      };
+    });
+    const page = await context.newPage();
+    const strays = [];
+    page.on('websocket', (w) => strays.push('socket ' + w.url()));
+    const siteFiles = new Set(fs.readdirSync(site).map((f) => base + f));
+    page.on('request', (r) => { if (!siteFiles.has(r.url().replace(/#.*/, ''))) strays.push(r.url()); });
+    await page.goto(base + 'index.html#save=online');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    const s = viewport.width / kCanvas.w;
+    const tap = async (x, y, seconds) => {
+      await page.touchscreen.tap(x * s, y * s);
+      await page.waitForTimeout(seconds * 1000);
+    };
+    await page.waitForTimeout(1500);
+    await tap(330, 1190, 1);  // Accept
+    await tap(540, 1235, 13);  // New game
+    await tap(540, 960, 1);  // the opening
+    await tap(540, 960, 3);
+    await tap(540, 1315, 2);  // the how-to card's OK
+    // The strip under the buttons, where the game says it is offline.
+    const strip = { clip: { x: 0, y: 80, width: viewport.width, height: 80 } };
+    const room = await page.screenshot(strip);
+    await context.setOffline(true);
+    await page.waitForTimeout(500);
+    const offline = await page.screenshot(strip);
+    await page.screenshot({ path: path.join(shots, 'web_07_offline.png') });
+    await context.setOffline(false);
+    await page.waitForTimeout(500);
+    const back = await page.screenshot(strip);
+    if (room.equals(offline)) throw new Error('the room shows nothing when the browser goes offline');
+    if (!room.equals(back)) throw new Error('the room does not come back as it was when the browser is online again');
+    strays.push(...(await page.evaluate(() => window.socketsMade)).map((url) => 'socket ' + url));
+    if (strays.length) throw new Error('requests beyond the site\'s files: ' + strays.slice(0, 5).join(', '));
     await context.close();
+  },
+  async 'with WebGL and without, the game fills the page and takes taps where drawn, at pixel ratios 1, 2 and 3'() {
+    const viewport = { width: 390, height: 844 };
+    const scale = Math.min(viewport.width / kCanvas.w, viewport.height / kCanvas.h);
+    const top = (viewport.height - kCanvas.h * scale) / 2;
+    const failures = [];
+    for (const webgl of [true, false]) {
+      for (const ratio of [1, 2, 3]) {
+        const what = `${webgl ? 'WebGL' : 'no WebGL'} at ${ratio}`;
+        const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: ratio });
+        if (!webgl) await context.addInitScript(kNoWebGL);
+        await context.route('https://example.com/**', (r) => r.fulfill({ body: 'the house page' }));  // no network here
+        const page = await context.newPage();
+        const save = `fill${webgl ? 'gl' : 'soft'}${ratio}`;
+        await page.goto(base + 'index.html#save=' + save);
+        await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+        const drawnBy = await page.evaluate(() => !!Module.ctx && typeof Module.ctx.getParameter === 'function');
+        if (drawnBy !== webgl) failures.push(`${what}: drawn ${drawnBy ? 'with' : 'without'} WebGL`);
+        await page.waitForTimeout(1000);
+        // The far corner of the picture is drawn, not left black.
+        const corner = await pixelAt(page, viewport.width - 10, top + kCanvas.h * scale - 10);
+        if (Math.max(...corner) < 16) failures.push(`${what}: the bottom right of the game is not drawn (${corner})`);
+        // Two taps far apart: the consent form's Accept, then the house link in the bottom left.
+        await page.touchscreen.tap(330 * scale, top + 1190 * scale);
+        const accepted = () => page.evaluate((file) => {
+          try { return new TextDecoder().decode(FS.readFile(file)).startsWith('accepted'); } catch (e) { return false; }
+        }, `/save/${save}/ConsentChoice`);
+        const tapped = await until(`${what}: the tap on Accept missed`, accepted, 5).then(() => true, (e) => failures.push(e.message) && false);
+        if (tapped) {
+          await page.waitForTimeout(500);
+          const opened = await Promise.all([page.waitForEvent('popup', { timeout: 5000 }),
+            page.touchscreen.tap(180 * scale, top + 1725 * scale)]).then(() => true, () => false);
+          if (!opened) failures.push(`${what}: the tap on the house link missed`);
+        }
+        await context.close();
+      }
+    }
+    if (failures.length) throw new Error(failures.join('; '));
   },
   async 'hiding the page saves the game and hands it to IndexedDB'() {
     const viewport = { width: 540, height: 960 };
@@ -359,7 +570,8 @@ const tests = {
 };
 
 let failed = 0;
-for (const [name, run] of Object.entries(tests)) {
+const only = process.env.WARDROBE_WEB_TESTS || '';  // a part of the names to run, while working on them
+for (const [name, run] of Object.entries(tests).filter(([name]) => name.includes(only))) {
   const t0 = Date.now();
   try {
     await run();

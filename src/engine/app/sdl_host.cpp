@@ -134,6 +134,17 @@ SdlHost::SdlHost(bool headless, const UnseenWindow* unseen, std::shared_ptr<cons
             throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() +
                                      "); run with --headless where there is no display");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#if defined(__EMSCRIPTEN__)
+        // Without WebGL a page draws in software, into a picture of the window's size in points, which
+        // a canvas of device pixels shows in its top-left corner. The window is made again in CSS
+        // pixels, and the browser stretches the canvas over the page.
+        if (!sdlRenderer_) {
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow("Wardrobe of Worlds", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE);
+            if (!window_) throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + ")");
+        }
+#endif
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdlRenderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
     }

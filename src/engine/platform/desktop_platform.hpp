@@ -6,13 +6,15 @@
 namespace engine {
 
 /// The real device through SDL: preferred locale, the system browser, and
-/// reachability from the system's routing (a route out means online), asked
-/// at most once a second: the game asks every frame.
+/// reachability from the system's routing (a route out means online; in a page,
+/// the browser's word), asked at most once a second: the game asks every frame.
 class DesktopPlatform final : public Platform {
 public:
     [[nodiscard]] std::string systemLanguage() const override;
     [[nodiscard]] Reachability reachability() const override;
     bool openUrl(const std::string& url) override;
+    /// The device said its network changed: the next question is answered afresh.
+    void networkChanged() noexcept { read_ = false; }
 
 private:
     [[nodiscard]] static Reachability readRoutes();
