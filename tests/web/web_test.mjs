@@ -342,7 +342,8 @@ const tests = {
       }
       let release;
       const held = new Promise((r) => { release = r; });
-      await context.route('**/wardrobe.data', async (route) => { await held; await route.continue(); });
+      // The data file is named after its content in the built site (wardrobe.HASH.data).
+      await context.route('**/wardrobe*.data', async (route) => { await held; await route.continue(); });
       const page = await context.newPage();
       const t0 = Date.now();
       await page.goto(base + 'index.html#save=' + save, { waitUntil: 'commit' });
