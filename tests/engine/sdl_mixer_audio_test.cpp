@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/audio/sdl_mixer_audio.hpp"
 #include "engine/files/game_files.hpp"
@@ -66,4 +68,28 @@ TEST(SdlMixerAudio, WhatIsAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     std::error_code ec;
     fs::remove_all(root, ec);
+}
+
+// The built game's sounds are Ogg Vorbis: the mixer takes every one of them.
+TEST(SdlMixerAudio, PlaysEverySoundTheBuildMakes) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const fs::path data = WARDROBE_DATA_DIR;
+    std::vector<std::string> clips;
+    for (const auto& e : fs::directory_iterator(data / "sounds")) {
+        EXPECT_EQ(e.path().extension(), ".ogg") << e.path();
+        clips.push_back(e.path().stem().string());
+    }
+    ASSERT_FALSE(clips.empty());
+    {
+        engine::SdlMixerAudio audio(std::make_shared<engine::FolderFiles>(data));
+        audio.open();
+        ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0U);
+        int playing = 0;
+        for (const std::string& clip : clips) {
+            audio.startMusic(clip, 0.1F);  // loops, so it is still playing when counted
+            EXPECT_EQ(Mix_Playing(-1), ++playing) << clip;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -314,6 +314,8 @@ const tests = {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    // The title's music, the opening's and the room's cues: each decoded by the page's mixer.
+    page.on('console', (m) => { if (/sound/i.test(m.text())) errors.push(m.text()); });
     await page.goto(base + 'index.html#save=touch');
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
     const scale = Math.min(viewport.width / kCanvas.w, viewport.height / kCanvas.h);

@@ -37,7 +37,9 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    const std::string name = "sounds/" + clip + ".wav";
+    // The game's sounds are Ogg Vorbis; a clip may still come as WAV (the scene check takes both).
+    const std::string ogg = "sounds/" + clip + ".ogg";
+    const std::string name = files_->exists(ogg) ? ogg : "sounds/" + clip + ".wav";
     std::string bytes, why;
     Mix_Chunk* c = nullptr;
     if (!files_->read(name, bytes, why)) {
