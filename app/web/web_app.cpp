@@ -93,6 +93,10 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     p.name = app.name;
     if (auto status = parseCommandLine(argc, argv, app, p.opt)) return *status;
     p.config = engineConfig(p.opt);
+    // The page fetches the game scene's files while the title plays (web/game_data.js).
+    p.config.sceneArriving = [](const std::string& scene) {
+        return EM_ASM_INT({ return wardrobeGameData.arriving(UTF8ToString($0)); }, scene.c_str()) != 0;
+    };
     if (!p.logs.open(p.opt, p.config.saveDir, app.name)) return 2;
     app.registerClasses(p.registry);
     p.backends = openBackends(p.opt, p.config, app.name);

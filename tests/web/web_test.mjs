@@ -4,7 +4,8 @@
 // never on the player's save, a second tab refused, two saves in two tabs kept
 // apart, a browser that cannot keep the save (full, blocked, none) said and
 // retried, the game kept when the page is hidden (without its log), and a house
-// link, New game and the opening tapped with real touch events on a letterboxed canvas.
+// link, New game and the opening tapped with real touch events on a letterboxed canvas, and
+// the game scene's files fetched once the title is up, New game waiting for them.
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -304,6 +305,36 @@ const tests = {
     if (kept !== hidden) throw new Error('IndexedDB does not hold the save written when the page was hidden');
     const logs = Object.keys(await readStored(page)).filter((k) => k.endsWith('.log'));
     if (logs.length) throw new Error('logs handed to IndexedDB: ' + logs.join(', '));
+    await context.close();
+  },
+  async 'the title starts on its own files, and New game waits for the game scene\'s, fetched after the title is up'() {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    let asked = -1;
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/wardrobe-game*.data', async (route) => {
+      asked = await page.evaluate(() => wardrobePage.frames()).catch(() => -1);
+      await held;
+      await route.continue();
+    });
+    await page.goto(base + 'index.html#save=later');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    if (asked < 1) throw new Error(`the game scene's files were asked for before the title was up (at frame ${asked})`);
+    const tap = (x, y) => page.touchscreen.tap(x / 2, y / 2);
+    const saved = () => page.evaluate(() => {
+      try { return new TextDecoder().decode(FS.readFile('/save/later/SaveFile')); } catch (e) { return ''; }
+    });
+    await tap(330, 1190);  // the consent form's Accept
+    await page.waitForTimeout(500);
+    await tap(540, 1235);  // New game: the loading sequence and its advertisement run out while the files are held
+    await page.waitForTimeout(15000);
+    if ((await saved()).includes('Gotgamestart')) throw new Error('the game scene started without its files');
+    release();
+    await until('the game scene once its files are in', async () => (await saved()).includes('Gotgamestart'), 10);
+    if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
     await context.close();
   },
   async 'a house link, New game and the opening by touch on a letterboxed canvas'() {
