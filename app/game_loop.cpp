@@ -39,7 +39,11 @@ bool GameLoop::frame() {
     last_ = now;
     ++frames_;
     const std::lock_guard lock(frameLock_);
+    const long drawn = game_.framesDrawn();
     game_.frame(events_, dt, fixed ? static_cast<double>(frames_) / 60.0 : now);
+    // A frame that showed nothing new and took no input has time to spare: a sound asked to be
+    // decoded ahead is decoded there, one per frame.
+    if (mixer_ && frames_ > 1 && events_.empty() && game_.framesDrawn() == drawn) mixer_->prepareOne();
     // The sound device (tens of ms with a sound server) and the music's decoding wait until the
     // first view is on screen; what the game asked for meanwhile starts now.
     if (frames_ == 1 && mixer_) mixer_->open();

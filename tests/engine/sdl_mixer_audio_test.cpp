@@ -93,3 +93,31 @@ TEST(SdlMixerAudio, PlaysEverySoundTheBuildMakes) {
     }
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+// Decoded ahead, a clip plays without being read again: here its file is gone by then.
+TEST(SdlMixerAudio, ClipsDecodedAheadOnePerCallOnceTheDeviceIsOpen) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::random_device rd;
+    const fs::path root = fs::temp_directory_path() / ("wardrobe-sound-" + std::to_string(rd()));
+    fs::create_directories(root / "sounds");
+    writeTone(root / "sounds/Tone.wav");
+    writeTone(root / "sounds/Other.wav");
+    {
+        engine::SdlMixerAudio audio(std::make_shared<engine::FolderFiles>(root));
+        audio.prepareAhead({"Tone", "Other"});
+        EXPECT_FALSE(audio.prepareOne()) << "nothing is decoded before the device opens";
+        audio.open();
+        ASSERT_TRUE(audio.prepareOne());
+        fs::remove(root / "sounds/Tone.wav");
+        fs::remove(root / "sounds/Other.wav");
+        audio.startMusic("Tone", 0.5F);
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the first was decoded ahead";
+        audio.startMusic("Other", 0.5F);
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the second was not: one per call";
+        EXPECT_FALSE(audio.prepareOne()) << "it was tried when it played; none is left";
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}

@@ -52,6 +52,22 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     return c;
 }
 
+void SdlMixerAudio::prepareAhead(std::vector<std::string> clips) {
+    ahead_.insert(ahead_.end(), clips.rbegin(), clips.rend());
+}
+
+bool SdlMixerAudio::prepareOne() {
+    if (!open_) return false;
+    while (!ahead_.empty()) {
+        const std::string clip = std::move(ahead_.back());
+        ahead_.pop_back();
+        if (chunks_.count(clip) != 0) continue;  // played before its turn came
+        (void)chunk(clip);  // kept, or a missing one logged once, as when it plays
+        return true;
+    }
+    return false;
+}
+
 void SdlMixerAudio::play(const Waiting& w) {
     Mix_Chunk* c = chunk(w.clip);
     if (!c) return;
