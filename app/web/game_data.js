@@ -57,6 +57,7 @@ var wardrobeGameData = (function () {
 
   return {
     // A scene the title's download already holds (the title itself, again in another language) is here.
+    landed: function () { return state === 'in'; },
     arriving: function (scene) { return state !== 'in' && !FS.analyzePath('/data/scenes/' + scene + '.json').exists; },
   };
 })();
