@@ -22,7 +22,9 @@ var wardrobeGameData = (function () {
   function fetchAll() {
     if (state !== 'waiting') return;
     state = 'fetching';
-    fetch(new URL(url, location.href)).then(function (r) {
+    // Where the page keeps its files, as for the title's package (Module.locateFile).
+    var at = Module.locateFile ? Module.locateFile(url, '') : url;
+    fetch(new URL(at, location.href)).then(function (r) {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.arrayBuffer();
     }).then(function (buffer) {
