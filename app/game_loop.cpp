@@ -37,6 +37,8 @@ bool GameLoop::frame() {
     last_ = now;
     if (steps == 0) return true;  // a display faster than the game's steps: this one shows the last
     const std::lock_guard lock(frameLock_);
+    const long drawn = game_.framesDrawn();
+    const bool input = !events_.empty();
     for (int i = 0; i < steps; ++i) {
         ++frames_;
         static const std::vector<engine::InputEvent> none;
@@ -44,6 +46,9 @@ bool GameLoop::frame() {
         game_.frame(i == 0 ? events_ : none, kStep, host_.headless() ? static_cast<double>(frames_) * kStep : now, i == steps - 1);
     }
     events_.clear();
+    // A frame that showed nothing new and took no input has time to spare: a sound asked to be
+    // decoded ahead is decoded there, one per frame.
+    if (mixer_ && frames_ > steps && !input && game_.framesDrawn() == drawn) mixer_->prepareOne();
     // The sound device (tens of ms with a sound server) and the music's decoding wait until the
     // first view is on screen; what the game asked for meanwhile starts now.
     if (frames_ == steps && mixer_) mixer_->open();

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app_launcher.hpp"
 #include "app_main.hpp"
@@ -18,6 +20,7 @@
 #include "session_logs.hpp"
 #include "engine/app/sdl_host.hpp"
 #include "engine/audio/sdl_mixer_audio.hpp"
+#include "engine/files/game_files.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -33,6 +36,7 @@ struct Page {
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<GameLoop> loop;
     std::string name;
+    bool soundsAhead = false;  // the game scene's sounds are queued to be decoded
 };
 
 Page* page = nullptr;
@@ -43,9 +47,21 @@ void stopWith(const std::string& why) {
     EM_ASM({ wardrobePage.stopped(UTF8ToString($0)); }, why.c_str());
 }
 
+// The game scene's sounds, once the page has them: each decoded in a frame with time to spare
+// (a track of music is frames of work on a slow phone), none when it first plays.
+void decodeSoundsAhead(Page& p) {
+    if (p.soundsAhead || !p.backends->mixer || EM_ASM_INT({ return wardrobeGameData.landed(); }) == 0) return;
+    p.soundsAhead = true;
+    std::vector<std::string> clips;
+    for (const std::string& file : engine::FolderFiles(p.config.dataDir).list("sounds", ".ogg"))
+        clips.push_back(file.substr(0, file.size() - 4));
+    p.backends->mixer->prepareAhead(std::move(clips));
+}
+
 void frame() {
     EM_ASM({ wardrobePage.frameBegins(); });
     try {
+        decodeSoundsAhead(*page);
         if (!page->loop->frame()) {
             page->loop->finish();
             page->game.reset();
@@ -98,6 +114,10 @@ int runApp(int argc, char** argv, const AppDefinition& app) {
     p.name = app.name;
     if (auto status = parseCommandLine(argc, argv, app, p.opt)) return *status;
     p.config = engineConfig(p.opt);
+    // The page fetches the game scene's files while the title plays (web/game_data.js).
+    p.config.sceneArriving = [](const std::string& scene) {
+        return EM_ASM_INT({ return wardrobeGameData.arriving(UTF8ToString($0)); }, scene.c_str()) != 0;
+    };
     if (!p.logs.open(p.opt, p.config.saveDir, app.name)) return 2;
     app.registerClasses(p.registry);
     p.backends = openBackends(p.opt, p.config, app.name);

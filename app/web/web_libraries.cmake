@@ -9,7 +9,7 @@ set(lib ${WARDROBE_WEB_LIBS}/lib)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${WARDROBE_WEB_LIBS}/include/SDL2;${WARDROBE_WEB_LIBS}/include"
-  INTERFACE_LINK_LIBRARIES "${lib}/libSDL2_mixer.a;${lib}/libSDL2_ttf.a;${lib}/libSDL2_image.a;${lib}/libSDL2.a;${lib}/libfreetype.a")
+  INTERFACE_LINK_LIBRARIES "${lib}/libSDL2_mixer_ogg.a;${lib}/libSDL2_ttf.a;${lib}/libSDL2_image.a;${lib}/libSDL2.a;${lib}/libfreetype.a")
 add_library(PkgConfig::PNG INTERFACE IMPORTED)
 set_target_properties(PkgConfig::PNG PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${WARDROBE_WEB_LIBS}/include"

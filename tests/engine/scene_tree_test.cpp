@@ -112,6 +112,30 @@ TEST(SceneTree, SceneSwitchWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(w.scene().name(), "Other");
 }
 
+// A browser has the title's files first; the next scene's come while the title plays.
+TEST(SceneTree, SceneSwitchWaitsWhileItsFilesAreOnTheirWay) {
+    TestWorld w;
+    w.writeScene("T", R"({"objects": [{"name": "Here"}]})");
+    w.writeScene("Other", R"({"objects": [{"name": "Elsewhere"}]})");
+    bool arriving = true;
+    std::vector<std::string> asked;
+    w.sceneArriving = [&](const std::string& scene) {
+        asked.push_back(scene);
+        return arriving;
+    };
+    w.start("T");
+    w.engine().loadScene("Other");
+    w.frames(3);
+    EXPECT_EQ(w.scene().name(), "T") << "the title plays on";
+    EXPECT_EQ(asked, std::vector<std::string>(3, "Other"));
+    arriving = false;
+    w.frames(1);
+    EXPECT_EQ(w.scene().name(), "Other") << "in the first frame after they are in";
+    asked.clear();
+    w.frames(2);
+    EXPECT_TRUE(asked.empty()) << "asked only while a switch waits";
+}
+
 namespace {
 
 std::vector<std::string> gOrder;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/audio/sdl_mixer_audio.hpp"
 #include "engine/files/game_files.hpp"
@@ -63,6 +65,58 @@ TEST(SdlMixerAudio, WhatIsAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
         EXPECT_EQ(Mix_Playing(-1), 1);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the device is let go";
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// The built game's sounds are Ogg Vorbis: the mixer takes every one of them.
+TEST(SdlMixerAudio, PlaysEverySoundTheBuildMakes) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const fs::path data = WARDROBE_DATA_DIR;
+    std::vector<std::string> clips;
+    for (const auto& e : fs::directory_iterator(data / "sounds")) {
+        EXPECT_EQ(e.path().extension(), ".ogg") << e.path();
+        clips.push_back(e.path().stem().string());
+    }
+    ASSERT_FALSE(clips.empty());
+    {
+        engine::SdlMixerAudio audio(std::make_shared<engine::FolderFiles>(data));
+        audio.open();
+        ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0U);
+        int playing = 0;
+        for (const std::string& clip : clips) {
+            audio.startMusic(clip, 0.1F);  // loops, so it is still playing when counted
+            EXPECT_EQ(Mix_Playing(-1), ++playing) << clip;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// Decoded ahead, a clip plays without being read again: here its file is gone by then.
+TEST(SdlMixerAudio, ClipsDecodedAheadOnePerCallOnceTheDeviceIsOpen) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::random_device rd;
+    const fs::path root = fs::temp_directory_path() / ("wardrobe-sound-" + std::to_string(rd()));
+    fs::create_directories(root / "sounds");
+    writeTone(root / "sounds/Tone.wav");
+    writeTone(root / "sounds/Other.wav");
+    {
+        engine::SdlMixerAudio audio(std::make_shared<engine::FolderFiles>(root));
+        audio.prepareAhead({"Tone", "Other"});
+        EXPECT_FALSE(audio.prepareOne()) << "nothing is decoded before the device opens";
+        audio.open();
+        ASSERT_TRUE(audio.prepareOne());
+        fs::remove(root / "sounds/Tone.wav");
+        fs::remove(root / "sounds/Other.wav");
+        audio.startMusic("Tone", 0.5F);
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the first was decoded ahead";
+        audio.startMusic("Other", 0.5F);
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the second was not: one per call";
+        EXPECT_FALSE(audio.prepareOne()) << "it was tried when it played; none is left";
+    }
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -41,6 +41,7 @@ engine::Engine& TestWorld::start(const std::string& name) {
     engine::EngineConfig config;
     config.dataDir = data;
     config.saveDir = save;
+    config.sceneArriving = sceneArriving;
     engine_ = std::make_unique<engine::Engine>(config, registry, platform, audio, renderer);
     engine_->startScene(name);
     return *engine_;

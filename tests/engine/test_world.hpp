@@ -2,6 +2,7 @@
 // A whole engine on null backends with a scratch data folder, so tests load
 // real scene files from text and step real frames.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     engine::ScriptedPlatform platform;
     engine::RecordingAudio audio;
     engine::NullRenderer renderer;
+    std::function<bool(const std::string&)> sceneArriving;  // handed to the next start()
     std::filesystem::path root, data, save;
 
 private:

@@ -17,7 +17,7 @@ prefix=$tmp/moved
 data=$prefix/share/wardrobe-of-worlds
 
 [ -x "$prefix/bin/wardrobe" ] || fail "no bin/wardrobe"
-for f in scenes/Closet1.json scenes/TitleScene.json sounds/Click.wav sounds/BGM1.wav prepared/index.txt settings.json; do
+for f in scenes/Closet1.json scenes/TitleScene.json sounds/Click.ogg sounds/BGM1.ogg prepared/index.txt settings.json; do
   [ -f "$data/$f" ] || fail "the data lacks $f"
 done
 # Every face the build ships goes with its licence.

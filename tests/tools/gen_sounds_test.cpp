@@ -8,13 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include "../../tools/gen_sounds/synth.hpp"
-#include "../../tools/gen_sounds/wav.hpp"
+#include "../../tools/gen_sounds/ogg.hpp"
 #include "game/escape/cues.hpp"
 
 namespace {
@@ -40,62 +42,12 @@ double rms(const Samples& s, std::size_t from, std::size_t to) {
 
 double rms(const Samples& s) { return rms(s, 0, s.size()); }
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::string tagAt(const std::vector<std::uint8_t>& b, std::size_t at) { return {b.begin() + at, b.begin() + at + 4}; }
-
 // Music renders take a moment; share one render per track across tests.
 const Samples& music(std::string_view name) {
     static std::map<std::string, Samples, std::less<>> cache;
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(std::string(name), gen_sounds::renderMusic(name)).first;
     return it->second;
-}
-
-// ---- WAV ------------------------------------------------------------------------
-
-TEST(GenSoundsWav, HeaderDescribesMono16BitPcmAndSizesMatch) {
-    const Samples in{0.0f, 1.0f, -1.0f, 0.5f, 3.0f, -3.0f, std::nanf("")};
-    const std::vector<std::uint8_t> wav = gen_sounds::encodeWav(in, kSampleRate);
-
-    ASSERT_EQ(wav.size(), 44 + 2 * in.size());
-    EXPECT_EQ(tagAt(wav, 0), "RIFF");
-    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
-    EXPECT_EQ(tagAt(wav, 8), "WAVE");
-    EXPECT_EQ(tagAt(wav, 12), "fmt ");
-    EXPECT_EQ(le32(wav, 16), 16u);
-    EXPECT_EQ(le16(wav, 20), 1u);  // PCM
-    EXPECT_EQ(le16(wav, 22), 1u);  // mono
-    EXPECT_EQ(le32(wav, 24), 44100u);
-    EXPECT_EQ(le32(wav, 28), 44100u * 2);
-    EXPECT_EQ(le16(wav, 32), 2u);
-    EXPECT_EQ(le16(wav, 34), 16u);
-    EXPECT_EQ(tagAt(wav, 36), "data");
-    EXPECT_EQ(le32(wav, 40), 2 * in.size());
-
-    // Full scale maps to +-32767, out-of-range input clamps, NaN becomes silence.
-    const std::vector<std::int16_t> expected{0, 32767, -32767, 16384, 32767, -32767, 0};
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(static_cast<std::int16_t>(le16(wav, 44 + 2 * i)), expected[i]) << "sample " << i;
-}
-
-TEST(GenSoundsWav, WritesTheEncodedBytesAndReportsFailure) {
-    // Per process: ctest may run this from several build trees at once.
-    const auto dir = std::filesystem::temp_directory_path() / ("gen_sounds_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const Samples in{0.25f, -0.25f, 0.125f};
-    gen_sounds::writeWav(dir / "x.wav", in, kSampleRate);
-
-    std::ifstream f(dir / "x.wav", std::ios::binary);
-    const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(f), {}};
-    EXPECT_EQ(onDisk, gen_sounds::encodeWav(in, kSampleRate));
-    std::filesystem::remove_all(dir);
-
-    EXPECT_THROW(gen_sounds::writeWav(dir / "missing" / "x.wav", in, kSampleRate), std::runtime_error);
 }
 
 // ---- names ------------------------------------------------------------------------
@@ -136,8 +88,8 @@ TEST(GenSoundsCues, ShortAudibleUnclippedAndClickFree) {
 
 TEST(GenSoundsCues, SameBytesEveryRun) {
     for (std::string_view name : gen_sounds::cueNames()) {
-        EXPECT_EQ(gen_sounds::encodeWav(gen_sounds::renderCue(name), kSampleRate),
-                  gen_sounds::encodeWav(gen_sounds::renderCue(name), kSampleRate))
+        EXPECT_EQ(gen_sounds::encodeOgg(gen_sounds::renderCue(name), kSampleRate, gen_sounds::kCueQuality),
+                  gen_sounds::encodeOgg(gen_sounds::renderCue(name), kSampleRate, gen_sounds::kCueQuality))
             << name;
     }
 }
@@ -267,3 +219,101 @@ TEST(GenSoundsMusicSet, EveryTrackIsItsOwnPiece) {
 }
 
 }  // namespace
+
+// ---- Ogg Vorbis ---------------------------------------------------------------------
+
+struct Decoded {
+    int rate = 0;
+    int channels = 0;
+    Samples samples;
+};
+
+// What the mixer reads back: vorbisfile over the bytes in memory.
+Decoded decodeOgg(const std::vector<std::uint8_t>& bytes) {
+    struct Reader {
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t at = 0;
+    } reader{&bytes};
+    ov_callbacks io{};
+    io.read_func = [](void* to, std::size_t size, std::size_t count, void* from) -> std::size_t {
+        auto* r = static_cast<Reader*>(from);
+        const std::size_t n = std::min(size * count, r->bytes->size() - r->at);
+        std::copy_n(r->bytes->data() + r->at, n, static_cast<std::uint8_t*>(to));
+        r->at += n;
+        return n / size;
+    };
+    OggVorbis_File file;
+    Decoded out;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, io) != 0) return out;
+    out.rate = static_cast<int>(ov_info(&file, -1)->rate);
+    out.channels = ov_info(&file, -1)->channels;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&file, &pcm, 4096, &section);
+        if (n <= 0) break;
+        out.samples.insert(out.samples.end(), pcm[0], pcm[0] + n);
+    }
+    ov_clear(&file);
+    return out;
+}
+
+// Signal to error, in dB, of what came back against what went in.
+double snrDb(const Samples& in, const Samples& back) {
+    double signal = 0.0, error = 0.0;
+    for (std::size_t i = 0; i < in.size() && i < back.size(); ++i) {
+        signal += static_cast<double>(in[i]) * in[i];
+        error += static_cast<double>(in[i] - back[i]) * (in[i] - back[i]);
+    }
+    return 10.0 * std::log10(signal / std::max(error, 1e-20));
+}
+
+// Each sound as the mixer gets it: mono at the game's rate and exactly as long (a music loop
+// that grew by a block would stutter where it joins), and still the sound it was. A cue stays
+// much nearer its own render than to any other cue (those lie over 0.3 apart); the music,
+// tonal throughout, keeps its waveform.
+TEST(GenSoundsOgg, EverySoundComesBackAsLongAndSoundingTheSame) {
+    for (std::string_view name : gen_sounds::cueNames()) {
+        SCOPED_TRACE(std::string(name));
+        const Samples in = gen_sounds::renderCue(name);
+        const Decoded d = decodeOgg(gen_sounds::encodeOgg(in, kSampleRate, gen_sounds::kCueQuality));
+        EXPECT_EQ(d.rate, kSampleRate);
+        EXPECT_EQ(d.channels, 1);
+        ASSERT_EQ(d.samples.size(), in.size());
+        EXPECT_LT(distance(fingerprint(in), fingerprint(d.samples)), 0.1);
+    }
+    for (std::string_view name : gen_sounds::musicNames()) {
+        SCOPED_TRACE(std::string(name));
+        const Decoded d = decodeOgg(gen_sounds::encodeOgg(music(name), kSampleRate, gen_sounds::kMusicQuality));
+        EXPECT_EQ(d.rate, kSampleRate);
+        EXPECT_EQ(d.channels, 1);
+        ASSERT_EQ(d.samples.size(), music(name).size());
+        EXPECT_GE(snrDb(music(name), d.samples), 12.0);
+    }
+}
+
+TEST(GenSoundsOgg, OutOfRangeInputClampsAndNanIsSilence) {
+    Samples loud(kSampleRate / 4), nan(kSampleRate / 4, std::nanf(""));
+    for (std::size_t i = 0; i < loud.size(); ++i)
+        loud[i] = 3.0F * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * static_cast<double>(i) / kSampleRate));
+    EXPECT_LT(peak(decodeOgg(gen_sounds::encodeOgg(loud, kSampleRate, gen_sounds::kCueQuality)).samples), 1.2);
+    const Decoded quiet = decodeOgg(gen_sounds::encodeOgg(nan, kSampleRate, gen_sounds::kCueQuality));
+    ASSERT_EQ(quiet.samples.size(), nan.size());
+    EXPECT_LT(peak(quiet.samples), 1e-3);
+}
+
+TEST(GenSoundsOgg, WritesTheEncodedBytesAndReportsFailure) {
+    // Per process: ctest may run this from several build trees at once.
+    const auto dir = std::filesystem::temp_directory_path() / ("gen_sounds_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const Samples in(1000, 0.25F);
+    gen_sounds::writeOgg(dir / "x.ogg", in, kSampleRate, gen_sounds::kCueQuality);
+
+    std::ifstream f(dir / "x.ogg", std::ios::binary);
+    const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(f), {}};
+    EXPECT_EQ(onDisk, gen_sounds::encodeOgg(in, kSampleRate, gen_sounds::kCueQuality));
+    std::filesystem::remove_all(dir);
+
+    EXPECT_THROW(gen_sounds::writeOgg(dir / "missing" / "x.ogg", in, kSampleRate, gen_sounds::kCueQuality),
+                 std::runtime_error);
+}

@@ -7,7 +7,8 @@
 // link, New game and the opening tapped with real touch events on a letterboxed canvas;
 // the page's own words (the loading bar, the second tab, a phone held sideways) in the
 // player's language, no request beyond the site's files, and the game filling the page
-// and taking taps where drawn with WebGL and without;
+// and taking taps where drawn with WebGL and without; the game scene's files fetched
+// once the title is up, New game waiting for them;
 // the site installed and kept offline (offline_test.mjs).
 // node web_test.mjs SITE SCENARIOS SHOTS  (screenshots of the touch run go to SHOTS)
 import { spawn, execFileSync } from 'node:child_process';
@@ -520,6 +521,36 @@ const tests = {
     if (logs.length) throw new Error('logs handed to IndexedDB: ' + logs.join(', '));
     await context.close();
   },
+  async 'the title starts on its own files, and New game waits for the game scene\'s, fetched after the title is up'() {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    let asked = -1;
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/wardrobe-game*.data', async (route) => {
+      asked = await page.evaluate(() => wardrobePage.frames()).catch(() => -1);
+      await held;
+      await route.continue();
+    });
+    await page.goto(base + 'index.html#save=later');
+    await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
+    if (asked < 1) throw new Error(`the game scene's files were asked for before the title was up (at frame ${asked})`);
+    const tap = (x, y) => page.touchscreen.tap(x / 2, y / 2);
+    const saved = () => page.evaluate(() => {
+      try { return new TextDecoder().decode(FS.readFile('/save/later/SaveFile')); } catch (e) { return ''; }
+    });
+    await tap(330, 1190);  // the consent form's Accept
+    await page.waitForTimeout(500);
+    await tap(540, 1235);  // New game: the loading sequence and its advertisement run out while the files are held
+    await page.waitForTimeout(15000);
+    if ((await saved()).includes('Gotgamestart')) throw new Error('the game scene started without its files');
+    release();
+    await until('the game scene once its files are in', async () => (await saved()).includes('Gotgamestart'), 10);
+    if (errors.length) throw new Error('errors in the page: ' + errors.join('; '));
+    await context.close();
+  },
   async 'a house link, New game and the opening by touch on a letterboxed canvas'() {
     // Wider than the game: bars left and right, and twice as many pixels as points.
     const viewport = { width: 720, height: 800 };
@@ -528,6 +559,8 @@ const tests = {
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    // The title's music, the opening's and the room's cues: each decoded by the page's mixer.
+    page.on('console', (m) => { if (/sound/i.test(m.text())) errors.push(m.text()); });
     await page.goto(base + 'index.html#save=touch');
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
     const scale = Math.min(viewport.width / kCanvas.w, viewport.height / kCanvas.h);

@@ -262,7 +262,7 @@ void Engine::frame(const std::vector<InputEvent>& events, float dt, double realt
     if (draw && config_.drawing != EngineConfig::Drawing::ForScreenshots) drawIfChanged();
     // A pick-up a clip reveals a moment after its flag is on disk by the end of that frame, not at the next write.
     if (scene.takeSavedShownChanged()) saveSnapshotIfChanged();
-    if (pendingScene_) {
+    if (pendingScene_ && !(config_.sceneArriving && config_.sceneArriving(*pendingScene_))) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         switchScene(name);

@@ -5,6 +5,7 @@
 // after the frame.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ struct EngineConfig {
     /// last one drawn; headless runs draw only for screenshots; measurements draw every frame.
     enum class Drawing { WhenChanged, EveryFrame, ForScreenshots };
     Drawing drawing = Drawing::WhenChanged;
+    /// Whether a scene's files are still on their way (a browser fetches the game scene's while the
+    /// title plays): a switch to it waits, the current scene playing on, until they are in.
+    std::function<bool(const std::string& scene)> sceneArriving;
 };
 
 class Engine final : public SceneServices {

@@ -37,7 +37,9 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    const std::string name = "sounds/" + clip + ".wav";
+    // The game's sounds are Ogg Vorbis; a clip may still come as WAV (the scene check takes both).
+    const std::string ogg = "sounds/" + clip + ".ogg";
+    const std::string name = files_->exists(ogg) ? ogg : "sounds/" + clip + ".wav";
     std::string bytes, why;
     Mix_Chunk* c = nullptr;
     if (!files_->read(name, bytes, why)) {
@@ -48,6 +50,22 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& clip) {
     }
     chunks_[clip] = c;
     return c;
+}
+
+void SdlMixerAudio::prepareAhead(std::vector<std::string> clips) {
+    ahead_.insert(ahead_.end(), clips.rbegin(), clips.rend());
+}
+
+bool SdlMixerAudio::prepareOne() {
+    if (!open_) return false;
+    while (!ahead_.empty()) {
+        const std::string clip = std::move(ahead_.back());
+        ahead_.pop_back();
+        if (chunks_.count(clip) != 0) continue;  // played before its turn came
+        (void)chunk(clip);  // kept, or a missing one logged once, as when it plays
+        return true;
+    }
+    return false;
 }
 
 void SdlMixerAudio::play(const Waiting& w) {

@@ -30,6 +30,13 @@ public:
     int startMusic(const std::string& clip, float volume) override;
     void stopMusic(int handle) override;
 
+    /// Clips to decode ahead, one per prepareOne(), so that none is decoded when it first plays
+    /// (a track of music takes frames on a slow phone).
+    void prepareAhead(std::vector<std::string> clips);
+    /// Decodes the next of those, for a frame with time to spare; false when none is left, or
+    /// while the device is not open.
+    bool prepareOne();
+
     /// Everything playing holds where it is (the app went to the background) / goes on.
     void pauseAll();
     void resumeAll();
@@ -49,6 +56,7 @@ private:
     bool open_ = false;
     bool paused_ = false;
     std::vector<Waiting> waiting_;  // asked for before the device was opened
+    std::vector<std::string> ahead_;  // to decode before they play, the next last
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, int> channelOf_;  // music handle -> mixer channel
     int nextHandle_ = 1;
