@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/scene/scene_document.hpp"
 #include "engine/scene/scene_loader.hpp"
 #include "fixture_behaviours.hpp"
 #include "test_world.hpp"
@@ -240,4 +241,34 @@ TEST(SceneLoader, NoStringsFileIsNamedOnceNotAsEveryKeyItLacks) {
     const auto problems = problemsOf(w, R"({"objects": [{"name": "A", "text": {"key": "hello"}}, {"name": "B", "text": {"key": "bye"}}]})");
     ASSERT_EQ(problems.size(), 1U);
     EXPECT_NE(problems[0].find((w.data / "strings" / "en.json").string() + " does not exist"), std::string::npos) << problems[0];
+}
+
+TEST(SceneLoader, ReadingChecksTheShapeOnlyAndKeepsEveryNameForTheResolving) {
+    // Nothing here exists: no picture, class, handler, sound, text key or track target. Reading
+    // knows none of them, so only the two values of the wrong shape are its problems.
+    engine::SceneProblems problems("T.json");
+    const engine::SceneDocument doc = engine::readSceneDocument(R"({"objects": [{"name": "A", "children": [
+      {"name": "B", "image": "art/none.svg", "text": {"key": "none"}, "button": {"onClick": ["Ghost.Go"]}, "sounds": ["Hush"],
+       "clips": [{"name": "c", "tracks": [{"target": "nobody", "property": "picture", "keys": [[1, "art/b.svg"], [0, "art/a.svg"]]}]}],
+       "behaviours": [{"class": "Ghost", "fields": {"door": "Nowhere"}}], "depth": "deep"},
+      {"name": "C", "rect": [1, 2]}]}]})",
+                                                                problems);
+    EXPECT_EQ(problems.lines(), (std::vector<std::string>{"T.json: object 'A/B': \"depth\" must be a number",
+                                                          "T.json: object 'A/C': \"rect\" must be [x, y, width, height]"}));
+    ASSERT_EQ(doc.objects.size(), 1U);
+    ASSERT_EQ(doc.objects[0].children.size(), 2U);
+    const engine::ObjectDoc& b = doc.objects[0].children[0];
+    EXPECT_EQ(b.path, "A/B");
+    EXPECT_EQ(b.image->picture, "art/none.svg");
+    EXPECT_EQ(b.textKey, "none");
+    EXPECT_EQ(b.button->onClick.at(0).binding, "Ghost.Go");
+    EXPECT_EQ(b.sounds.at(0).clip, "Hush");
+    EXPECT_EQ(b.behaviours.at(0).className, "Ghost");
+    EXPECT_EQ(b.behaviours.at(0).fields.at("door"), "Nowhere");
+    const engine::ClipTrack& track = b.clips.at(0).tracks.at(0);
+    EXPECT_EQ(track.target, "nobody");
+    EXPECT_EQ(track.resolved, nullptr);
+    ASSERT_EQ(track.keys.size(), 2U);
+    EXPECT_EQ(track.keys[0].picture, "art/b.svg") << "keys stay in the file's order until their pictures are checked";
+    EXPECT_FALSE(doc.objects[0].children[1].rect) << "a rect of the wrong shape leaves the object filling its parent";
 }

@@ -2,6 +2,8 @@
 // Builds a Scene from data/scenes/NAME.json and checks it whole before the
 // first frame: every problem (syntax, unknown keys, missing objects, pictures,
 // handlers, fields of the wrong kind) is collected and reported at once.
+// Two steps: the text is read into a plain document (scene_document.hpp), which
+// is then resolved into the scene (scene_resolver.hpp).
 #include <cstddef>
 #include <filesystem>
 #include <map>
