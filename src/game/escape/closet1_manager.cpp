@@ -117,7 +117,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     // Each world's transition sequence waits a second, then hides its overlay.
     static const std::vector<Later> transitionSequences = [] {
         std::vector<Later> list;
-        for (const auto& t : transitions()) list.push_back({t.sequence, 1.0F, {game::hide(t.overlay)}});
+        for (const auto& t : transitions()) list.push_back({.sequence = t.sequence, .seconds = 1.0F, .acts = {game::hide(t.overlay)}});
         return list;
     }();
     describeLater(c, transitionSequences);

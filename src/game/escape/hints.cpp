@@ -100,7 +100,11 @@ const std::vector<HintPage>& hintPages() {
         std::vector<HintPage> out;
         for (int n = 1; n <= 16; ++n) {
             const auto k = std::to_string(n);
-            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k, pageSteps()[static_cast<size_t>(n - 1)], {}});
+            out.push_back({.object = "hint" + k,
+                           .handler = "Pushtohint" + k,
+                           .cover = "cv" + k,
+                           .coverHandler = "PushCv" + k,
+                           .doneWhen = pageSteps()[static_cast<size_t>(n - 1)]});
         }
         return out;
     }();
@@ -110,9 +114,11 @@ const std::vector<HintPage>& hintPages() {
 const std::vector<HintPage>& secretHintPages() {
     // The second page's handler is spelled without the e.
     static const std::vector<HintPage> pages = {
-        {"sechint1", "Pushtosechint1", "", "", secretSteps()[0], {}}, {"sechint2", "Pushtoschint2", "", "", secretSteps()[1], {kCrackShown}},
-        {"sechint3", "Pushtosechint3", "", "", secretSteps()[2], {}}, {"sechint4", "Pushtosechint4", "", "", secretSteps()[3], {}},
-        {"sechint5", "Pushtosechint5", "", "", secretSteps()[4], {}},
+        {.object = "sechint1", .handler = "Pushtosechint1", .doneWhen = secretSteps()[0]},
+        {.object = "sechint2", .handler = "Pushtoschint2", .doneWhen = secretSteps()[1], .shownWhenDone = {kCrackShown}},
+        {.object = "sechint3", .handler = "Pushtosechint3", .doneWhen = secretSteps()[2]},
+        {.object = "sechint4", .handler = "Pushtosechint4", .doneWhen = secretSteps()[3]},
+        {.object = "sechint5", .handler = "Pushtosechint5", .doneWhen = secretSteps()[4]},
     };
     return pages;
 }

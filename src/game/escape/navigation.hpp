@@ -12,7 +12,7 @@ class Closet1Manager;
 struct NavRoute {
     std::string_view handler;
     std::vector<std::string_view> shows;
-    std::vector<std::string_view> hides;
+    std::vector<std::string_view> hides = {};
     void (*also)(Closet1Manager&) = nullptr;
 };
 
