@@ -110,8 +110,8 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeItems(c);
     describeLocks(c);
     describeClosetChain(c);
-    describeEmbroideryChain(c);
-    describeSuitcaseChain(c);
+    EmbroideryChain::describe(c);
+    SuitcaseChain::describe(c);
     describeFinaleChain(c);
     describeHints(c);
     // Each world's transition sequence waits a second, then hides its overlay.
@@ -179,8 +179,8 @@ void Closet1Manager::start() {
     p.set(flags::Gotgamestart);
     for (auto key : flags::kStartupLog) engine::Log::info(boolText(p.read(key)));
 
-    cstep.fill(false);
-    cacon = floweron = hanaon = cloudon = false;
+    embroidery_.clear();
+    suitcase_.clear();
     // Every dial back to its first picture's position; the suitcase's spare fifth stays.
     for (const auto& lock : dialLocks()) {
         auto& positions = lockState(lock.id).positions;

@@ -137,17 +137,11 @@ void pullNail(Closet1Manager& m, const Nail& n) {
 }
 
 // The cat: ear, tail, ear, paw, tail, paw. Each right press moves the wiggle to the part wanted next.
-enum class Part { Ear, Tail, Paw };
+using Part = EmbroideryChain::CatPart;
 constexpr std::array<Part, 6> kCatOrder = {Part::Ear, Part::Tail, Part::Ear, Part::Paw, Part::Tail, Part::Paw};
 // Each part's clip has the name of the object it plays on.
 const ObjectId earAnim{"earAnim"}, tailAnim{"tailAnim"}, pawAnim{"pawAnim"};
 ObjectId clipOf(Part p) { return p == Part::Ear ? earAnim : p == Part::Tail ? tailAnim : pawAnim; }
-
-int catState(const Closet1Manager& m) {
-    int n = 0;
-    while (n < 6 && m.cstep[static_cast<size_t>(n)]) ++n;
-    return n;
-}
 
 // A part whose wiggle stops goes back to rest: left askew, it would look as if it still moved,
 // and the player could not tell which part is wanted next.
@@ -157,28 +151,51 @@ void stillPart(Closet1Manager& m, ObjectId part) {
     if (const engine::Clip* c = a.find(part.name())) engine::applyClip(*c, 0);
 }
 
-void resetCat(Closet1Manager& m) {
-    m.cstep.fill(false);
+const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
+                                  show("catbodymini2"), show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"),
+                                  hide("earAnim")});
+
+}  // namespace
+
+int EmbroideryChain::catState() const {
+    int n = 0;
+    while (n < 6 && cstep[static_cast<size_t>(n)]) ++n;
+    return n;
+}
+
+void EmbroideryChain::restartCat(Closet1Manager& m) {
+    cstep.fill(false);
+    m.clip(pawAnim).stop("pawAnim");
+    m.clip(tailAnim).stop("tailAnim");
+}
+
+void EmbroideryChain::lookUpAtCat(Closet1Manager& m) {
+    if (m.progress().has(Gotcat)) {
+        m.clip(earAnim).stop("earAnim");
+        cstep[0] = true;
+    } else {
+        m.clip(earAnim).play("earAnim");
+    }
+}
+
+void EmbroideryChain::resetCat(Closet1Manager& m) {
+    cstep.fill(false);
     stillPart(m, pawAnim);
     stillPart(m, tailAnim);
     m.clip(earAnim).play("earAnim");
 }
 
-const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
-                                  show("catbodymini2"), show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"),
-                                  hide("earAnim")});
-
-void solveCat(Closet1Manager& m) {
+void EmbroideryChain::solveCat(Closet1Manager& m) {
     runSteps(m, kCatSolved);
-    m.cstep[5] = true;
+    cstep[5] = true;
     m.play(Cue::Cute);
     m.progress().set(Gotcat);
 }
 
-void pressCat(Closet1Manager& m, Part part) {
+void EmbroideryChain::pressCat(Closet1Manager& m, Part part) {
     // The ear and the tail purr first, right or wrong.
     if (part != Part::Paw) m.play(Cue::Pur);
-    const int state = catState(m);
+    const int state = catState();
     const bool right = state < 6 && kCatOrder[static_cast<size_t>(state)] == part;
     if (right && state == 5) {
         solveCat(m);
@@ -189,14 +206,12 @@ void pressCat(Closet1Manager& m, Part part) {
         const ObjectId next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
         stillPart(m, now);
         m.clip(next).play(next.name());
-        m.cstep[static_cast<size_t>(state)] = true;
+        cstep[static_cast<size_t>(state)] = true;
     } else {
         resetCat(m);
     }
     if (part == Part::Paw) m.play(Cue::Pur);
 }
-
-}  // namespace
 
 void returnDroppedCoin(Closet1Manager& m) {
     // Without power a coin never stays in the slot: one there when the game starts was on its way back
@@ -205,16 +220,16 @@ void returnDroppedCoin(Closet1Manager& m) {
     if (!m.progress().has(Gotelelock) && m.obj(std::string_view("insertAnim")).activeSelf()) runSteps(m, coinBack);
 }
 
-void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
+void EmbroideryChain::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, embroideryRules());
     describeChoice(c, "Pushsetcoin", coinSlot());
     describeChoice(c, "Pushtapwall", tapTurns());
     describeLater(c, clawSequences());
     c.handler("Pushplaybtn", playClaw);
     for (const auto& n : kNails) c.handler(std::string(n.handler), [&n](Closet1Manager& m) { pullNail(m, n); });
-    c.handler("Pushear", [](Closet1Manager& m) { pressCat(m, Part::Ear); });
-    c.handler("Pushtail", [](Closet1Manager& m) { pressCat(m, Part::Tail); });
-    c.handler("Pushpaw", [](Closet1Manager& m) { pressCat(m, Part::Paw); });
+    c.handler("Pushear", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Ear); });
+    c.handler("Pushtail", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Tail); });
+    c.handler("Pushpaw", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Paw); });
 }
 
 }  // namespace game

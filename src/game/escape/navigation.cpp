@@ -13,10 +13,8 @@ namespace {
 const struct {
     ObjectId perfdoor1{"perfdoor1"}, perfdoor2{"perfdoor2"}, perfs{"perfs"}, positions{"positions"}, suitcase1{"suitcase1"},
         suitcase2{"suitcase2"}, suitcase3{"suitcase3"}, cabidoor1{"cabidoor1"}, cabidoor2{"cabidoor2"}, matchmask{"matchmask"},
-        pawAnim{"pawAnim"}, tailAnim{"tailAnim"}, earAnim{"earAnim"}, bluedoor1{"bluedoor1"}, bluedoor2{"bluedoor2"};
+        bluedoor1{"bluedoor1"}, bluedoor2{"bluedoor2"};
 } put{};
-const std::vector<ObjectId> kDesertShown = declareObjects({"cac1", "f2", "h1", "h3", "cloud1"});
-const std::vector<ObjectId> kDesertHidden = declareObjects({"cac2", "cac3", "cac4", "f1", "f3", "f4", "h2", "h4", "cloud2"});
 
 // Leaving the close views of the first wall closes the perfume cabinet and the suitcase.
 void closeCabinetAndSuitcase(Closet1Manager& m) {
@@ -38,26 +36,9 @@ void hideMatchmask(Closet1Manager& m) { m.hide(put.matchmask); }
 
 void seePalms(Closet1Manager& m) { m.progress().set(flags::Gotseepalms); }
 
-void resetCatForRoute(Closet1Manager& m) {
-    m.cstep.fill(false);
-    m.clip(put.pawAnim).stop("pawAnim");
-    m.clip(put.tailAnim).stop("tailAnim");
-}
-
-void prepareCatUp(Closet1Manager& m) {
-    if (m.progress().has(flags::Gotcat)) {
-        m.clip(put.earAnim).stop("earAnim");
-        m.cstep[0] = true;
-    } else {
-        m.clip(put.earAnim).play("earAnim");
-    }
-}
-
-void resetDesert(Closet1Manager& m) {
-    for (auto n : kDesertShown) m.show(n);
-    for (auto n : kDesertHidden) m.hide(n);
-    m.cacon = m.floweron = m.hanaon = m.cloudon = false;
-}
+void restartCat(Closet1Manager& m) { m.embroidery().restartCat(m); }
+void lookUpAtCat(Closet1Manager& m) { m.embroidery().lookUpAtCat(m); }
+void resetDesert(Closet1Manager& m) { m.suitcase().resetDesert(m); }
 
 void closeBlueDoor(Closet1Manager& m) {
     m.hide(put.bluedoor2);
@@ -129,8 +110,8 @@ const std::vector<NavRoute>& navigationRoutes() {
         {.handler = "Pushtocat",
          .shows = {"Roomcat"},
          .hides = {"Roomembdoor", "Roomemb", "Roomcatup"},
-         .also = resetCatForRoute},
-        {.handler = "Pushtocatup", .shows = {"Roomcatup"}, .hides = {"Roomcat"}, .also = prepareCatUp},
+         .also = restartCat},
+        {.handler = "Pushtocatup", .shows = {"Roomcatup"}, .hides = {"Roomcat"}, .also = lookUpAtCat},
         {.handler = "PushBacktoemb",
          .shows = {"Roomemb"},
          .hides = {"Roomelectro", "Roombucket", "Roomclaw", "Roomcat", "Roomtripod"}},

@@ -107,43 +107,54 @@ const std::vector<Rule>& brochurePage2() {
 struct Ring {
     std::array<std::string_view, 4> pictures;
     int count;
-    bool Closet1Manager::*on;
+    bool DesertRings::*on;
     int turnsOn;   // pressing this picture shows the ring's on picture
     int turnsOff;  // pressing this one leaves it
 };
 const std::array<Ring, 4> kRings = {{
-    {{"cac1", "cac2", "cac3", "cac4"}, 4, &Closet1Manager::cacon, 1, 2},
-    {{"f1", "f2", "f3", "f4"}, 4, &Closet1Manager::floweron, 3, 0},
-    {{"h1", "h2", "h3", "h4"}, 4, &Closet1Manager::hanaon, 0, 1},
-    {{"cloud1", "cloud2", "", ""}, 2, &Closet1Manager::cloudon, 0, 1},
+    {.pictures = {"cac1", "cac2", "cac3", "cac4"}, .count = 4, .on = &DesertRings::cacon, .turnsOn = 1, .turnsOff = 2},
+    {.pictures = {"f1", "f2", "f3", "f4"}, .count = 4, .on = &DesertRings::floweron, .turnsOn = 3, .turnsOff = 0},
+    {.pictures = {"h1", "h2", "h3", "h4"}, .count = 4, .on = &DesertRings::hanaon, .turnsOn = 0, .turnsOff = 1},
+    {.pictures = {"cloud1", "cloud2", "", ""}, .count = 2, .on = &DesertRings::cloudon, .turnsOn = 0, .turnsOff = 1},
 }};
 
 const ObjectId cover{"cover"}, liftAnim{"liftAnim"};
+// The pictures the desert shows on entry: two of the h ring, one of each other ring.
+const std::vector<ObjectId> kDesertShown = declareObjects({"cac1", "f2", "h1", "h3", "cloud1"});
+const std::vector<ObjectId> kDesertHidden = declareObjects({"cac2", "cac3", "cac4", "f1", "f3", "f4", "h2", "h4", "cloud2"});
 
-void pressRing(Closet1Manager& m, const Ring& ring, const std::vector<ObjectId>& pictures, int index) {
+}  // namespace
+
+void SuitcaseChain::resetDesert(Closet1Manager& m) {
+    for (auto n : kDesertShown) m.show(n);
+    for (auto n : kDesertHidden) m.hide(n);
+    rings_ = {};
+}
+
+void SuitcaseChain::pressRing(Closet1Manager& m, std::size_t ring, const std::vector<ObjectId>& pictures, int index) {
+    const Ring& r = kRings[ring];
     m.play(Cue::Soft);
-    m.show(pictures[static_cast<size_t>((index + 1) % ring.count)]);
+    m.show(pictures[static_cast<size_t>((index + 1) % r.count)]);
     m.hide(pictures[static_cast<size_t>(index)]);
-    if (index == ring.turnsOff) m.*ring.on = false;
-    if (index != ring.turnsOn) return;
-    m.*ring.on = true;
-    if (m.cacon && m.floweron && m.hanaon && m.cloudon) {
+    if (index == r.turnsOff) rings_.*r.on = false;
+    if (index != r.turnsOn) return;
+    rings_.*r.on = true;
+    if (rings_.cacon && rings_.floweron && rings_.hanaon && rings_.cloudon) {
         m.show(cover);
         m.clip(liftAnim).play("liftAnim");
     }
 }
 
-}  // namespace
-
-void describeSuitcaseChain(engine::ClassBuilder<Closet1Manager>& c) {
+void SuitcaseChain::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, suitcaseRules());
     describeChoice(c, "Pushopensuit", openSuitcase());
     describeChoice(c, "Pushinnbro2", brochurePage2());
-    for (const auto& ring : kRings) {
+    for (std::size_t r = 0; r < kRings.size(); ++r) {
+        const Ring& ring = kRings[r];
         const std::vector<ObjectId> pictures = declareObjects(std::vector(ring.pictures.begin(), ring.pictures.begin() + ring.count));
         for (int i = 0; i < ring.count; ++i) {
             const std::string_view picture = ring.pictures[static_cast<size_t>(i)];
-            c.handler("Push" + std::string(picture), [&ring, pictures, i](Closet1Manager& m) { pressRing(m, ring, pictures, i); });
+            c.handler("Push" + std::string(picture), [r, pictures, i](Closet1Manager& m) { m.suitcase().pressRing(m, r, pictures, i); });
         }
     }
 }
