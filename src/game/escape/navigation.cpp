@@ -2,6 +2,7 @@
 
 #include "game/escape/closet1_manager.hpp"
 #include "game/escape/object_names.hpp"
+#include "game/escape/rules.hpp"
 #include "game/progress/flags.hpp"
 
 namespace game {
@@ -164,6 +165,34 @@ const std::vector<Transition>& transitions() {
         {.handler = "Pushfdoor2", .overlay = "dinnerAnim", .clip = "dinnerAnim", .showOverlay = false, .sequence = "coroutineDinner"},
     };
     return list;
+}
+
+void describeNavigation(engine::ClassBuilder<Closet1Manager>& c) {
+    // Views: one handler per route; the world entries add their transition.
+    for (const auto& route : navigationRoutes()) {
+        const Transition* transition = nullptr;
+        for (const auto& t : transitions())
+            if (t.handler == route.handler) transition = &t;
+        const ObjectId overlay = transition ? ObjectId(transition->overlay) : ObjectId();
+        c.handler(std::string(route.handler), [&route, transition, overlay, shows = declareObjects(route.shows),
+                                               hides = declareObjects(route.hides)](Closet1Manager& m) {
+            for (auto n : shows) m.show(n);
+            for (auto n : hides) m.hide(n);
+            if (route.also) route.also(m);
+            if (transition) {
+                if (transition->showOverlay) m.show(overlay);
+                m.clip(overlay).play(transition->clip);
+                m.startSequence(transition->sequence);
+            }
+        });
+    }
+    // Each world's transition sequence waits a second, then hides its overlay.
+    static const std::vector<Later> transitionSequences = [] {
+        std::vector<Later> list;
+        for (const auto& t : transitions()) list.push_back({.sequence = t.sequence, .seconds = 1.0F, .acts = {game::hide(t.overlay)}});
+        return list;
+    }();
+    describeLater(c, transitionSequences);
 }
 
 }  // namespace game
