@@ -42,17 +42,6 @@ const Steps& pageSteps() {
     return steps;
 }
 
-const Steps& secretSteps() {
-    static const Steps steps = {
-        {Gotspikey},
-        {},  // the shot: see kCrackShown
-        {Gotcoin3},
-        {Gotsetpic3},
-        {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock},
-    };
-    return steps;
-}
-
 // The shot that cracks the wall writes no flag; the way to the crack it shows on the first
 // wall stays (and is saved) from then on.
 constexpr std::string_view kCrackShown = "tocrack";
@@ -114,11 +103,11 @@ const std::vector<HintPage>& hintPages() {
 const std::vector<HintPage>& secretHintPages() {
     // The second page's handler is spelled without the e.
     static const std::vector<HintPage> pages = {
-        {.object = "sechint1", .handler = "Pushtosechint1", .doneWhen = secretSteps()[0]},
-        {.object = "sechint2", .handler = "Pushtoschint2", .doneWhen = secretSteps()[1], .shownWhenDone = {kCrackShown}},
-        {.object = "sechint3", .handler = "Pushtosechint3", .doneWhen = secretSteps()[2]},
-        {.object = "sechint4", .handler = "Pushtosechint4", .doneWhen = secretSteps()[3]},
-        {.object = "sechint5", .handler = "Pushtosechint5", .doneWhen = secretSteps()[4]},
+        {.object = "sechint1", .handler = "Pushtosechint1", .doneWhen = {Gotspikey}},
+        {.object = "sechint2", .handler = "Pushtoschint2", .shownWhenDone = {kCrackShown}},
+        {.object = "sechint3", .handler = "Pushtosechint3", .doneWhen = {Gotcoin3}},
+        {.object = "sechint4", .handler = "Pushtosechint4", .doneWhen = {Gotsetpic3}},
+        {.object = "sechint5", .handler = "Pushtosechint5", .doneWhen = {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock}},
     };
     return pages;
 }
