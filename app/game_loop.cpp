@@ -10,13 +10,15 @@
 namespace {
 
 engine::AppEventHandlers lifecycleHandlers(engine::Engine& game, engine::SdlHost& host, engine::SdlMixerAudio* mixer) {
+    // A lost render device and a shortage of memory are met alike: the textures go, made again when next drawn.
+    const auto dropTextures = [&host] { host.renderer().dropTextures(); };
     return {
-        [&game] { game.saveSnapshot(); },
-        [mixer] { if (mixer) mixer->pauseAll(); },
-        [mixer] { if (mixer) mixer->resumeAll(); },
-        [&host] { host.renderer().dropTextures(); },
-        [&host] { host.renderer().dropTextures(); },
-        [&game] { game.redraw(); },
+        .save = [&game] { game.saveSnapshot(); },
+        .pauseSound = [mixer] { if (mixer) mixer->pauseAll(); },
+        .resumeSound = [mixer] { if (mixer) mixer->resumeAll(); },
+        .rebuildPictures = dropTextures,
+        .freeMemory = dropTextures,
+        .redraw = [&game] { game.redraw(); },
     };
 }
 

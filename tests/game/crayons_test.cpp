@@ -50,12 +50,12 @@ TEST_F(CrayonsTest, DropsColourAndSpringBack) {
     drop("crayonpurp", "catarea");
     EXPECT_TRUE(active("catpurp"));
     EXPECT_FALSE(active("catgrn")) << "one colour per picture";
-    EXPECT_TRUE(game::CrayonFlags::purplocked);
+    EXPECT_TRUE(game::CrayonFlags::read().purplocked);
     drop("crayonyel", "catarea");
-    EXPECT_FALSE(game::CrayonFlags::purplocked) << "a wrong colour over a right one takes the flag away";
+    EXPECT_FALSE(game::CrayonFlags::read().purplocked) << "a wrong colour over a right one takes the flag away";
     drop("crayonred", "icearea");
     drop("crayonred", "topsarea");
-    EXPECT_TRUE(game::CrayonFlags::redlocked && game::CrayonFlags::redlocked2) << "red is right twice";
+    EXPECT_TRUE(game::CrayonFlags::read().redlocked && game::CrayonFlags::read().redlocked2) << "red is right twice";
 }
 
 TEST_F(CrayonsTest, CompletesOnlyAfterBothSightingsAndNeverWithYellowOrGreen) {
@@ -92,7 +92,7 @@ TEST_F(CrayonsTest, ATappedCrayonColoursThePicturesTappedAfterIt) {
     tap("icearea");
     tap("topsarea");
     EXPECT_TRUE(active("icered") && active("topsred")) << "it stays in hand for the next picture";
-    EXPECT_TRUE(game::CrayonFlags::redlocked && game::CrayonFlags::redlocked2);
+    EXPECT_TRUE(game::CrayonFlags::read().redlocked && game::CrayonFlags::read().redlocked2);
     tap("crayonpurp");
     EXPECT_EQ(w.obj("crayonred").canvasRect().y, rest) << "taking another puts this one back";
     tap("crayonpurp");

@@ -22,7 +22,7 @@ TEST_F(EmbroideryTest, CatSolvedByEarTailEarPawTailPawAndResetByAnyWrongPress) {
     for (const char* press : {"Pushear", "Pushtail", "Pushtail"}) call(press);
     EXPECT_TRUE(wiggles("earAnim")) << "a wrong press starts again at the ear";
     EXPECT_FALSE(wiggles("tailAnim"));
-    EXPECT_EQ(manager().cstep, (std::array<bool, 6>{}));
+    EXPECT_EQ(manager().embroidery().catSteps(), (std::array<bool, 6>{}));
     call("Pushpaw");  // wrong in state 0: only the purr
     EXPECT_EQ(heard.back(), "Pur");
     heard.clear();
@@ -38,7 +38,7 @@ TEST_F(EmbroideryTest, CatSolvedByEarTailEarPawTailPawAndResetByAnyWrongPress) {
     call("Pushtocat");
     call("Pushtocatup");
     EXPECT_FALSE(wiggles("earAnim"));
-    EXPECT_TRUE(manager().cstep[0]);
+    EXPECT_TRUE(manager().embroidery().catSteps()[0]);
 }
 
 TEST_F(EmbroideryTest, APartWhoseWiggleStopsIsShownAtRest) {

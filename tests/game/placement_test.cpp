@@ -103,14 +103,16 @@ TEST_F(PlacementTest, ARelaunchInTheSameProcessStartsTheClassWideStateAfresh) {
     ASSERT_TRUE(game::PerfumePuzzle::isDragging);
     game::SwitchPuzzle::isDragging = true;
     game::SwitchPuzzle::inPosition.fill(true);
-    game::CrayonFlags::redlocked = game::CrayonFlags::purplocked = true;
+    w.obj("crayonred").behaviour<game::Crayon<game::Colour::Red>>()->colourTapped(game::Target::Ice);
+    w.obj("crayonpurp").behaviour<game::Crayon<game::Colour::Purp>>()->colourTapped(game::Target::Cat);
+    ASSERT_TRUE(game::CrayonFlags::read().redlocked && game::CrayonFlags::read().purplocked);
     game::Crayon<game::Colour::Blue>::isDragging = true;
 
     SetUp();  // the app launched again
     EXPECT_FALSE(game::PerfumePuzzle::isDragging);
     EXPECT_FALSE(game::SwitchPuzzle::isDragging);
     for (bool f : game::SwitchPuzzle::inPosition) EXPECT_FALSE(f);
-    EXPECT_FALSE(game::CrayonFlags::redlocked || game::CrayonFlags::purplocked);
+    EXPECT_FALSE(game::CrayonFlags::read().redlocked || game::CrayonFlags::read().purplocked);
     EXPECT_FALSE(game::Crayon<game::Colour::Blue>::isDragging);
 
     const auto daisy = w.obj("perfDaisy").worldPosition();

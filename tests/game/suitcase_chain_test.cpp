@@ -26,11 +26,12 @@ TEST_F(SuitcaseTest, DesertSolvesOnTheLastRingTurnedOnInAnyOrder) {
     EXPECT_TRUE(active("cover"));
     EXPECT_TRUE(w.obj("liftAnim").animator.isPlaying("liftAnim"));
     call("Pushcloud2");
-    EXPECT_FALSE(manager().cloudon);
+    EXPECT_FALSE(manager().suitcase().rings().cloudon);
     EXPECT_TRUE(active("cover")) << "the cover is never hidden again";
     call("Pushtodesert");
     EXPECT_TRUE(active("cover"));
-    EXPECT_FALSE(manager().cacon || manager().floweron || manager().hanaon || manager().cloudon);
+    const auto& rings = manager().suitcase().rings();
+    EXPECT_FALSE(rings.cacon || rings.floweron || rings.hanaon || rings.cloudon);
 }
 
 TEST_F(SuitcaseTest, LidAndFramesOpenTheWorldsInTurn) {

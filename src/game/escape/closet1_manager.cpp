@@ -89,38 +89,14 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
         .handler("PushsetBtn", &Closet1Manager::PushsetBtn)
         .handler("PushcloseBtn", &Closet1Manager::PushcloseBtn);
 
-    // Views: one handler per route; the world entries add their transition.
-    for (const auto& route : navigationRoutes()) {
-        const Transition* transition = nullptr;
-        for (const auto& t : transitions())
-            if (t.handler == route.handler) transition = &t;
-        const ObjectId overlay = transition ? ObjectId(transition->overlay) : ObjectId();
-        c.handler(std::string(route.handler), [&route, transition, overlay, shows = declareObjects(route.shows),
-                                               hides = declareObjects(route.hides)](Closet1Manager& m) {
-            for (auto n : shows) m.show(n);
-            for (auto n : hides) m.hide(n);
-            if (route.also) route.also(m);
-            if (transition) {
-                if (transition->showOverlay) m.show(overlay);
-                m.clip(overlay).play(transition->clip);
-                m.startSequence(transition->sequence);
-            }
-        });
-    }
+    describeNavigation(c);
     describeItems(c);
     describeLocks(c);
     describeClosetChain(c);
-    describeEmbroideryChain(c);
-    describeSuitcaseChain(c);
+    EmbroideryChain::describe(c);
+    SuitcaseChain::describe(c);
     describeFinaleChain(c);
     describeHints(c);
-    // Each world's transition sequence waits a second, then hides its overlay.
-    static const std::vector<Later> transitionSequences = [] {
-        std::vector<Later> list;
-        for (const auto& t : transitions()) list.push_back({t.sequence, 1.0F, {game::hide(t.overlay)}});
-        return list;
-    }();
-    describeLater(c, transitionSequences);
     static_cast<void>(resolvedMarks());  // the marks' objects are declared with the rest
 
     // Last, once the tables above and the handlers' own declarations have named every object:
@@ -179,8 +155,8 @@ void Closet1Manager::start() {
     p.set(flags::Gotgamestart);
     for (auto key : flags::kStartupLog) engine::Log::info(boolText(p.read(key)));
 
-    cstep.fill(false);
-    cacon = floweron = hanaon = cloudon = false;
+    embroidery_.clear();
+    suitcase_.clear();
     // Every dial back to its first picture's position; the suitcase's spare fifth stays.
     for (const auto& lock : dialLocks()) {
         auto& positions = lockState(lock.id).positions;

@@ -15,8 +15,10 @@
 #include "game/escape/answers.hpp"
 #include "game/escape/cues.hpp"
 #include "game/escape/dial_locks.hpp"
+#include "game/escape/embroidery_chain.hpp"
 #include "game/escape/items.hpp"
 #include "game/escape/object_names.hpp"
+#include "game/escape/suitcase_chain.hpp"
 #include "game/escape/wiggle.hpp"
 #include "game/progress/progress.hpp"
 
@@ -83,14 +85,12 @@ public:
     void leaveEmbroideryMusic();
     void enterForestMusic();
 
-    // Transient state, cleared at every start-up.
-    bool BGMisoff = false;
-    bool BGMislake = false;
-    std::array<bool, 6> cstep{};  // the cat puzzle's steps
-    bool cacon = false;
-    bool floweron = false;
-    bool hanaon = false;
-    bool cloudon = false;
+    // The chains that keep state between presses; each changes its own, and offers the rest
+    // of the game what it needs as operations.
+    [[nodiscard]] EmbroideryChain& embroidery() { return embroidery_; }
+    [[nodiscard]] const EmbroideryChain& embroidery() const { return embroidery_; }
+    [[nodiscard]] SuitcaseChain& suitcase() { return suitcase_; }
+    [[nodiscard]] const SuitcaseChain& suitcase() const { return suitcase_; }
 
 private:
     [[nodiscard]] bool musicOn() const { return !BGMisoff; }
@@ -104,6 +104,11 @@ private:
     Wiggles wiggles_;
     double selectedAt_ = -1;  // game time of the tap that selected the item now selected
     AnswerLine answerLine_;
+    // Transient state, cleared at every start-up.
+    bool BGMisoff = false;   // the player turned the music off
+    bool BGMislake = false;  // the embroidery world's music plays instead of the closet's
+    EmbroideryChain embroidery_;
+    SuitcaseChain suitcase_;
 };
 
 }  // namespace game

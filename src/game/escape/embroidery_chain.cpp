@@ -16,38 +16,39 @@ using namespace flags;
 
 const std::vector<Rule>& embroideryRules() {
     static const std::vector<Rule> rules = {
-        {"Pushelelock", {}, {}, {show("elelockBig")}, {}},
-        {"Pushelelockclose", {}, {}, {hide("elelockBig")}, {}},
-        {"Pushwin1", {}, {}, {hide("win1"), show("win2"), play(Cue::Cabi)}, {}},
-        {"Pushwin2", {}, {}, {hide("win2"), show("win1"), play(Cue::Cabi)}, {}},
-        {"Pushopendr2", Gotpalmlock, {}, {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}, {}},
-        {"Pushclosedr2", {}, {}, {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}, {}},
-        {"Pushfugu", {}, {}, {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}, {}},
+        {.handler = "Pushelelock", .acts = {show("elelockBig")}},
+        {.handler = "Pushelelockclose", .acts = {hide("elelockBig")}},
+        {.handler = "Pushwin1", .acts = {hide("win1"), show("win2"), play(Cue::Cabi)}},
+        {.handler = "Pushwin2", .acts = {hide("win2"), show("win1"), play(Cue::Cabi)}},
+        {.handler = "Pushopendr2", .needsFlag = Gotpalmlock, .acts = {hide("madrawer2"), show("madrawer2b"), play(Cue::Slide)}},
+        {.handler = "Pushclosedr2", .acts = {hide("madrawer2b"), show("madrawer2"), play(Cue::Slide)}},
+        {.handler = "Pushfugu", .acts = {clip("pukuAnim", "pukuAnim"), play(Cue::Pop)}},
         // The plate says why it stays on.
-        {"Pushmetal", {}, {}, {answer("Pushmetal")}, {}},
+        {.handler = "Pushmetal", .acts = {answer("Pushmetal")}},
         // Dead until a coin is in, and says what it wants.
-        {"Pushnoplaybtn", {}, {}, {play(Cue::Elev), answer("Pushnoplaybtn")}, {}},
+        {.handler = "Pushnoplaybtn", .acts = {play(Cue::Elev), answer("Pushnoplaybtn")}},
         // The coin back from the machine without power: no close-up, no flag.
-        {"Pushgetcoin2", {}, {}, {hide("getcoin2"), show("coin_item"), play(Cue::Soft)}, {}},
-        pickUp("Pushgetdriver", "getdriver", {"driver"}, "driver_item", Gotdriver),
-        pickUp("Pushgettap", "gettap", {}, "tap_item", Gottap),
-        pickUp("Pushgetcoin", "getcoin", {"coin", "coinmini"}, "coin_item", Gotcoin),
-        pickUp("Pushgetstar", "getstar", {}, "star_item", Gotstar),
-        pickUp("Pushgetlastphoto", "getlastphoto", {}, "lastphoto_item", Gotlastphoto),
-        pickUp("Pushgetpic1", "getpic1", {}, "pic1_item", Gotpic1),
-        {"Pushsettap", {}, "tap_item", {hide("settap"), show("tapmini"), hide("tap_item"), show("tapwall"), play(Cue::Soft)}, Gotsettap},
-        {"Pushsetstar",
-         {},
-         "star_item",
-         {hide("star_item"), hide("setstar"), show("staron"), show("ministarwall"), clip("picAnim", "picAnim"), play(Cue::Click)},
-         Gotsetstar},
+        {.handler = "Pushgetcoin2", .acts = {hide("getcoin2"), show("coin_item"), play(Cue::Soft)}},
+        pickUp({.handler = "Pushgetdriver", .spot = "getdriver", .pictures = {"driver"}, .item = "driver_item", .flag = Gotdriver}),
+        pickUp({.handler = "Pushgettap", .spot = "gettap", .item = "tap_item", .flag = Gottap}),
+        pickUp({.handler = "Pushgetcoin", .spot = "getcoin", .pictures = {"coin", "coinmini"}, .item = "coin_item", .flag = Gotcoin}),
+        pickUp({.handler = "Pushgetstar", .spot = "getstar", .item = "star_item", .flag = Gotstar}),
+        pickUp({.handler = "Pushgetlastphoto", .spot = "getlastphoto", .item = "lastphoto_item", .flag = Gotlastphoto}),
+        pickUp({.handler = "Pushgetpic1", .spot = "getpic1", .item = "pic1_item", .flag = Gotpic1}),
+        {.handler = "Pushsettap",
+         .needsItem = "tap_item",
+         .acts = {hide("settap"), show("tapmini"), hide("tap_item"), show("tapwall"), play(Cue::Soft)},
+         .setsFlag = Gotsettap},
+        {.handler = "Pushsetstar",
+         .needsItem = "star_item",
+         .acts = {hide("star_item"), hide("setstar"), show("staron"), show("ministarwall"), clip("picAnim", "picAnim"),
+                  play(Cue::Click)},
+         .setsFlag = Gotsetstar},
         // The end of the switch arrangement; called again at every physics step until the switches are hidden.
-        {"Eleallset",
-         {},
-         {},
-         {show("unlock4"), show("buttons"), show("grnlight"), hide("nolight"), hide("elelock"), hide("el1"), hide("el2"), hide("el3"),
-          hide("el4"), play(Cue::Unlock), show("minielepanel"), show("micelepanel")},
-         Gotelelock},
+        {.handler = "Eleallset",
+         .acts = {show("unlock4"), show("buttons"), show("grnlight"), hide("nolight"), hide("elelock"), hide("el1"), hide("el2"),
+                  hide("el3"), hide("el4"), play(Cue::Unlock), show("minielepanel"), show("micelepanel")},
+         .setsFlag = Gotelelock},
     };
     return rules;
 }
@@ -55,17 +56,18 @@ const std::vector<Rule>& embroideryRules() {
 // The coin slot: the first case that holds.
 const std::vector<Rule>& coinSlot() {
     static const std::vector<Rule> choices = {
-        {"", Gotelelock, "coin_item",
-         {hide("coin_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"), play(Cue::Coin)},
-         {}},
-        {"", Gotelelock, "coin3_item",
-         {hide("coin3_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"),
-          setFlag(Gotsetcoin3), play(Cue::Coin)},
-         {}},
+        {.needsFlag = Gotelelock,
+         .needsItem = "coin_item",
+         .acts = {hide("coin_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"),
+                  play(Cue::Coin)}},
+        {.needsFlag = Gotelelock,
+         .needsItem = "coin3_item",
+         .acts = {hide("coin3_item"), hide("noplaybtn"), show("playbtn"), clip("insertAnim", "insertAnim"), show("insertAnim"),
+                  setFlag(Gotsetcoin3), play(Cue::Coin)}},
         // No power: the coin drops and comes back out half a second later.
-        {"", {}, "coin_item",
-         {hide("coin_item"), clip("insertAnim", "insertAnim"), show("insertAnim"), startSequence("coroutineInsert"), play(Cue::Coin)},
-         {}},
+        {.needsItem = "coin_item",
+         .acts = {hide("coin_item"), clip("insertAnim", "insertAnim"), show("insertAnim"), startSequence("coroutineInsert"),
+                  play(Cue::Coin)}},
     };
     return choices;
 }
@@ -75,9 +77,9 @@ const std::vector<Rule>& coinSlot() {
 const std::vector<Rule>& tapTurns() {
     static const std::vector<Rule> choices = {
         // Once the fish is empty, the steamer held under the faucet gets only a drip, and says so.
-        {"", Gotcoin, "steamer_item", {answer("Pushtapwall")}, {}},
-        {"", Gotcoin, {}, {play(Cue::Wheel)}, {}},
-        {"", {}, {}, {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}, {}},
+        {.needsFlag = Gotcoin, .needsItem = "steamer_item", .acts = {answer("Pushtapwall")}},
+        {.needsFlag = Gotcoin, .acts = {play(Cue::Wheel)}},
+        {.acts = {clip("fugutaAnim", "fugutaAnim"), show("fugumini"), play(Cue::Wheel)}},
     };
     return choices;
 }
@@ -87,9 +89,9 @@ const std::vector<Act> kCoinBack = {show("getcoin2"), hide("insertAnim")};
 
 const std::vector<Later>& clawSequences() {
     static const std::vector<Later> list = {
-        {"coroutineInsert", 0.5F, kCoinBack},
-        {"coroutineClaw", 7.0F, {hide("clawAnim")}},
-        {"coroutineClaw2", 5.0F, {hide("clawAnim2")}},
+        {.sequence = "coroutineInsert", .seconds = 0.5F, .acts = kCoinBack},
+        {.sequence = "coroutineClaw", .seconds = 7.0F, .acts = {hide("clawAnim")}},
+        {.sequence = "coroutineClaw2", .seconds = 5.0F, .acts = {hide("clawAnim2")}},
     };
     return list;
 }
@@ -114,10 +116,12 @@ struct Nail {
     std::string_view flag;
     std::array<std::string_view, 3> sisters;
 };
-const std::array<Nail, 4> kNails = {{{"Pushnail1", ObjectId("nail1"), Gotnail1, {Gotnail2, Gotnail3, Gotnail4}},
-                                     {"Pushnail2", ObjectId("nail2"), Gotnail2, {Gotnail1, Gotnail3, Gotnail4}},
-                                     {"Pushnail3", ObjectId("nail3"), Gotnail3, {Gotnail1, Gotnail2, Gotnail4}},
-                                     {"Pushnail4", ObjectId("nail4"), Gotnail4, {Gotnail1, Gotnail2, Gotnail3}}}};
+const std::array<Nail, 4> kNails = {{
+    {.handler = "Pushnail1", .nail = ObjectId("nail1"), .flag = Gotnail1, .sisters = {Gotnail2, Gotnail3, Gotnail4}},
+    {.handler = "Pushnail2", .nail = ObjectId("nail2"), .flag = Gotnail2, .sisters = {Gotnail1, Gotnail3, Gotnail4}},
+    {.handler = "Pushnail3", .nail = ObjectId("nail3"), .flag = Gotnail3, .sisters = {Gotnail1, Gotnail2, Gotnail4}},
+    {.handler = "Pushnail4", .nail = ObjectId("nail4"), .flag = Gotnail4, .sisters = {Gotnail1, Gotnail2, Gotnail3}},
+}};
 const ObjectId metal{"metal"};
 const HeldItem driver = held("driver_item");
 
@@ -137,17 +141,11 @@ void pullNail(Closet1Manager& m, const Nail& n) {
 }
 
 // The cat: ear, tail, ear, paw, tail, paw. Each right press moves the wiggle to the part wanted next.
-enum class Part { Ear, Tail, Paw };
+using Part = EmbroideryChain::CatPart;
 constexpr std::array<Part, 6> kCatOrder = {Part::Ear, Part::Tail, Part::Ear, Part::Paw, Part::Tail, Part::Paw};
 // Each part's clip has the name of the object it plays on.
 const ObjectId earAnim{"earAnim"}, tailAnim{"tailAnim"}, pawAnim{"pawAnim"};
 ObjectId clipOf(Part p) { return p == Part::Ear ? earAnim : p == Part::Tail ? tailAnim : pawAnim; }
-
-int catState(const Closet1Manager& m) {
-    int n = 0;
-    while (n < 6 && m.cstep[static_cast<size_t>(n)]) ++n;
-    return n;
-}
 
 // A part whose wiggle stops goes back to rest: left askew, it would look as if it still moved,
 // and the player could not tell which part is wanted next.
@@ -157,28 +155,51 @@ void stillPart(Closet1Manager& m, ObjectId part) {
     if (const engine::Clip* c = a.find(part.name())) engine::applyClip(*c, 0);
 }
 
-void resetCat(Closet1Manager& m) {
-    m.cstep.fill(false);
+const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
+                                  show("catbodymini2"), show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"),
+                                  hide("earAnim")});
+
+}  // namespace
+
+int EmbroideryChain::catState() const {
+    int n = 0;
+    while (n < 6 && cstep[static_cast<size_t>(n)]) ++n;
+    return n;
+}
+
+void EmbroideryChain::restartCat(Closet1Manager& m) {
+    cstep.fill(false);
+    m.clip(pawAnim).stop("pawAnim");
+    m.clip(tailAnim).stop("tailAnim");
+}
+
+void EmbroideryChain::lookUpAtCat(Closet1Manager& m) {
+    if (m.progress().has(Gotcat)) {
+        m.clip(earAnim).stop("earAnim");
+        cstep[0] = true;
+    } else {
+        m.clip(earAnim).play("earAnim");
+    }
+}
+
+void EmbroideryChain::resetCat(Closet1Manager& m) {
+    cstep.fill(false);
     stillPart(m, pawAnim);
     stillPart(m, tailAnim);
     m.clip(earAnim).play("earAnim");
 }
 
-const Steps kCatSolved = resolve({stopClip("pawAnim", "pawAnim"), hide("catbody"), show("catbody2"), hide("catbodymini"),
-                                  show("catbodymini2"), show("getdriver"), hide("eye"), hide("pawAnim"), hide("tailAnim"),
-                                  hide("earAnim")});
-
-void solveCat(Closet1Manager& m) {
+void EmbroideryChain::solveCat(Closet1Manager& m) {
     runSteps(m, kCatSolved);
-    m.cstep[5] = true;
+    cstep[5] = true;
     m.play(Cue::Cute);
     m.progress().set(Gotcat);
 }
 
-void pressCat(Closet1Manager& m, Part part) {
+void EmbroideryChain::pressCat(Closet1Manager& m, Part part) {
     // The ear and the tail purr first, right or wrong.
     if (part != Part::Paw) m.play(Cue::Pur);
-    const int state = catState(m);
+    const int state = catState();
     const bool right = state < 6 && kCatOrder[static_cast<size_t>(state)] == part;
     if (right && state == 5) {
         solveCat(m);
@@ -189,14 +210,12 @@ void pressCat(Closet1Manager& m, Part part) {
         const ObjectId next = clipOf(kCatOrder[static_cast<size_t>(state) + 1]);
         stillPart(m, now);
         m.clip(next).play(next.name());
-        m.cstep[static_cast<size_t>(state)] = true;
+        cstep[static_cast<size_t>(state)] = true;
     } else {
         resetCat(m);
     }
     if (part == Part::Paw) m.play(Cue::Pur);
 }
-
-}  // namespace
 
 void returnDroppedCoin(Closet1Manager& m) {
     // Without power a coin never stays in the slot: one there when the game starts was on its way back
@@ -205,16 +224,16 @@ void returnDroppedCoin(Closet1Manager& m) {
     if (!m.progress().has(Gotelelock) && m.obj(std::string_view("insertAnim")).activeSelf()) runSteps(m, coinBack);
 }
 
-void describeEmbroideryChain(engine::ClassBuilder<Closet1Manager>& c) {
+void EmbroideryChain::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeRules(c, embroideryRules());
     describeChoice(c, "Pushsetcoin", coinSlot());
     describeChoice(c, "Pushtapwall", tapTurns());
     describeLater(c, clawSequences());
     c.handler("Pushplaybtn", playClaw);
     for (const auto& n : kNails) c.handler(std::string(n.handler), [&n](Closet1Manager& m) { pullNail(m, n); });
-    c.handler("Pushear", [](Closet1Manager& m) { pressCat(m, Part::Ear); });
-    c.handler("Pushtail", [](Closet1Manager& m) { pressCat(m, Part::Tail); });
-    c.handler("Pushpaw", [](Closet1Manager& m) { pressCat(m, Part::Paw); });
+    c.handler("Pushear", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Ear); });
+    c.handler("Pushtail", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Tail); });
+    c.handler("Pushpaw", [](Closet1Manager& m) { m.embroidery().pressCat(m, Part::Paw); });
 }
 
 }  // namespace game

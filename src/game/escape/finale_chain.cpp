@@ -16,52 +16,54 @@ using namespace flags;
 const std::vector<Rule>& finaleRules() {
     static const std::vector<Rule> rules = {
         // The glove key, drawer 1 and the glove.
-        pickUp("Pushgetglovekey", "getglovekey", {}, "glovekey_item", Gotglovekey),
-        {"Pushsetglovekey",
-         {},
-         "glovekey_item",
-         {show("unlock11"), hide("setglovekey"), hide("glovekey_item"), play(Cue::Unlock), startSequence("coroutineGlove")},
-         Gotsetglovekey},
-        {"Pushopendr1", Gotsetglovekey, {}, {hide("madrawer1"), show("madrawer1b"), play(Cue::Slide)}, {}},
-        {"Pushclosedr1", {}, {}, {show("madrawer1"), hide("madrawer1b"), play(Cue::Slide)}, {}},
-        pickUp("Pushgetglove", "getglove", {}, "glove_item", Gotglove),
-        {"Pushsetglove", {}, "glove_item", {hide("setglove"), hide("glove_item"), show("wear"), show("wearmini"), play(Cue::Cloth)}, Gotsetglove},
+        pickUp({.handler = "Pushgetglovekey", .spot = "getglovekey", .item = "glovekey_item", .flag = Gotglovekey}),
+        {.handler = "Pushsetglovekey",
+         .needsItem = "glovekey_item",
+         .acts = {show("unlock11"), hide("setglovekey"), hide("glovekey_item"), play(Cue::Unlock),
+                  startSequence("coroutineGlove")},
+         .setsFlag = Gotsetglovekey},
+        {.handler = "Pushopendr1",
+         .needsFlag = Gotsetglovekey,
+         .acts = {hide("madrawer1"), show("madrawer1b"), play(Cue::Slide)}},
+        {.handler = "Pushclosedr1", .acts = {show("madrawer1"), hide("madrawer1b"), play(Cue::Slide)}},
+        pickUp({.handler = "Pushgetglove", .spot = "getglove", .item = "glove_item", .flag = Gotglove}),
+        {.handler = "Pushsetglove",
+         .needsItem = "glove_item",
+         .acts = {hide("setglove"), hide("glove_item"), show("wear"), show("wearmini"), play(Cue::Cloth)},
+         .setsFlag = Gotsetglove},
         // The pin box and the tennis shot.
-        {"Pushpinbox", {}, {}, {show("pinboxBig")}, {}},
-        {"Pushpinboxclose", {}, {}, {hide("pinboxBig")}, {}},
-        {"Pushpinbox1", Gotpinlock, {}, {hide("pinbox1"), show("pinbox2"), play(Cue::Soft)}, {}},
-        pickUp("Pushgetballpin", "getballpin", {}, "ballpin_item", Gotballpin),
-        {"Pushsetball",
-         {},
-         "ballpin_item",
-         {hide("setball"), hide("ballpin_item"), hide("tennisback"), hide("lastkey1"), show("lastkey2"), show("lastkey2mini"), show("debris"),
-          clip("tennisAnim", "tennisAnim"), startSequence("coroutineTennis"), play(Cue::Click)},
-         Gotsetball},
+        {.handler = "Pushpinbox", .acts = {show("pinboxBig")}},
+        {.handler = "Pushpinboxclose", .acts = {hide("pinboxBig")}},
+        {.handler = "Pushpinbox1", .needsFlag = Gotpinlock, .acts = {hide("pinbox1"), show("pinbox2"), play(Cue::Soft)}},
+        pickUp({.handler = "Pushgetballpin", .spot = "getballpin", .item = "ballpin_item", .flag = Gotballpin}),
+        {.handler = "Pushsetball",
+         .needsItem = "ballpin_item",
+         .acts = {hide("setball"), hide("ballpin_item"), hide("tennisback"), hide("lastkey1"), show("lastkey2"),
+                  show("lastkey2mini"), show("debris"), clip("tennisAnim", "tennisAnim"), startSequence("coroutineTennis"),
+                  play(Cue::Click)},
+         .setsFlag = Gotsetball},
         // The last key has no spot of its own: the fallen key becomes the empty place.
-        {"Pushlastkey2",
-         {},
-         {},
-         {hide("lastkey2"), hide("lastkey2mini"), show("lastkey3"), show("lastkey3mini"), show("lastkey_item"), show("lastkeyBig"),
-          play(Cue::Item)},
-         Gotlastkey},
+        {.handler = "Pushlastkey2",
+         .acts = {hide("lastkey2"), hide("lastkey2mini"), show("lastkey3"), show("lastkey3mini"), show("lastkey_item"),
+                  show("lastkeyBig"), play(Cue::Item)},
+         .setsFlag = Gotlastkey},
         // The ending room, the spikey and the crack.
-        {"Pushlastcat1", {}, {}, {hide("lastcat1"), show("lastcat2"), play(Cue::Pur)}, {}},
-        pickUp("Pushgetspikey", "getspikey", {"spikey"}, "spikey_item", Gotspikey),
-        {"Pushsetmetal",
-         {},
-         "spikey_item",
-         {clip("tennisAnim2", "tennisAnim2"), hide("spikey_item"), hide("setmetal"), play(Cue::Click), show("tocrack"), show("crackmini1")},
-         {}},
-        {"Pushcrack1", {}, {}, {hide("crack1"), show("crack2"), hide("crackmini1"), show("crackmini2")}, {}},
-        pickUp("Pushgetcoin3", "getcoin3", {"crackcoin"}, "coin3_item", Gotcoin3),
+        {.handler = "Pushlastcat1", .acts = {hide("lastcat1"), show("lastcat2"), play(Cue::Pur)}},
+        pickUp({.handler = "Pushgetspikey", .spot = "getspikey", .pictures = {"spikey"}, .item = "spikey_item", .flag = Gotspikey}),
+        {.handler = "Pushsetmetal",
+         .needsItem = "spikey_item",
+         .acts = {clip("tennisAnim2", "tennisAnim2"), hide("spikey_item"), hide("setmetal"), play(Cue::Click), show("tocrack"),
+                  show("crackmini1")}},
+        {.handler = "Pushcrack1", .acts = {hide("crack1"), show("crack2"), hide("crackmini1"), show("crackmini2")}},
+        pickUp({.handler = "Pushgetcoin3", .spot = "getcoin3", .pictures = {"crackcoin"}, .item = "coin3_item", .flag = Gotcoin3}),
         // The deep forest.
-        {"Pushfdoor1", {}, {}, {show("fdoor2"), hide("fdoor1"), play(Cue::Door)}, {}},
-        {"Pushheart", {}, {}, {clip("heartAnim", "heartAnim"), play(Cue::Pur)}, {}},
+        {.handler = "Pushfdoor1", .acts = {show("fdoor2"), hide("fdoor1"), play(Cue::Door)}},
+        {.handler = "Pushheart", .acts = {clip("heartAnim", "heartAnim"), play(Cue::Pur)}},
         // The first pieces of the two dishes: eaten, nothing more.
-        {"Pushsh1", {}, {}, {hide("sh1"), play(Cue::Bite1)}, {}},
-        {"Pushsh2", {}, {}, {hide("sh2"), play(Cue::Bite1)}, {}},
-        {"Pushst1", {}, {}, {hide("st1"), play(Cue::Bite1)}, {}},
-        {"Pushst2", {}, {}, {hide("st2"), play(Cue::Bite1)}, {}},
+        {.handler = "Pushsh1", .acts = {hide("sh1"), play(Cue::Bite1)}},
+        {.handler = "Pushsh2", .acts = {hide("sh2"), play(Cue::Bite1)}},
+        {.handler = "Pushst1", .acts = {hide("st1"), play(Cue::Bite1)}},
+        {.handler = "Pushst2", .acts = {hide("st2"), play(Cue::Bite1)}},
     };
     return rules;
 }
@@ -69,14 +71,12 @@ const std::vector<Rule>& finaleRules() {
 // The last door: the key opens it and the secret hints; once opened it opens again without the key.
 const std::vector<Rule>& lastDoor() {
     static const std::vector<Rule> choices = {
-        {"",
-         {},
-         "lastkey_item",
-         {hide("nandedoor1"), show("Lastdoor2"), hide("lastkey_item"), play(Cue::Door), hide("hintp1"), show("hintp2"), show("hinttop"),
-          show("secretpanel")},
-         Gotlastdoor},
-        {"", Gotlastdoor, {}, {hide("nandedoor1"), show("Lastdoor2"), play(Cue::Door)}, {}},
-        {"", {}, {}, {play(Cue::Locked), answer("Pushlastdoor1")}, {}},
+        {.needsItem = "lastkey_item",
+         .acts = {hide("nandedoor1"), show("Lastdoor2"), hide("lastkey_item"), play(Cue::Door), hide("hintp1"), show("hintp2"),
+                  show("hinttop"), show("secretpanel")},
+         .setsFlag = Gotlastdoor},
+        {.needsFlag = Gotlastdoor, .acts = {hide("nandedoor1"), show("Lastdoor2"), play(Cue::Door)}},
+        {.acts = {play(Cue::Locked), answer("Pushlastdoor1")}},
     };
     return choices;
 }
@@ -84,12 +84,18 @@ const std::vector<Rule>& lastDoor() {
 // The dinner's six flag-writing bites; each then checks whether the table is cleared.
 const std::vector<Rule>& dinnerBites() {
     static const std::vector<Rule> rules = {
-        {"Pushsh3", {}, {}, {hide("sh3"), play(Cue::Bite1), hide("shmini")}, Gotsh},
-        {"Pushst3", {}, {}, {play(Cue::Bite1), hide("st3"), hide("stmini")}, Gotst},
-        {"Pushic1", {}, {}, {play(Cue::Bite1), hide("ic1"), show("eaten1"), hide("ic1mini"), show("eaten1mini")}, Gotice1},
-        {"Pushic2", {}, {}, {play(Cue::Bite1), hide("ic2"), show("eaten2"), hide("ic2mini"), show("eaten2mini")}, Gotice2},
-        {"Pushic3", {}, {}, {play(Cue::Bite1), hide("ic3"), show("eaten3"), hide("ic3mini"), show("eaten3mini")}, Gotice3},
-        {"Pushcock1", {}, {}, {play(Cue::Gulp), hide("cock1"), show("cock2")}, Gotcock},
+        {.handler = "Pushsh3", .acts = {hide("sh3"), play(Cue::Bite1), hide("shmini")}, .setsFlag = Gotsh},
+        {.handler = "Pushst3", .acts = {play(Cue::Bite1), hide("st3"), hide("stmini")}, .setsFlag = Gotst},
+        {.handler = "Pushic1",
+         .acts = {play(Cue::Bite1), hide("ic1"), show("eaten1"), hide("ic1mini"), show("eaten1mini")},
+         .setsFlag = Gotice1},
+        {.handler = "Pushic2",
+         .acts = {play(Cue::Bite1), hide("ic2"), show("eaten2"), hide("ic2mini"), show("eaten2mini")},
+         .setsFlag = Gotice2},
+        {.handler = "Pushic3",
+         .acts = {play(Cue::Bite1), hide("ic3"), show("eaten3"), hide("ic3mini"), show("eaten3mini")},
+         .setsFlag = Gotice3},
+        {.handler = "Pushcock1", .acts = {play(Cue::Gulp), hide("cock1"), show("cock2")}, .setsFlag = Gotcock},
     };
     return rules;
 }
@@ -116,8 +122,8 @@ void bite(Closet1Manager& m, const ResolvedRule& rule) {
 
 const std::vector<Later>& finaleSequences() {
     static const std::vector<Later> list = {
-        {"coroutineGlove", 1.0F, {hide("unlock11")}},
-        {"coroutineTennis", 1.0F, {show("tennisback")}},
+        {.sequence = "coroutineGlove", .seconds = 1.0F, .acts = {hide("unlock11")}},
+        {.sequence = "coroutineTennis", .seconds = 1.0F, .acts = {show("tennisback")}},
     };
     return list;
 }

@@ -42,17 +42,6 @@ const Steps& pageSteps() {
     return steps;
 }
 
-const Steps& secretSteps() {
-    static const Steps steps = {
-        {Gotspikey},
-        {},  // the shot: see kCrackShown
-        {Gotcoin3},
-        {Gotsetpic3},
-        {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock},
-    };
-    return steps;
-}
-
 // The shot that cracks the wall writes no flag; the way to the crack it shows on the first
 // wall stays (and is saved) from then on.
 constexpr std::string_view kCrackShown = "tocrack";
@@ -100,7 +89,11 @@ const std::vector<HintPage>& hintPages() {
         std::vector<HintPage> out;
         for (int n = 1; n <= 16; ++n) {
             const auto k = std::to_string(n);
-            out.push_back({"hint" + k, "Pushtohint" + k, "cv" + k, "PushCv" + k, pageSteps()[static_cast<size_t>(n - 1)], {}});
+            out.push_back({.object = "hint" + k,
+                           .handler = "Pushtohint" + k,
+                           .cover = "cv" + k,
+                           .coverHandler = "PushCv" + k,
+                           .doneWhen = pageSteps()[static_cast<size_t>(n - 1)]});
         }
         return out;
     }();
@@ -110,9 +103,11 @@ const std::vector<HintPage>& hintPages() {
 const std::vector<HintPage>& secretHintPages() {
     // The second page's handler is spelled without the e.
     static const std::vector<HintPage> pages = {
-        {"sechint1", "Pushtosechint1", "", "", secretSteps()[0], {}}, {"sechint2", "Pushtoschint2", "", "", secretSteps()[1], {kCrackShown}},
-        {"sechint3", "Pushtosechint3", "", "", secretSteps()[2], {}}, {"sechint4", "Pushtosechint4", "", "", secretSteps()[3], {}},
-        {"sechint5", "Pushtosechint5", "", "", secretSteps()[4], {}},
+        {.object = "sechint1", .handler = "Pushtosechint1", .doneWhen = {Gotspikey}},
+        {.object = "sechint2", .handler = "Pushtoschint2", .shownWhenDone = {kCrackShown}},
+        {.object = "sechint3", .handler = "Pushtosechint3", .doneWhen = {Gotcoin3}},
+        {.object = "sechint4", .handler = "Pushtosechint4", .doneWhen = {Gotsetpic3}},
+        {.object = "sechint5", .handler = "Pushtosechint5", .doneWhen = {Gotsh, Gotst, Gotice1, Gotice2, Gotice3, Gotcock}},
     };
     return pages;
 }

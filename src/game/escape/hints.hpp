@@ -14,10 +14,10 @@ class Closet1Manager;
 struct HintPage {
     std::string object;   // shown by its handler, which hides its two neighbours
     std::string handler;  // turns to it
-    std::string cover;    // the cover over it, hidden by coverHandler; empty for the secret pages
-    std::string coverHandler;
-    std::vector<std::string_view> doneWhen;  // the progress flags that together mean its step is done
-    std::vector<std::string_view> shownWhenDone;  // or, for a step that writes no flag, the saved objects it shows
+    std::string cover = {};  // the cover over it, hidden by coverHandler; empty for the secret pages
+    std::string coverHandler = {};
+    std::vector<std::string_view> doneWhen = {};  // the progress flags that together mean its step is done
+    std::vector<std::string_view> shownWhenDone = {};  // or, for a step that writes no flag, the saved objects it shows
 };
 
 /// The sixteen pages in order, and the five secret ones.

@@ -9,32 +9,32 @@ namespace game {
 
 const std::vector<Item>& items() {
     static const std::vector<Item> list = {
-        {"matchtoggle", "match_item", "matchBig", "Matchitem", "MatchitemD"},
-        {"steamertoggle", "steamer_item", "steamerBig", "Steameritem", "SteameritemD"},
-        {"watertoggle", "water_item", "waterBig", "Wateritem", "WateritemD"},
-        {"wsteamertoggle", "wsteamer_item", "wsteamerBig", "WSteameritem", "WSteameritemD"},
-        {"crabtoggle", "crab_item", "crabBig", "Crabitem", "CrabitemD"},
-        {"drivertoggle", "driver_item", "driverBig", "Driveritem", "DriveritemD"},
-        {"taptoggle", "tap_item", "tapBig", "Tapitem", "TapitemD"},
-        {"cointoggle", "coin_item", "coinBig", "Coinitem", "CoinitemD"},
-        {"startoggle", "star_item", "starBig", "Staritem", "StaritemD"},
-        {"pic1toggle", "pic1_item", "pic1Big", "Pic1item", "Pic1itemD"},
-        {"cameratoggle", "camera_item", "cameraBig", "Cameraitem", "CameraitemD"},
-        {"pic2toggle", "pic2_item", "pic2Big", "Pic2item", "Pic2itemD"},
-        {"necklacetoggle", "necklace_item", "necklaceBig", "Necklaceitem", "NecklaceitemD"},
-        {"gemtoggle", "gem_item", "gemBig", "Gemitem", "GemitemD"},
-        {"necklace2toggle", "necklace2_item", "necklace2Big", "Necklace2item", "Necklace2itemD"},
-        {"binotoggle", "bino_item", "binoBig", "Binoitem", "BinoitemD"},
-        {"innbrotoggle", "innbro_item", "innbroBig", "Innbroitem", "InnbroitemD"},
-        {"crayontoggle", "crayon_item", "crayonBig", "Crayonitem", "CrayonitemD"},
-        {"pinkcardtoggle", "pinkcard_item", "pinkcardBig", "Pinkcarditem", "PinkcarditemD"},
-        {"glovekeytoggle", "glovekey_item", "glovekeyBig", "Glovekeyitem", "GlovekeyitemD"},
-        {"glovetoggle", "glove_item", "gloveBig", "Gloveitem", "GloveitemD"},
-        {"ballpintoggle", "ballpin_item", "ballpinBig", "Ballpinitem", "BallpinitemD"},
-        {"lastkeytoggle", "lastkey_item", "lastkeyBig", "Lastkeyitem", "LastkeyitemD"},
-        {"spikeytoggle", "spikey_item", "spikeyBig", "Spikeyitem", "SpikeyitemD"},
-        {"coin3toggle", "coin3_item", "coin3Big", "Coin3item", "Coin3itemD"},
-        {"lastphototoggle", "lastphoto_item", "lastphotoBig", "Lastphotoitem", "LastphotoitemD"},
+        {.toggle = "matchtoggle", .icon = "match_item", .closeup = "matchBig", .select = "Matchitem", .open = "MatchitemD"},
+        {.toggle = "steamertoggle", .icon = "steamer_item", .closeup = "steamerBig", .select = "Steameritem", .open = "SteameritemD"},
+        {.toggle = "watertoggle", .icon = "water_item", .closeup = "waterBig", .select = "Wateritem", .open = "WateritemD"},
+        {.toggle = "wsteamertoggle", .icon = "wsteamer_item", .closeup = "wsteamerBig", .select = "WSteameritem", .open = "WSteameritemD"},
+        {.toggle = "crabtoggle", .icon = "crab_item", .closeup = "crabBig", .select = "Crabitem", .open = "CrabitemD"},
+        {.toggle = "drivertoggle", .icon = "driver_item", .closeup = "driverBig", .select = "Driveritem", .open = "DriveritemD"},
+        {.toggle = "taptoggle", .icon = "tap_item", .closeup = "tapBig", .select = "Tapitem", .open = "TapitemD"},
+        {.toggle = "cointoggle", .icon = "coin_item", .closeup = "coinBig", .select = "Coinitem", .open = "CoinitemD"},
+        {.toggle = "startoggle", .icon = "star_item", .closeup = "starBig", .select = "Staritem", .open = "StaritemD"},
+        {.toggle = "pic1toggle", .icon = "pic1_item", .closeup = "pic1Big", .select = "Pic1item", .open = "Pic1itemD"},
+        {.toggle = "cameratoggle", .icon = "camera_item", .closeup = "cameraBig", .select = "Cameraitem", .open = "CameraitemD"},
+        {.toggle = "pic2toggle", .icon = "pic2_item", .closeup = "pic2Big", .select = "Pic2item", .open = "Pic2itemD"},
+        {.toggle = "necklacetoggle", .icon = "necklace_item", .closeup = "necklaceBig", .select = "Necklaceitem", .open = "NecklaceitemD"},
+        {.toggle = "gemtoggle", .icon = "gem_item", .closeup = "gemBig", .select = "Gemitem", .open = "GemitemD"},
+        {.toggle = "necklace2toggle", .icon = "necklace2_item", .closeup = "necklace2Big", .select = "Necklace2item", .open = "Necklace2itemD"},
+        {.toggle = "binotoggle", .icon = "bino_item", .closeup = "binoBig", .select = "Binoitem", .open = "BinoitemD"},
+        {.toggle = "innbrotoggle", .icon = "innbro_item", .closeup = "innbroBig", .select = "Innbroitem", .open = "InnbroitemD"},
+        {.toggle = "crayontoggle", .icon = "crayon_item", .closeup = "crayonBig", .select = "Crayonitem", .open = "CrayonitemD"},
+        {.toggle = "pinkcardtoggle", .icon = "pinkcard_item", .closeup = "pinkcardBig", .select = "Pinkcarditem", .open = "PinkcarditemD"},
+        {.toggle = "glovekeytoggle", .icon = "glovekey_item", .closeup = "glovekeyBig", .select = "Glovekeyitem", .open = "GlovekeyitemD"},
+        {.toggle = "glovetoggle", .icon = "glove_item", .closeup = "gloveBig", .select = "Gloveitem", .open = "GloveitemD"},
+        {.toggle = "ballpintoggle", .icon = "ballpin_item", .closeup = "ballpinBig", .select = "Ballpinitem", .open = "BallpinitemD"},
+        {.toggle = "lastkeytoggle", .icon = "lastkey_item", .closeup = "lastkeyBig", .select = "Lastkeyitem", .open = "LastkeyitemD"},
+        {.toggle = "spikeytoggle", .icon = "spikey_item", .closeup = "spikeyBig", .select = "Spikeyitem", .open = "SpikeyitemD"},
+        {.toggle = "coin3toggle", .icon = "coin3_item", .closeup = "coin3Big", .select = "Coin3item", .open = "Coin3itemD"},
+        {.toggle = "lastphototoggle", .icon = "lastphoto_item", .closeup = "lastphotoBig", .select = "Lastphotoitem", .open = "LastphotoitemD"},
     };
     return list;
 }
@@ -52,11 +52,16 @@ HeldItem held(std::string_view icon) {
 
 const std::vector<SpecialClose>& specialCloses() {
     static const std::vector<SpecialClose> list = {
-        {"binoBig", "Binoitemclose", {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"innbroBig", "Innbroitemclose",
-         {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
-        {"pinkcardBig", "Pinkcarditemclose",
-         {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
+        {.closeup = "binoBig",
+         .handler = "Binoitemclose",
+         .hides = {"binoBig", "innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask"}},
+        {.closeup = "innbroBig",
+         .handler = "Innbroitemclose",
+         .hides = {"innbroBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig",
+                   "pinkcardmask"}},
+        {.closeup = "pinkcardBig",
+         .handler = "Pinkcarditemclose",
+         .hides = {"pinkcardBig", "crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig"}},
     };
     return list;
 }
@@ -66,28 +71,32 @@ namespace {
 // Opening a close-up hides the dress close-ups and the ones listed here.
 struct CloseupRule {
     std::vector<std::string_view> handlers;
-    std::vector<std::string_view> alsoHides;
+    std::vector<std::string_view> alsoHides = {};
 };
 
 const std::vector<CloseupRule>& closeupRules() {
     static const std::vector<CloseupRule> rules = {
-        {{"MatchitemD"},
-         {"steamerBig", "waterBig", "wsteamerBig", "crabBig", "driverBig", "tapBig", "coinBig", "starBig", "pic1Big", "cameraBig",
-          "pic2Big", "necklaceBig", "gemBig", "innbroBig"}},
-        {{"SteameritemD"}, {"matchBig", "waterBig"}},
-        {{"WateritemD"}, {"matchBig", "steamerBig"}},
-        {{"WSteameritemD", "CrabitemD", "DriveritemD", "TapitemD", "CoinitemD", "StaritemD", "Pic1itemD", "CameraitemD", "Pic2itemD"},
-         {"matchBig"}},
-        {{"NecklaceitemD"}, {"matchBig", "gemBig", "innbroBig"}},
-        {{"GemitemD"}, {"matchBig", "necklaceBig", "innbroBig"}},
-        {{"Necklace2itemD"}, {"innbroBig"}},
-        {{"BinoitemD"}, {"innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask", "crayons", "points"}},
-        {{"InnbroitemD"},
-         {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig", "pinkcardmask", "crayons", "points"}},
-        {{"CrayonitemD"}, {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "pinkcardBig", "pinkcardmask"}},
-        {{"PinkcarditemD"},
-         {"crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "crayons", "points"}},
-        {{"GlovekeyitemD", "GloveitemD", "BallpinitemD", "LastkeyitemD", "SpikeyitemD", "Coin3itemD", "LastphotoitemD"}, {}},
+        {.handlers = {"MatchitemD"},
+         .alsoHides = {"steamerBig", "waterBig", "wsteamerBig", "crabBig", "driverBig", "tapBig", "coinBig", "starBig",
+                       "pic1Big", "cameraBig", "pic2Big", "necklaceBig", "gemBig", "innbroBig"}},
+        {.handlers = {"SteameritemD"}, .alsoHides = {"matchBig", "waterBig"}},
+        {.handlers = {"WateritemD"}, .alsoHides = {"matchBig", "steamerBig"}},
+        {.handlers = {"WSteameritemD", "CrabitemD", "DriveritemD", "TapitemD", "CoinitemD", "StaritemD", "Pic1itemD", "CameraitemD", "Pic2itemD"},
+         .alsoHides = {"matchBig"}},
+        {.handlers = {"NecklaceitemD"}, .alsoHides = {"matchBig", "gemBig", "innbroBig"}},
+        {.handlers = {"GemitemD"}, .alsoHides = {"matchBig", "necklaceBig", "innbroBig"}},
+        {.handlers = {"Necklace2itemD"}, .alsoHides = {"innbroBig"}},
+        {.handlers = {"BinoitemD"}, .alsoHides = {"innbroBig", "pinkcardBig", "crayonBig", "pinkcardmask", "crayons", "points"}},
+        {.handlers = {"InnbroitemD"},
+         .alsoHides = {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "pinkcardBig", "crayonBig",
+                       "pinkcardmask", "crayons", "points"}},
+        {.handlers = {"CrayonitemD"},
+         .alsoHides = {"binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "pinkcardBig",
+                       "pinkcardmask"}},
+        {.handlers = {"PinkcarditemD"},
+         .alsoHides = {"crayonBig", "binoBig", "gemBig", "necklaceBig", "necklace2Big", "matchBig", "innbroBig", "crayons",
+                       "points"}},
+        {.handlers = {"GlovekeyitemD", "GloveitemD", "BallpinitemD", "LastkeyitemD", "SpikeyitemD", "Coin3itemD", "LastphotoitemD"}},
     };
     return rules;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/registry.hpp"
+
 namespace game {
 
 class Closet1Manager;
@@ -12,7 +14,7 @@ class Closet1Manager;
 struct NavRoute {
     std::string_view handler;
     std::vector<std::string_view> shows;
-    std::vector<std::string_view> hides;
+    std::vector<std::string_view> hides = {};
     void (*also)(Closet1Manager&) = nullptr;
 };
 
@@ -27,5 +29,7 @@ struct Transition {
 
 const std::vector<NavRoute>& navigationRoutes();
 const std::vector<Transition>& transitions();
+/// One handler per route; each world entry also plays its transition, ended a second later.
+void describeNavigation(engine::ClassBuilder<Closet1Manager>& c);
 
 }  // namespace game

@@ -6,12 +6,11 @@
 
 namespace game {
 
-Rule pickUp(std::string_view handler, std::string_view spot, std::vector<std::string_view> pictures, std::string_view icon,
-            std::string_view flag) {
-    Rule r{handler, {}, {}, {}, flag};
-    if (!spot.empty()) r.acts.push_back(hide(spot));
-    for (auto p : pictures) r.acts.push_back(hide(p));
-    const Item& it = item(icon);
+Rule pickUp(const PickUp& p) {
+    Rule r{.handler = p.handler, .setsFlag = p.flag};
+    if (!p.spot.empty()) r.acts.push_back(hide(p.spot));
+    for (auto picture : p.pictures) r.acts.push_back(hide(picture));
+    const Item& it = item(p.item);
     r.acts.push_back(show(it.icon));
     r.acts.push_back(show(it.closeup));
     r.acts.push_back(play(Cue::Item));
@@ -35,7 +34,7 @@ Steps resolve(const std::vector<Act>& acts) {
 }
 
 ResolvedRule resolve(const Rule& rule) {
-    ResolvedRule r{&rule, resolve(rule.acts), {}};
+    ResolvedRule r{.rule = &rule, .steps = resolve(rule.acts)};
     if (!rule.needsItem.empty()) r.needsItem = held(rule.needsItem);
     return r;
 }

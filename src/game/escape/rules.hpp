@@ -18,7 +18,7 @@ class Closet1Manager;
 /// One effect, in the order the row gives.
 struct Act {
     enum class Kind { Show, Hide, Clip, StopClip, Play, Log, SetFlag, Start, Answer } kind;
-    std::string_view object;  // the object; Log: the line; SetFlag: the flag; Start: the sequence; Answer: the handler
+    std::string_view object = {};  // the object; Log: the line; SetFlag: the flag; Start: the sequence; Answer: the handler
     std::string_view clip = {};
     Cue cue = Cue::Soft;
 };
@@ -26,7 +26,7 @@ inline Act show(std::string_view o) { return {Act::Kind::Show, o}; }
 inline Act hide(std::string_view o) { return {Act::Kind::Hide, o}; }
 inline Act clip(std::string_view o, std::string_view c) { return {Act::Kind::Clip, o, c}; }
 inline Act stopClip(std::string_view o, std::string_view c) { return {Act::Kind::StopClip, o, c}; }
-inline Act play(Cue c) { return {Act::Kind::Play, {}, {}, c}; }
+inline Act play(Cue c) { return {.kind = Act::Kind::Play, .cue = c}; }
 inline Act logLine(std::string_view text) { return {Act::Kind::Log, text}; }
 /// A flag written in the middle of a row (most rows write theirs last, as setsFlag).
 inline Act setFlag(std::string_view flag) { return {Act::Kind::SetFlag, flag}; }
@@ -35,17 +35,23 @@ inline Act startSequence(std::string_view name) { return {Act::Kind::Start, name
 inline Act answer(std::string_view handler) { return {Act::Kind::Answer, handler}; }
 
 struct Rule {
-    std::string_view handler;
-    std::string_view needsFlag;  // the handler does nothing unless this flag exists
-    std::string_view needsItem;  // ... or unless the item with this bar icon is selected
-    std::vector<Act> acts;
-    std::string_view setsFlag;   // written last
+    std::string_view handler = {};    // none for the cases of a choice
+    std::string_view needsFlag = {};  // the handler does nothing unless this flag exists
+    std::string_view needsItem = {};  // ... or unless the item with this bar icon is selected
+    std::vector<Act> acts = {};
+    std::string_view setsFlag = {};   // written last
 };
 
 /// The pick-up pattern: spot and pictures hidden, the item shown in the bar and
 /// close up, the Item cue, its flag.
-Rule pickUp(std::string_view handler, std::string_view spot, std::vector<std::string_view> pictures, std::string_view item,
-            std::string_view flag);
+struct PickUp {
+    std::string_view handler;
+    std::string_view spot = {};                  // the place tapped, hidden
+    std::vector<std::string_view> pictures = {}; // the item's other pictures in the views, hidden with it
+    std::string_view item;                  // the item's bar icon
+    std::string_view flag;
+};
+Rule pickUp(const PickUp& p);
 
 /// A timed sequence: waits, then does its acts. Started by its name; runs on
 /// the controller, so it goes on when the view changes.
@@ -67,7 +73,7 @@ Steps resolve(const std::vector<Act>& acts);
 struct ResolvedRule {
     const Rule* rule;
     Steps steps;
-    std::optional<HeldItem> needsItem;
+    std::optional<HeldItem> needsItem = {};
 };
 ResolvedRule resolve(const Rule& rule);
 

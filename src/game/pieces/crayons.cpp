@@ -96,7 +96,7 @@ void ColourArea::onPointerUp() {
 template <Colour C>
 void Crayon<C>::start() {
     for (const TargetRow& t : kTargets)
-        if (t.right == C) *t.rightFlag = colormanager->shows(C, t.target);
+        if (t.right == C) CrayonFlags::locks_.*t.rightFlag = colormanager->shows(C, t.target);
 }
 
 template <Colour C>
@@ -135,11 +135,12 @@ void Crayon<C>::settle(std::optional<Target> hit) {
     engine::Log::info("mouse up");
     if (hit) {
         colormanager->colour(C, *hit);
-        *targetOf(*hit).rightFlag = targetOf(*hit).right == C;
+        CrayonFlags::locks_.*targetOf(*hit).rightFlag = targetOf(*hit).right == C;
     }
     if constexpr (C == Colour::Yel || C == Colour::Grn) return;  // these two never complete the puzzle
     Progress p(services());
-    const bool allRight = std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return *t.rightFlag; });
+    const bool allRight =
+        std::all_of(kTargets.begin(), kTargets.end(), [](const TargetRow& t) { return CrayonFlags::read().*t.rightFlag; });
     if (p.has(flags::Gotseebench) && p.has(flags::Gotseeicecream) && allRight) {
         colormanager->Crayonallset();
         object().setWorldPosition(startPosition);
@@ -163,7 +164,7 @@ void registerCrayons(engine::Registry& registry) {
     registry.add<Crayon<Colour::Grn>>(std::string(crayonOf(Colour::Grn).className));
     registry.add<ColourArea>("ColourArea");
     registry.classWideState([] {
-        for (const TargetRow& t : kTargets) *t.rightFlag = false;
+        CrayonFlags::locks_ = {};
         Crayon<Colour::Red>::isDragging = Crayon<Colour::Pink>::isDragging = Crayon<Colour::Blue>::isDragging = false;
         Crayon<Colour::Yel>::isDragging = Crayon<Colour::Purp>::isDragging = Crayon<Colour::Grn>::isDragging = false;
     });

@@ -18,14 +18,29 @@ namespace game {
 enum class Colour { Red, Pink, Blue, Yel, Purp, Grn };
 enum class Target { Cat, Shroom, Ice, Tops, Pants };
 
-/// The correct-colour flags, shared by all crayons and living as long as the app
-/// (registered as class-wide state with the dragging flags: each launch starts them afresh).
-struct CrayonFlags {
-    static inline bool redlocked = false;   // the ice cream is red
-    static inline bool redlocked2 = false;  // the top is red
-    static inline bool pinklocked = false;  // the mushroom is pink
-    static inline bool bluelocked = false;  // the trousers are blue
-    static inline bool purplocked = false;  // the cat is purple
+/// The correct-colour flags: whether each picture's last colour was its right one.
+struct CrayonLocks {
+    bool redlocked = false;   // the ice cream is red
+    bool redlocked2 = false;  // the top is red
+    bool pinklocked = false;  // the mushroom is pink
+    bool bluelocked = false;  // the trousers are blue
+    bool purplocked = false;  // the cat is purple
+};
+
+template <Colour C>
+class Crayon;
+
+/// The flags are shared by all crayons and live as long as the app (registered as class-wide state
+/// with the dragging flags: each launch starts them afresh). Only the crayons change them.
+class CrayonFlags {
+public:
+    [[nodiscard]] static const CrayonLocks& read() { return locks_; }
+
+private:
+    template <Colour C>
+    friend class Crayon;
+    friend void registerCrayons(engine::Registry& registry);
+    static inline CrayonLocks locks_{};
 };
 
 /// A crayon: its behaviour class, the stem ending each picture coloured with it, and the word
@@ -51,20 +66,20 @@ struct TargetRow {
     Target target;
     std::string_view stem, handlerWord, tag;
     Colour right;
-    bool* rightFlag;
+    bool CrayonLocks::*rightFlag;
 };
 
 inline constexpr std::array<TargetRow, 5> kTargets = {{
     {.target = Target::Cat, .stem = "cat", .handlerWord = "cat", .tag = "CATCOLOR", .right = Colour::Purp,
-     .rightFlag = &CrayonFlags::purplocked},
+     .rightFlag = &CrayonLocks::purplocked},
     {.target = Target::Shroom, .stem = "sh", .handlerWord = "shroom", .tag = "SHCOLOR", .right = Colour::Pink,
-     .rightFlag = &CrayonFlags::pinklocked},
+     .rightFlag = &CrayonLocks::pinklocked},
     {.target = Target::Ice, .stem = "ice", .handlerWord = "ice", .tag = "ICECOLOR", .right = Colour::Red,
-     .rightFlag = &CrayonFlags::redlocked},
+     .rightFlag = &CrayonLocks::redlocked},
     {.target = Target::Tops, .stem = "tops", .handlerWord = "tops", .tag = "TOPSCOLOR", .right = Colour::Red,
-     .rightFlag = &CrayonFlags::redlocked2},
+     .rightFlag = &CrayonLocks::redlocked2},
     {.target = Target::Pants, .stem = "pants", .handlerWord = "pants", .tag = "PANTSCOLOR", .right = Colour::Blue,
-     .rightFlag = &CrayonFlags::bluelocked},
+     .rightFlag = &CrayonLocks::bluelocked},
 }};
 
 // Rows in the order of their enums, so a colour or a target finds its row directly.
