@@ -11,7 +11,7 @@ namespace {
 
 engine::AppEventHandlers lifecycleHandlers(engine::Engine& game, engine::SdlHost& host, engine::SdlMixerAudio* mixer) {
     return {
-        [&game] { game.saveSnapshot(); },
+        [&game] { game.saveAndWait(); },
         [mixer] { if (mixer) mixer->pauseAll(); },
         [mixer] { if (mixer) mixer->resumeAll(); },
         [&host] { host.renderer().dropTextures(); },

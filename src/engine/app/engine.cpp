@@ -183,6 +183,11 @@ void Engine::saveSnapshot() {
     if (!shown.empty()) store_->saveSnapshot(shown);
 }
 
+void Engine::saveAndWait() {
+    saveSnapshot();
+    store_->waitForWrites();
+}
+
 void Engine::saveSnapshotIfChanged() {
     const auto shown = savedObjects();
     if (shown.empty()) return;
@@ -204,7 +209,7 @@ void Engine::setFlagWithSnapshot(std::string_view key) {
 void Engine::handleEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Quit: quit_ = true; break;
-        case InputEvent::Kind::Background: saveSnapshot(); break;
+        case InputEvent::Kind::Background: saveAndWait(); break;
         case InputEvent::Kind::Resized:
             setWindowSize(e.screen);
             if (scene_) scene_->camera.view = view_;
@@ -235,6 +240,7 @@ void Engine::handleEvent(const InputEvent& e) {
 }
 
 void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime) {
+    store_->poll();  // what the save's writes logged since the last frame
     if (!scene_) return;
     // The services' results and events arrive here, on the main loop, before the scene's phases.
     ads_->advance(dt);
@@ -363,7 +369,7 @@ void Engine::chooseLanguage(const std::string& language) {
 }
 
 void Engine::shutdown() {
-    saveSnapshot();
+    saveAndWait();
     if (scene_) audio_.stopAll(*scene_);
 }
 

@@ -92,6 +92,9 @@ public:
 
     /// Saves the snapshot when what is shown differs from the one saved.
     void saveSnapshotIfChanged();
+    /// Saves the snapshot and returns once every write is on disk: the app may
+    /// be stopped or killed right after (going to the background, closing).
+    void saveAndWait();
 
     /// One frame of `dt` seconds. `realtime`: seconds since the app started.
     void frame(const std::vector<InputEvent>& events, float dt, double realtime);

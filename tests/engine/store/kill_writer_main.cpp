@@ -1,9 +1,12 @@
-// Helper for the store's kill test: sets one flag, says so, then waits to be
-// killed. Usage: kill_writer DIR FLAG
-// Prints "written" once setFlag has returned without an error, or "failed: ..."
-// otherwise, so the test can tell a lost write from a failed one.
+// Helper for the store's kill test: sets one flag, lets one frame's time pass
+// (the most a step may take to be on disk), says so, then waits to be killed.
+// Usage: kill_writer DIR FLAG
+// Prints "written" if no error was logged by then, or "failed: ..." otherwise,
+// so the test can tell a lost write from a failed one.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
 
     engine::ProgressStore store(argv[1]);
     store.setFlag(argv[2]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(17));
+    store.poll();  // never waits: only what the writer logged so far
 
     if (firstError.empty())
         std::fputs("written\n", stdout);
