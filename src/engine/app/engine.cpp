@@ -179,8 +179,8 @@ std::vector<std::pair<std::string, bool>> Engine::savedObjects() const {
 }
 
 void Engine::saveSnapshot() {
-    const auto shown = savedObjects();
-    if (!shown.empty()) store_->saveSnapshot(shown);
+    auto shown = savedObjects();
+    if (!shown.empty()) store_->saveSnapshot(std::move(shown));
 }
 
 void Engine::saveAndWait() {
@@ -189,21 +189,17 @@ void Engine::saveAndWait() {
 }
 
 void Engine::saveSnapshotIfChanged() {
-    const auto shown = savedObjects();
+    auto shown = savedObjects();
     if (shown.empty()) return;
-    const auto& onDisk = store_->snapshot();
     bool same = true;
-    for (size_t i = 0; same && i < shown.size(); ++i) {
-        const auto it = onDisk.find(shown[i].first);
-        same = it != onDisk.end() && it->second == shown[i].second;
-    }
-    if (!same) store_->saveSnapshot(shown);
+    for (size_t i = 0; same && i < shown.size(); ++i) same = store_->savedShown(shown[i].first) == shown[i].second;
+    if (!same) store_->saveSnapshot(std::move(shown));
 }
 
 void Engine::setFlagWithSnapshot(std::string_view key) {
-    const auto shown = savedObjects();
+    auto shown = savedObjects();
     if (shown.empty()) store_->setFlag(key);
-    else store_->setFlagWithSnapshot(key, shown);
+    else store_->setFlagWithSnapshot(key, std::move(shown));
 }
 
 void Engine::handleEvent(const InputEvent& e) {

@@ -1,6 +1,8 @@
 #include "engine/store/progress_store.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/store/save_reads.hpp"
 #include "engine/store/write_watch.hpp"
@@ -10,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::shared_ptr<const std::map<std::string, bool>>& noSnapshot() {
-    static const auto none = std::make_shared<const std::map<std::string, bool>>();
+const std::shared_ptr<const SavedShown>& noSnapshot() {
+    static const auto none = std::make_shared<const SavedShown>();
     return none;
 }
 
@@ -21,17 +23,18 @@ void passOn(std::vector<LogLine> lines) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(fs::path dir) : file_(dir / "SaveFile"), snapshot_(noSnapshot()), disk_(dir) {
+ProgressStore::ProgressStore(fs::path dir)
+    : file_(dir / "SaveFile"), flags_(std::make_shared<FlagTable>()), snapshot_(noSnapshot()), disk_(dir) {
     // Another store of this process may still be writing this very folder.
     BackgroundWriter::waitForAll();
     try {
         SaveContents loaded = disk_.load();
-        flags_ = std::move(loaded.flags);
-        replaceSnapshot(std::move(loaded.snapshot));
+        *flags_ = std::move(loaded.flags);
+        replaceSnapshot(loaded.snapshot);
     } catch (const std::exception& e) {
         // Nothing is known about the file: leave it alone rather than risk it.
         Log::error("Could not read save file " + file_.string() + ": " + e.what() + "; playing on without saving over it");
-        flags_.clear();
+        flags_->clear();
         replaceSnapshot({});
         disk_.setUnreadable();
     }
@@ -84,8 +87,9 @@ void ProgressStore::poll() {
     }
     if (read) {
         // What the file held goes with what was set since; the writer adds it to every write too.
-        for (const auto& [key, value] : read->flags) flags_.try_emplace(key, value);
-        if (!snapshotSaved_) replaceSnapshot(std::move(read->snapshot));
+        for (const auto& [key, value] : read->flags)
+            if (!flags_->count(key)) flagsToChange().emplace(key, value);
+        if (!snapshotSaved_) replaceSnapshot(read->snapshot);
     }
     passOn(std::move(lines));
 }
@@ -99,24 +103,43 @@ void ProgressStore::waitForAllWrites() { BackgroundWriter::waitForAll(); }
 
 void ProgressStore::watchWrites(WriteWatch watch) { setWriteWatch(std::move(watch)); }
 
-bool ProgressStore::hasKey(std::string_view key) const { return flags_.find(key) != flags_.end(); }
+bool ProgressStore::hasKey(std::string_view key) const { return flags_->find(key) != flags_->end(); }
 
-void ProgressStore::putFlag(std::string_view key) {
-    if (const auto it = flags_.find(key); it != flags_.end())
-        it->second = true;
-    else
-        flags_.emplace(std::string(key), true);
+FlagTable& ProgressStore::flagsToChange() {
+    // Only this thread makes new holders, so a count of one stays one.
+    if (flags_.use_count() > 1) flags_ = std::make_shared<FlagTable>(*flags_);
+    return *flags_;
 }
 
-void ProgressStore::putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName) {
-    std::map<std::string, bool> next;
-    for (const auto& [name, shown] : shownByName) next.insert_or_assign(name, shown);
-    if (next != *snapshot_) replaceSnapshot(std::move(next));
+void ProgressStore::putFlag(std::string_view key) {
+    const auto it = flags_->find(key);
+    if (it != flags_->end() && it->second) return;  // already set: the step hands over the same table
+    if (it != flags_->end())
+        flagsToChange().find(key)->second = true;
+    else
+        flagsToChange().emplace(std::string(key), true);
+}
+
+void ProgressStore::putSnapshot(std::vector<std::pair<std::string, bool>> shownByName) {
+    // Sorted and each name once (its last entry), by moving: no name is copied on the frame thread.
+    std::stable_sort(shownByName.begin(), shownByName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto last = shownByName.begin();
+    for (auto it = shownByName.begin(); it != shownByName.end(); ++it) {
+        if (last != shownByName.begin() && std::prev(last)->first == it->first)
+            std::prev(last)->second = it->second;
+        else
+        {
+            if (last != it) *last = std::move(*it);
+            ++last;
+        }
+    }
+    shownByName.erase(last, shownByName.end());
+    if (shownByName != *snapshot_) snapshot_ = shownByName.empty() ? noSnapshot() : std::make_shared<const SavedShown>(std::move(shownByName));
     snapshotSaved_ = true;
 }
 
-void ProgressStore::replaceSnapshot(std::map<std::string, bool> snapshot) {
-    snapshot_ = snapshot.empty() ? noSnapshot() : std::make_shared<const std::map<std::string, bool>>(std::move(snapshot));
+void ProgressStore::replaceSnapshot(const std::map<std::string, bool>& snapshot) {
+    snapshot_ = snapshot.empty() ? noSnapshot() : std::make_shared<const SavedShown>(snapshot.begin(), snapshot.end());
 }
 
 void ProgressStore::setFlag(std::string_view key) {
@@ -129,38 +152,50 @@ void ProgressStore::setFlags(const std::vector<std::string>& keys) {
     hand(BackgroundWriter::Kind::Replaceable);
 }
 
-void ProgressStore::setFlagWithSnapshot(std::string_view key, const std::vector<std::pair<std::string, bool>>& shownByName) {
-    putSnapshot(shownByName);
+void ProgressStore::setFlagWithSnapshot(std::string_view key, std::vector<std::pair<std::string, bool>> shownByName) {
+    putSnapshot(std::move(shownByName));
     putFlag(key);
     hand(BackgroundWriter::Kind::Replaceable);
 }
 
 bool ProgressStore::readFlag(std::string_view key, bool fallback) const {
-    const auto it = flags_.find(key);
-    return it == flags_.end() ? fallback : it->second;
+    const auto it = flags_->find(key);
+    return it == flags_->end() ? fallback : it->second;
 }
 
 void ProgressStore::deleteSaveFile() {
-    flags_.clear();
+    flags_ = std::make_shared<FlagTable>();
     replaceSnapshot({});
     snapshotSaved_ = false;
     ++deletions_;
     hand(BackgroundWriter::Kind::Kept);
 }
 
-void ProgressStore::saveSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName) {
-    putSnapshot(shownByName);
+void ProgressStore::saveSnapshot(std::vector<std::pair<std::string, bool>> shownByName) {
+    putSnapshot(std::move(shownByName));
     hand(BackgroundWriter::Kind::Replaceable);
 }
 
-const std::map<std::string, bool>& ProgressStore::snapshot() const { return *snapshot_; }
+const std::map<std::string, bool>& ProgressStore::snapshot() const {
+    if (mapMadeFrom_ != snapshot_) {
+        snapshotMap_ = std::map<std::string, bool>(snapshot_->begin(), snapshot_->end());
+        mapMadeFrom_ = snapshot_;
+    }
+    return snapshotMap_;
+}
+
+std::optional<bool> ProgressStore::savedShown(std::string_view name) const {
+    const auto it = std::lower_bound(snapshot_->begin(), snapshot_->end(), name, [](const auto& e, std::string_view n) { return e.first < n; });
+    if (it == snapshot_->end() || it->first != name) return std::nullopt;
+    return it->second;
+}
 
 const fs::path& ProgressStore::filePath() const { return file_; }
 
 std::vector<std::string> ProgressStore::keys() const {
     std::vector<std::string> out;
-    out.reserve(flags_.size());
-    for (const auto& [key, value] : flags_) out.push_back(key);
+    out.reserve(flags_->size());
+    for (const auto& [key, value] : *flags_) out.push_back(key);
     return out;
 }
 

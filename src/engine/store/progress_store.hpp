@@ -42,7 +42,7 @@ public:
     void setFlags(const std::vector<std::string>& keys);
     /// Sets key = true and replaces the snapshot, in one write: the scene on disk
     /// always goes with the step that changed it.
-    void setFlagWithSnapshot(std::string_view key, const std::vector<std::pair<std::string, bool>>& shownByName);
+    void setFlagWithSnapshot(std::string_view key, std::vector<std::pair<std::string, bool>> shownByName);
     /// The stored bool, or fallback if the key is not there.
     [[nodiscard]] bool readFlag(std::string_view key, bool fallback) const;
     /// Removes the file: all keys and the snapshot are gone.
@@ -50,9 +50,11 @@ public:
 
     /// Snapshot of marked objects: object name -> shown (own active flag).
     /// Replaces the previous snapshot; on disk within a frame's time.
-    void saveSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName);
+    void saveSnapshot(std::vector<std::pair<std::string, bool>> shownByName);
     /// The snapshot last saved (empty map if none).
     [[nodiscard]] const std::map<std::string, bool>& snapshot() const;
+    /// One object's entry in it, without making the map.
+    [[nodiscard]] std::optional<bool> savedShown(std::string_view name) const;
 
     [[nodiscard]] const std::filesystem::path& filePath() const;
     /// Every key there is, in order (tools and checks; the game asks by name).
@@ -86,15 +88,21 @@ public:
 private:
     void hand(BackgroundWriter::Kind kind);
     void putFlag(std::string_view key);
-    void putSnapshot(const std::vector<std::pair<std::string, bool>>& shownByName);
-    void replaceSnapshot(std::map<std::string, bool> snapshot);
+    void putSnapshot(std::vector<std::pair<std::string, bool>> shownByName);
+    void replaceSnapshot(const std::map<std::string, bool>& snapshot);
+    // The flags, copied first if a step still holds them.
+    FlagTable& flagsToChange();
     // Runs on the writer thread after each write: what it logged and read, for the frame thread.
     void report();
 
     std::filesystem::path file_;
-    std::map<std::string, bool, std::less<>> flags_;
-    // Shared with the steps handed over, so never changed: a new snapshot is a new map.
-    std::shared_ptr<const std::map<std::string, bool>> snapshot_;
+    // Shared with the steps handed over: changed in place only while no step holds them.
+    std::shared_ptr<FlagTable> flags_;
+    // Shared with the steps handed over, so never changed: a new snapshot is a new table.
+    std::shared_ptr<const SavedShown> snapshot_;
+    // snapshot_ as a map, made when asked for.
+    mutable std::shared_ptr<const SavedShown> mapMadeFrom_;
+    mutable std::map<std::string, bool> snapshotMap_;
     bool snapshotSaved_ = false;  // this session saved a snapshot of its own
     unsigned deletions_ = 0;
 

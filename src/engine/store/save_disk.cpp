@@ -223,15 +223,15 @@ void SaveDisk::writeStep(const SaveStep& step) {
     }
     std::string bytes;
     if (readBack_) {
-        auto flags = step.flags;
+        FlagTable flags = *step.flags;
         for (const auto& [key, value] : readBack_->flags) flags.try_emplace(key, value);
-        bytes = encodeSave(flags, step.snapshotSaved ? *step.snapshot : readBack_->snapshot);
+        bytes = step.snapshotSaved ? encodeSave(flags, encodeTable(*step.snapshot)) : encodeSave(flags, readBack_->snapshot);
     } else {
         if (encodedFrom_ != step.snapshot) {
             encoded_ = encodeTable(*step.snapshot);
             encodedFrom_ = step.snapshot;
         }
-        bytes = encodeSave(step.flags, encoded_);
+        bytes = encodeSave(*step.flags, encoded_);
     }
     if (bytes.size() > kMaxSaveBytes) {
         // The next start would take it for damaged: keep the last good save instead.

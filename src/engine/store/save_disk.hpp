@@ -16,10 +16,15 @@
 
 namespace engine {
 
-/// A complete, unchanging picture of the progress at one step.
+/// The snapshot as kept: sorted by name, each name once.
+using SavedShown = std::vector<std::pair<std::string, bool>>;
+using FlagTable = std::map<std::string, bool, std::less<>>;
+
+/// A complete, unchanging picture of the progress at one step. Its parts are
+/// shared with the store, which never changes them once handed over.
 struct SaveStep {
-    std::map<std::string, bool, std::less<>> flags;
-    std::shared_ptr<const std::map<std::string, bool>> snapshot;
+    std::shared_ptr<const FlagTable> flags;
+    std::shared_ptr<const SavedShown> snapshot;
     bool snapshotSaved = false;  // the session has saved a snapshot of its own
 };
 
@@ -71,7 +76,7 @@ private:
     std::optional<SaveContents> readBack_;
     bool readBackNew_ = false;
     // The snapshot last encoded, kept so a flag write does not encode it again.
-    std::shared_ptr<const std::map<std::string, bool>> encodedFrom_;
+    std::shared_ptr<const SavedShown> encodedFrom_;
     EncodedTable encoded_;
     std::vector<LogLine> log_;
 };
