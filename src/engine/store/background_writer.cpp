@@ -24,9 +24,6 @@ BackgroundWriter::BackgroundWriter() {
         const std::lock_guard lock(writers().mutex);
         writers().all.push_back(this);
     }
-#if WARDROBE_SAVE_THREAD
-    thread_ = std::thread([this] { run(); });
-#endif
 }
 
 BackgroundWriter::~BackgroundWriter() {
@@ -36,6 +33,7 @@ BackgroundWriter::~BackgroundWriter() {
         all.erase(std::remove(all.begin(), all.end(), this), all.end());
     }
 #if WARDROBE_SAVE_THREAD
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -47,6 +45,8 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::hand(Job job, Kind kind) {
 #if WARDROBE_SAVE_THREAD
+    // Started by the first write: a store that is only read (a probe, a check) costs no thread.
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     {
         const std::lock_guard lock(mutex_);
         if (kind == Kind::Replaceable && !waiting_.empty() && waiting_.back().kind == Kind::Replaceable)

@@ -50,7 +50,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
 #if WARDROBE_SAVE_THREAD
-    std::thread thread_;
+    std::thread thread_;  // only the thread that hands jobs over starts it
 #endif
 };
 

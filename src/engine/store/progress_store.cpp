@@ -58,6 +58,7 @@ void ProgressStore::hand(BackgroundWriter::Kind kind) {
     } else {
         // The copy is the whole step: what the frame changes next is not in it.
         auto step = std::make_shared<const SaveStep>(SaveStep{flags_, snapshot_, snapshotSaved_});
+        flagsHandedOver_ = true;
         writer_.hand([this, step] {
             disk_.write(*step);
             report();
@@ -106,8 +107,9 @@ void ProgressStore::watchWrites(WriteWatch watch) { setWriteWatch(std::move(watc
 bool ProgressStore::hasKey(std::string_view key) const { return flags_->find(key) != flags_->end(); }
 
 FlagTable& ProgressStore::flagsToChange() {
-    // Only this thread makes new holders, so a count of one stays one.
-    if (flags_.use_count() > 1) flags_ = std::make_shared<FlagTable>(*flags_);
+    // A step may be reading them on the writer thread: change a copy.
+    if (flagsHandedOver_) flags_ = std::make_shared<FlagTable>(*flags_);
+    flagsHandedOver_ = false;
     return *flags_;
 }
 
@@ -165,6 +167,7 @@ bool ProgressStore::readFlag(std::string_view key, bool fallback) const {
 
 void ProgressStore::deleteSaveFile() {
     flags_ = std::make_shared<FlagTable>();
+    flagsHandedOver_ = false;
     replaceSnapshot({});
     snapshotSaved_ = false;
     ++deletions_;

@@ -96,8 +96,9 @@ private:
     void report();
 
     std::filesystem::path file_;
-    // Shared with the steps handed over: changed in place only while no step holds them.
+    // Shared with the steps handed over: changed in place only until the next one is.
     std::shared_ptr<FlagTable> flags_;
+    bool flagsHandedOver_ = false;  // a step holds flags_: the next change copies it first
     // Shared with the steps handed over, so never changed: a new snapshot is a new table.
     std::shared_ptr<const SavedShown> snapshot_;
     // snapshot_ as a map, made when asked for.
