@@ -13,6 +13,15 @@
 #include "engine/core/log.hpp"
 #include "engine/store/progress_store.hpp"
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Every step of a write runs several times slower under the sanitizers.
+constexpr std::chrono::milliseconds kFrame{4 * 17};
+#else
+constexpr std::chrono::milliseconds kFrame{17};
+#endif
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s DIR FLAG\n", argv[0]);
@@ -26,7 +35,7 @@ int main(int argc, char** argv) {
 
     engine::ProgressStore store(argv[1]);
     store.setFlag(argv[2]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(17));
+    std::this_thread::sleep_for(kFrame);
     store.poll();  // never waits: only what the writer logged so far
 
     if (firstError.empty())
