@@ -13,7 +13,7 @@ engine::AppEventHandlers lifecycleHandlers(engine::Engine& game, engine::SdlHost
     // A lost render device and a shortage of memory are met alike: the textures go, made again when next drawn.
     const auto dropTextures = [&host] { host.renderer().dropTextures(); };
     return {
-        .save = [&game] { game.saveSnapshot(); },
+        .save = [&game] { game.saveAndWait(); },
         .pauseSound = [mixer] { if (mixer) mixer->pauseAll(); },
         .resumeSound = [mixer] { if (mixer) mixer->resumeAll(); },
         .rebuildPictures = dropTextures,

@@ -18,7 +18,7 @@ else
     echo "== idle window, window: skipped, Xvfb, xdotool or strace is not installed (bash scripts/deps)"
 fi
 echo "== text layout";         "$build/bench/text_layout_bench" "$build/data"
-echo "== flag write";          "$build/bench/store_bench" 400 --benchmark_filter=NONE
+echo "== flag write";          "$build/bench/store_bench" 400
 echo "== play-through";        bash "$here/playthrough_bench.sh" "$build"
 if [ -f "$here/../build-web/site/index.html" ] && command -v chromium >/dev/null; then
     echo "== browser";         bash "$here/web_bench.sh"

@@ -94,7 +94,7 @@ int runScenarioInPage(Page& p, const AppDefinition& app) {
 /// The page is hidden or left: the game is kept as closing the desktop window keeps it.
 extern "C" EMSCRIPTEN_KEEPALIVE void wardrobe_page_hidden() {
     if (!page) return;
-    if (page->game) page->game->saveSnapshot();
+    if (page->game) page->game->saveAndWait();
     if (page->backends && page->backends->mixer) page->backends->mixer->pauseAll();
 }
 

@@ -4,6 +4,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/store/progress_store.hpp"
+
 namespace testing_support {
 
 TestWorld::TestWorld() {
@@ -36,6 +38,11 @@ void TestWorld::addPicture(const std::string& path) {
     std::ofstream(data / path) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
 }
 
+void TestWorld::removeSave() {
+    engine::ProgressStore::waitForAllWrites();
+    std::filesystem::remove_all(save);
+}
+
 engine::Engine& TestWorld::start(const std::string& name) {
     engine_.reset();
     engine::EngineConfig config;
@@ -51,6 +58,8 @@ void TestWorld::frames(int n, std::vector<engine::InputEvent> first) {
     for (int i = 0; i < n; ++i) {
         ++frameCount_;
         engine_->frame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0F / 60.0F, static_cast<double>(frameCount_) / 60.0);
+        // A step is on disk within its frame: what a test reads after a frame has it.
+        engine_->store().waitForWrites();
     }
 }
 

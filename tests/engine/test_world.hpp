@@ -32,6 +32,8 @@ public:
     void frames(int n, std::vector<engine::InputEvent> first = {});
     /// Press and release at a canvas point over two frames.
     void tapAt(engine::Vec2 canvas);
+    /// Removes the save folder once the writes still going into it are done.
+    void removeSave();
 
     engine::Engine& engine() { return *engine_; }
     engine::Scene& scene() { return *engine_->scene(); }

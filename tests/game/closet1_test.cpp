@@ -45,7 +45,7 @@ TEST_F(Closet1Test, StartupRestoresFromFlags) {
         {{Gotlastdoor}, {"hinttop", "secretpanel", "hintp2"}, {"hintp1"}},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         preset(c.flags);
         start();
         for (auto n : c.activeAfter) EXPECT_TRUE(active(n)) << n;

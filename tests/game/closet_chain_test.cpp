@@ -32,7 +32,7 @@ TEST_F(ClosetChainTest, GatedHandlersActOnlyWithTheirFlagOrItem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         listenCues();
         if (c.item) manager().show(c.item);  // held but not selected
@@ -123,7 +123,7 @@ TEST_F(ClosetChainTest, SteamingBothDressesInEitherOrder) {
 TEST_F(ClosetChainTest, CompletionCallsLeaveTheSameStateHoweverOften) {
     for (const char* completion : {"Perfallset", "Eleallset"}) {
         SCOPED_TRACE(completion);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         listenCues();
         call(completion);

@@ -34,7 +34,7 @@ TEST_F(DialLocksTest, EveryLockOpensOnItsCombinationOnceItsPrerequisiteExists) {
         const auto lock = std::find_if(game::dialLocks().begin(), game::dialLocks().end(), [id](const auto& l) { return l.id == id; });
         ASSERT_NE(lock, game::dialLocks().end());
         ASSERT_EQ(lock->dials(), static_cast<int>(combination.size()));
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         listenCues();
         dialTo(*lock, combination);
@@ -109,7 +109,7 @@ TEST_F(DialLocksTest, AnOpenLocksPanelShowsItOpenAfterARestartAndFromAnOlderSave
     EXPECT_FALSE(active(game::panelShutLook(so).c_str()));
     EXPECT_TRUE(active(game::panelOpenLook(so).c_str()));
     // A save with the flag and no snapshot of the panel's looks (written before they existed).
-    std::filesystem::remove_all(w.save);
+    w.removeSave();
     preset({so.flag});
     start();
     EXPECT_FALSE(active(game::panelShutLook(so).c_str()));

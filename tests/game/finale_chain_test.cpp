@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/store/progress_store.hpp"
 #include "engine/store/save_format.hpp"
 
 #include "game/progress/flags.hpp"
@@ -20,6 +21,7 @@ struct FinaleTest : ::testing::Test, GameWorld {
         return out;
     }
     std::string readSaveBytes() const {
+        engine::ProgressStore::waitForAllWrites();
         std::ifstream in(w.save / "SaveFile", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -50,7 +52,7 @@ const Gate kGates[] = {
 TEST_F(FinaleTest, GatedHandlersAreSilentWithoutTheirItemOrFlag) {
     for (const Gate& g : kGates) {
         SCOPED_TRACE(g.handler);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         // Another item selected counts as none.
         hold("coin_item");
@@ -109,7 +111,7 @@ TEST_F(FinaleTest, DinnerEndsOnThePressThatWritesTheSixthFlag) {
     const int endsAt[] = {9, 5};
     for (size_t o = 0; o < orders.size(); ++o) {
         SCOPED_TRACE(o);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         for (size_t i = 0; i < orders[o].size(); ++i) {
             listenCues();

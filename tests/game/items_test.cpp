@@ -57,7 +57,7 @@ TEST_F(ItemsTest, OnlyTheSpecialClosesBringBackThePlacedCrayons) {
     const Case cases[] = {{"Binoitemclose", true, true}, {"Innbroitemclose", true, true}, {"Pinkcarditemclose", true, true},
                           {"Binoitemclose", false, false}, {"Pushitemclose", true, false}};
     for (const auto& c : cases) {
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         if (c.crayonsPlaced) preset({game::flags::Gotsetcrayons});
         start();
         call("BinoitemD");

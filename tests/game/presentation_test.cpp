@@ -172,6 +172,7 @@ TEST(SaveNotice, ShownWhileSavingFailsAndBrieflyOnceItWorksAgain) {
         engine::LogCapture log;
         g.call("Pushtoroom4");
         g.w.engine().saveSnapshot();
+        g.w.engine().store().waitForWrites();  // the notice follows the write's outcome
         g.w.frames(2);  // its words are put in as it first shows
         ASSERT_TRUE(g.shown("saveFailingText"));
         EXPECT_EQ(g.w.obj("saveFailingText").text->text.rfind(c.failing, 0), 0U) << g.w.obj("saveFailingText").text->text;
@@ -183,6 +184,7 @@ TEST(SaveNotice, ShownWhileSavingFailsAndBrieflyOnceItWorksAgain) {
         std::filesystem::remove(g.w.save);
         std::filesystem::rename(kept, g.w.save);
         g.w.engine().saveSnapshot();
+        g.w.engine().store().waitForWrites();  // the notice follows the write's outcome
         g.w.frames(2);
         EXPECT_FALSE(g.shown("saveFailingText"));
         ASSERT_TRUE(g.shown("saveBackText"));

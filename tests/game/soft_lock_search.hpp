@@ -114,7 +114,7 @@ struct SoftLockSearch : FastTemp, GameWorld {
     SoftLockSearch() { restore(); }
 
     void load(const fs::path& saveFixture) {
-        fs::remove_all(w.save);
+        w.removeSave();
         if (!saveFixture.empty()) {
             fs::create_directories(w.save);
             fs::copy_file(saveFixture, w.save / "SaveFile");

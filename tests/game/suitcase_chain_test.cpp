@@ -87,7 +87,7 @@ TEST_F(SuitcaseTest, GatedOpenersAreSilentUntilTheirLocks) {
     const Case cases[] = {{"Pushendoor1", Gotinnlock, "endoor2"}, {"Pushopenvdra1", Gotnecklock, "vasedra1open"}, {"Pushopenvdra2", Gotcralock, "vasedra2open"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         listenCues();
         call(c.handler);

@@ -77,7 +77,7 @@ TEST_F(WideMarksTest, EachMarkFollowsWhatItShowsAndIsBackAtTheNextStart) {
     for (const auto& m : game::wideMarks()) {
         const std::string mark(m.mark);
         SCOPED_TRACE(mark);
-        std::filesystem::remove_all(w.save);
+        w.removeSave();
         start();
         // A mark shown until its flag exists stands the other way round throughout.
         EXPECT_EQ(active(mark.c_str()), m.until) << "nothing done yet";

@@ -179,32 +179,33 @@ std::vector<std::pair<std::string, bool>> Engine::savedObjects() const {
 }
 
 void Engine::saveSnapshot() {
-    const auto shown = savedObjects();
-    if (!shown.empty()) store_->saveSnapshot(shown);
+    auto shown = savedObjects();
+    if (!shown.empty()) store_->saveSnapshot(std::move(shown));
+}
+
+void Engine::saveAndWait() {
+    saveSnapshot();
+    store_->waitForWrites();
 }
 
 void Engine::saveSnapshotIfChanged() {
-    const auto shown = savedObjects();
+    auto shown = savedObjects();
     if (shown.empty()) return;
-    const auto& onDisk = store_->snapshot();
     bool same = true;
-    for (size_t i = 0; same && i < shown.size(); ++i) {
-        const auto it = onDisk.find(shown[i].first);
-        same = it != onDisk.end() && it->second == shown[i].second;
-    }
-    if (!same) store_->saveSnapshot(shown);
+    for (size_t i = 0; same && i < shown.size(); ++i) same = store_->savedShown(shown[i].first) == shown[i].second;
+    if (!same) store_->saveSnapshot(std::move(shown));
 }
 
 void Engine::setFlagWithSnapshot(std::string_view key) {
-    const auto shown = savedObjects();
+    auto shown = savedObjects();
     if (shown.empty()) store_->setFlag(key);
-    else store_->setFlagWithSnapshot(key, shown);
+    else store_->setFlagWithSnapshot(key, std::move(shown));
 }
 
 void Engine::handleEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Quit: quit_ = true; break;
-        case InputEvent::Kind::Background: saveSnapshot(); break;
+        case InputEvent::Kind::Background: saveAndWait(); break;
         case InputEvent::Kind::Resized:
             setWindowSize(e.screen);
             if (scene_) scene_->camera.view = view_;
@@ -235,6 +236,7 @@ void Engine::handleEvent(const InputEvent& e) {
 }
 
 void Engine::frame(const std::vector<InputEvent>& events, float dt, double realtime, bool draw) {
+    store_->poll();  // what the save's writes logged since the last frame
     if (!scene_) return;
     // The services' results and events arrive here, on the main loop, before the scene's phases.
     ads_->advance(dt);
@@ -365,7 +367,7 @@ void Engine::chooseLanguage(const std::string& language) {
 }
 
 void Engine::shutdown() {
-    saveSnapshot();
+    saveAndWait();
     if (scene_) audio_.stopAll(*scene_);
 }
 

@@ -96,6 +96,9 @@ public:
 
     /// Saves the snapshot when what is shown differs from the one saved.
     void saveSnapshotIfChanged();
+    /// Saves the snapshot and returns once every write is on disk: the app may
+    /// be stopped or killed right after (going to the background, closing).
+    void saveAndWait();
 
     /// One step of `dt` seconds. `realtime`: seconds since the app started. `draw`: whether what
     /// changed is drawn at its end (a display frame that runs several steps draws after the last).

@@ -122,6 +122,7 @@ void ScenarioRunner::monkey(std::uint64_t seed, long actions) {
             return Failure{"monkey " + std::to_string(seed) + " " + std::to_string(actions) + ": action " + std::to_string(i) +
                            " (" + what + "): " + why};
         };
+        engine().store().waitForWrites();  // what the action's writes logged belongs to it
         if (errors_ > errorsAtStart) throw failed("found ERROR log line \"" + lastError_ + "\"");
         std::set<std::string> now = flagsOf(engine());
         const bool newGame = !relaunched && engine().store().deletions() != deletions;

@@ -97,7 +97,10 @@ ScenarioRunner::ScenarioRunner(std::filesystem::path file, Launcher& launcher, s
 
 ScenarioRunner::~ScenarioRunner() {
     Log::removeSink(logSink_);
-    if (keepSaves_) ProgressStore::watchWrites({});
+    if (keepSaves_) {
+        ProgressStore::waitForAllWrites();  // the last saves are kept too
+        ProgressStore::watchWrites({});
+    }
 }
 
 void ScenarioRunner::keepSaves(const std::filesystem::path& dir) {

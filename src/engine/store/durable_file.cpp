@@ -1,6 +1,7 @@
 #include "engine/store/durable_file.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,7 @@ FileResult renameNoReplace(const fs::path& from, const fs::path& to) {
 }
 
 FileResult linkReplacing(const fs::path& from, const fs::path& to, std::string_view fallbackBytes) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;  // stores write from threads of their own
     const fs::path tmp = folderOf(to) / ("." + from.filename().string() + ".tmp-link-" + std::to_string(::getpid()) + "-" +
                                          std::to_string(++counter));
     if (::link(from.c_str(), tmp.c_str()) != 0) {

@@ -170,13 +170,22 @@ std::uint32_t crc32(std::string_view bytes) {
 
 std::string encodeSave(const SaveContents& contents) { return encodeSave(contents.flags, contents.snapshot); }
 
-EncodedTable encodeTable(const std::map<std::string, bool>& table) {
+namespace {
+
+template <class Table>
+EncodedTable encodeAnyTable(const Table& table) {
     EncodedTable out;
     out.json.reserve(2 + 24 * table.size());
     appendBoolTable(out.json, table);
     out.crc = crc32(out.json);
     return out;
 }
+
+}  // namespace
+
+EncodedTable encodeTable(const std::map<std::string, bool>& table) { return encodeAnyTable(table); }
+
+EncodedTable encodeTable(const std::vector<std::pair<std::string, bool>>& sortedTable) { return encodeAnyTable(sortedTable); }
 
 std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const std::map<std::string, bool>& snapshot) {
     return encodeSave(flags, encodeTable(snapshot));

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +39,8 @@ struct EncodedTable {
     std::uint32_t crc = 0;
 };
 [[nodiscard]] EncodedTable encodeTable(const std::map<std::string, bool>& table);
+/// The same from a table already sorted by name, each name once.
+[[nodiscard]] EncodedTable encodeTable(const std::vector<std::pair<std::string, bool>>& sortedTable);
 /// The same bytes as encodeSave(flags, snapshot), from the snapshot already encoded.
 [[nodiscard]] std::string encodeSave(const std::map<std::string, bool, std::less<>>& flags, const EncodedTable& snapshot);
 

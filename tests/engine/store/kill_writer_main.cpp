@@ -1,7 +1,9 @@
-// Helper for the store's kill test: sets one flag, says so, then waits to be
-// killed. Usage: kill_writer DIR FLAG
-// Prints "written" once setFlag has returned without an error, or "failed: ..."
-// otherwise, so the test can tell a lost write from a failed one.
+// Helper for the store's kill test: sets one flag, waits until the store says it is written,
+// says so, then waits to be killed. How soon a step is on disk is the store benchmark's figure;
+// here what counts is that a write the store has finished is there after a kill.
+// Usage: kill_writer DIR FLAG
+// Prints "written" if no error was logged by then, or "failed: ..." otherwise,
+// so the test can tell a lost write from a failed one.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
 
     engine::ProgressStore store(argv[1]);
     store.setFlag(argv[2]);
+    store.waitForWrites();  // and passes on what the write logged
 
     if (firstError.empty())
         std::fputs("written\n", stdout);

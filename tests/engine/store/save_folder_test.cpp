@@ -203,6 +203,7 @@ TEST_F(SaveFolder, TwoNamesOfOneFileLeaveNoTempBehind) {
     {
         Store store(root_);
         store.setFlag("Gotcat");
+        store.waitForWrites();  // each step a write of its own
         store.setFlag("Gotdog");
     }
     EXPECT_TRUE(errorsIn(log).empty()) << errorsIn(log).front();

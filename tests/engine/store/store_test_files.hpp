@@ -1,6 +1,6 @@
 #pragma once
 // What the store's tests stand on: a fresh folder per test, and what they read back (a file's
-// bytes, a folder's names, the errors logged).
+// bytes, a folder's names, the errors logged). The disk is read once the writes handed over are on it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/store/progress_store.hpp"
 
 namespace store_test {
 
 inline std::string readBytes(const std::filesystem::path& p) {
+    engine::ProgressStore::waitForAllWrites();
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// The names in a folder, sorted.
 inline std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    engine::ProgressStore::waitForAllWrites();
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
