@@ -193,6 +193,24 @@ function expectEqual(found, expected, what) {
   if (found !== expected) throw new Error(`${what}: expected "${expected}", found "${found}"`);
 }
 
+// From the title into the first room by touch on a page of `viewport`: the consent's Accept, New game,
+// the opening's two taps, the how-to card's OK (then `settle` seconds). Returns the tap it used,
+// in canvas pixels and seconds to wait after.
+async function touchIntoTheRoom(page, viewport, settle) {
+  const s = viewport.width / kCanvas.w;
+  const tap = async (x, y, seconds) => {
+    await page.touchscreen.tap(x * s, y * s);
+    await page.waitForTimeout(seconds * 1000);
+  };
+  await page.waitForTimeout(1500);
+  await tap(330, 1190, 1);  // Accept
+  await tap(540, 1235, 13);  // New game
+  await tap(540, 960, 1);  // the opening
+  await tap(540, 960, 3);
+  await tap(540, 1315, settle);  // the how-to card's OK
+  return tap;
+}
+
 const tests = {
   async 'the title scenario runs in the page'() {
     const context = await browser.newContext();
@@ -414,17 +432,7 @@ const tests = {
     page.on('request', (r) => { if (!siteFiles.has(r.url().replace(/#.*/, ''))) strays.push(r.url()); });
     await page.goto(base + 'index.html#save=online');
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
-    const s = viewport.width / kCanvas.w;
-    const tap = async (x, y, seconds) => {
-      await page.touchscreen.tap(x * s, y * s);
-      await page.waitForTimeout(seconds * 1000);
-    };
-    await page.waitForTimeout(1500);
-    await tap(330, 1190, 1);  // Accept
-    await tap(540, 1235, 13);  // New game
-    await tap(540, 960, 1);  // the opening
-    await tap(540, 960, 3);
-    await tap(540, 1315, 2);  // the how-to card's OK
+    const tap = await touchIntoTheRoom(page, viewport, 2);
     // The strip under the buttons, where the game says it is offline.
     const strip = { clip: { x: 0, y: 80, width: viewport.width, height: 80 } };
     const room = await page.screenshot(strip);
@@ -485,17 +493,7 @@ const tests = {
     const page = await context.newPage();
     await page.goto(base + 'index.html#save=hide');
     await page.waitForFunction(() => wardrobePage.frames() > 10, null, { timeout: 60000 });
-    const s = viewport.width / kCanvas.w;
-    const tap = async (x, y, seconds) => {
-      await page.touchscreen.tap(x * s, y * s);
-      await page.waitForTimeout(seconds * 1000);
-    };
-    await page.waitForTimeout(1500);
-    await tap(330, 1190, 1);  // Accept
-    await tap(540, 1235, 13);  // New game
-    await tap(540, 960, 1);  // the opening
-    await tap(540, 960, 3);
-    await tap(540, 1315, 1);  // the how-to card's OK
+    const tap = await touchIntoTheRoom(page, viewport, 1);
     await tap(1010, 900, 1);  // to the next wall: the game keeps the view at the end of that frame
     const file = () => page.evaluate(() => Array.from(FS.readFile('/save/hide/SaveFile')).join(','));
     const shown = await file();
