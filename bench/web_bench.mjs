@@ -1,8 +1,12 @@
 // The browser build's figures, in Debian's chromium, headless (software GL): what a
 // first visit downloads before the title can be tapped and in all, the first game frame
-// after navigation, and CPU per frame in the page, each beside its goal.
+// after navigation, CPU per frame in the page, a new player on a slow link with a slower
+// CPU (bench/web/throttled.mjs) and Lighthouse's scores (bench/web/lighthouse.mjs), each
+// beside its goal. Any step that fails to run ends it with a non-zero status.
 // node bench/web_bench.mjs SITE
 import { spawn, execFileSync } from 'node:child_process';
+import { throttledVisit } from './web/throttled.mjs';
+import { lighthouseScores } from './web/lighthouse.mjs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
@@ -13,12 +17,19 @@ const { chromium } = require('playwright-core');
 
 // In the form bench/figures_table.py copies into docs/performance.md.
 function line(what, figure, unit, goal, within, more = '') {
-  const shown = figure.toFixed(unit === 'MB' ? 2 : unit === 's' ? 1 : 2);
+  const shown = figure.toFixed(unit === 'MB' ? 2 : unit === 's' ? 1 : unit === 'ms' && figure >= 20 ? 0 : 2);
   console.log(`${what}: ${shown} ${unit}${more}   (goal <= ${goal} ${unit}: ${within ? 'met' : 'NOT met'})`);
+}
+function atLeast(what, figure, goal) {
+  console.log(`${what}: ${figure.toFixed(2)}   (goal >= ${goal}: ${figure >= goal ? 'met' : 'NOT met'})`);
 }
 
 const server = spawn('python3', [path.join(here, '../scripts/web-serve.py'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const base = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(/(http:\S+)/.exec(String(d))[1])));
+process.on('exit', () => server.kill());  // a failed step ends the run: the server goes with it
+const base = await new Promise((resolve, reject) => {
+  server.stdout.once('data', (d) => resolve(/(http:\S+)/.exec(String(d))[1]));
+  server.once('exit', (code) => reject(new Error(`the site's server ended (status ${code}) before serving ${site}`)));
+});
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const browser = await chromium.launch({
   executablePath,
@@ -80,7 +91,10 @@ await tap(540, 1315, 3);
 const times = (await page.evaluate(() => wardrobePage.takeFrameTimes())).sort((a, b) => a - b);
 const mean = times.reduce((a, b) => a + b, 0) / times.length;
 const p95 = times[Math.floor(times.length * 0.95)];
+
+const slow = await throttledVisit(browser, base);
 await browser.close();
+const audit = await lighthouseScores(base + 'index.html', executablePath);
 server.kill();
 
 const mb = (b) => b / 1e6;
@@ -91,3 +105,12 @@ line('first game frame after navigation (median)', firsts[1] / 1000, 's', 3, fir
 line(`CPU per frame in the page, mean of ${times.length}`, mean, 'ms', 8, mean <= 8);
 line('CPU per frame in the page, 95th percentile', p95, 'ms', 8, p95 <= 8);
 console.log(`  (slowest frame ${times[times.length - 1].toFixed(1)} ms: the first drawing of a view rasterises its pictures)`);
+
+console.log('On a 1.6 Mbit/s link with 150 ms latency, cache cold, CPU 4x slower, 390 x 844 touch page at pixel ratio 3, in Japanese:');
+line('  the progress bar in words after navigation', slow.barAt / 1000, 's', 1, slow.barAt <= 1000);
+line('  the title tappable after navigation', slow.titleAt / 1000, 's', 10, slow.titleAt <= 10000);
+line('  the first room after navigation, loading sequence and advertisement included', slow.roomAt / 1000, 's', 25, slow.roomAt <= 25000);
+line(`  costliest frame of ${slow.switches} view switches (arrows, closer looks and back, first seen and again)`,
+  slow.longestFrame, 'ms', 50, slow.longestFrame <= 50, `, the game's costliest frame alone ${slow.longestGameFrame.toFixed(0)} ms`);
+console.log(`Lighthouse ${audit.version}, mobile defaults, Debian's chromium:`);
+for (const { title, score } of Object.values(audit.scores)) atLeast(`  ${title}`, score, 0.9);

@@ -7,7 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 doc=
 if [ "${1:-}" = --doc ]; then doc=$here/../docs/performance.md; shift; fi
 site=${1:-$here/../build-web/site}
+[ -f "$site/index.html" ] || { echo "no $site/index.html: run bash scripts/web first" >&2; exit 1; }
 [ -d "$here/../tests/web/node_modules/playwright-core" ] || (cd "$here/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+[ -f "$here/web/node_modules/lighthouse/package.json" ] || (cd "$here/web" && npm ci --no-audit --no-fund --loglevel=error)
 out=$(node "$here/web_bench.mjs" "$site")
 echo "$out"
 [ -n "$doc" ] || exit 0
