@@ -88,6 +88,7 @@ TEST_F(RefusalTest, ATapThatWantsSomethingSaysWhatInALineThatGoesAgain) {
         {{"Pushpocket1"}, "hs_Roompocket1_Pushsetmatch", "steamer_item", {}, "answer_dark"},
         {{"Pushpocket2"}, "hs_Roompocket2_Pushemptypocket", nullptr, {}, "answer_empty"},
         {{"Pushpocket3"}, "hs_Roompocket3_Pushemptypocket", "match_item", {}, "answer_empty"},
+        {{"Pushtocactus"}, "hs_Roomcactus_Pushcactusspines", nullptr, {}, "answer_prickly"},
         {{"Pushtocandleup"}, "setmatch", nullptr, {}, "answer_unlit"},
         {{"Pushtobench"}, "seebench", "match_item", {}, "answer_far"},
         {{"Pushtosuitcase", "Pushopensuit"}, "frame1", nullptr, {Gotsuitlock}, "answer_frame"},

@@ -118,3 +118,23 @@ TEST_F(SuitcaseTest, CameraTakesTheSecondPhotoAndTheBinocularsStay) {
     EXPECT_TRUE(active("necklace2_item"));
     EXPECT_TRUE(onDisk(Gotneckgem));
 }
+
+// A fade that revealed a pick-up stays faded in at the next start once the pick-up is taken:
+// the save keeps only what is shown, and the taken thing is hidden as before the fade.
+TEST_F(SuitcaseTest, FadesStayDoneAtTheNextStartAfterTheirPickUpIsTaken) {
+    start();
+    manager().progress().set(Gotsetmatch);
+    hold("match_item");
+    call("Pushlit");
+    w.frames(60);
+    call("Pushgetbijou");
+    call("Pushtodesert");
+    for (const char* press : {"Pushcac1", "Pushcac2", "Pushf2", "Pushf3", "Pushf4", "Pushh1"}) call(press);
+    w.frames(90);
+    call("Pushgetcamera");
+    ASSERT_FALSE(active("getgem"));
+    ASSERT_FALSE(active("getcamera"));
+    w.start("Closet1");
+    w.frames(1);
+    for (const char* fade : {"candleAnim", "liftAnim"}) EXPECT_FLOAT_EQ(w.obj(fade).image->color.a, 1.0F) << fade;
+}

@@ -47,6 +47,7 @@ const std::vector<Answer>& answers() {
         {.handler = "Pushframe2", .line = "frame"},
         {.handler = "Pushframe3", .line = "frame"},
         {.handler = "Pushemptypocket", .line = "empty"},
+        {.handler = "Pushcactusspines", .line = "prickly"},
         {.handler = "Pushsetemb", .line = "fits"},
         {.handler = "Pushsettap", .line = "fits"},
         // The fitted faucet only drips: the steamer's water is elsewhere.

@@ -1,15 +1,18 @@
 #include "game/escape/closet1_manager.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 #include "engine/scene/scene_services.hpp"
+#include "engine/anim/clip.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pointer_router.hpp"
 #include "engine/scene/components.hpp"
 #include "engine/scene/scene.hpp"
 #include "game/escape/closet_chain.hpp"
 #include "game/escape/embroidery_chain.hpp"
+#include "game/escape/faded_reveals.hpp"
 #include "game/escape/finale_chain.hpp"
 #include "game/escape/hints.hpp"
 #include "game/escape/navigation.hpp"
@@ -42,6 +45,15 @@ const std::vector<ResolvedMark>& resolvedMarks() {
         return out;
     }();
     return marks;
+}
+
+const std::vector<std::pair<ObjectId, const FadedReveal*>>& resolvedReveals() {
+    static const std::vector<std::pair<ObjectId, const FadedReveal*>> reveals = [] {
+        std::vector<std::pair<ObjectId, const FadedReveal*>> out;
+        for (const auto& r : fadedReveals()) out.emplace_back(ObjectId(r.object), &r);
+        return out;
+    }();
+    return reveals;
 }
 
 }  // namespace
@@ -98,6 +110,7 @@ void Closet1Manager::describe(engine::ClassBuilder<Closet1Manager>& c) {
     describeFinaleChain(c);
     describeHints(c);
     static_cast<void>(resolvedMarks());  // the marks' objects are declared with the rest
+    static_cast<void>(resolvedReveals());
 
     // Last, once the tables above and the handlers' own declarations have named every object:
     // each becomes a field, which the loader fills with the object of that name or reports missing.
@@ -145,6 +158,16 @@ void Closet1Manager::start() {
         hide(tennisAnim);
         show(tennisAnim2);
         show(setmetal);
+    }
+
+    // A played fade ends faded in, though what it showed may be taken since: only its shown
+    // tracks are left out, which the save holds.
+    for (const auto& [id, r] : resolvedReveals()) {
+        const engine::Clip* played = p.has(r->flag) ? obj(id).animator.find(r->clip) : nullptr;
+        if (!played) continue;
+        engine::Clip look = *played;
+        std::erase_if(look.tracks, [](const engine::ClipTrack& t) { return t.property == engine::ClipProperty::Shown; });
+        engine::applyClip(look, look.length);
     }
 
     auto& sources = object().sounds;

@@ -17,6 +17,8 @@ const std::vector<Rule>& suitcaseRules() {
         {.handler = "Pushclosesuit", .acts = {hide("suitcase3"), hide("suitcase2"), show("suitcase1"), play(Cue::Soft)}},
         // The two pockets that hold nothing say so, or their close-ups look unfinished.
         {.handler = "Pushemptypocket", .acts = {answer("Pushemptypocket")}},
+        // The cactus close-up holds nothing to find; its spines say so.
+        {.handler = "Pushcactusspines", .acts = {answer("Pushcactusspines")}},
         // Frame 2 replaces the desert's entrance by the inn's; frame 3 adds the forest's beside them.
         {.handler = "Pushframe1",
          .needsItem = "pic1_item",
