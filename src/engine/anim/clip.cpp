@@ -47,7 +47,7 @@ Color lerpColour(const std::vector<ClipKey>& keys, float time) {
 
 }  // namespace
 
-void applyClip(const Clip& clip, float time) {
+void applyClip(const Clip& clip, float time, bool shown) {
     for (const auto& track : clip.tracks) {
         SceneObject* o = track.resolved;
         if (!o || track.keys.empty()) continue;
@@ -66,7 +66,9 @@ void applyClip(const Clip& clip, float time) {
             case ClipProperty::Picture:
                 if (o->image) o->image->picture = stepKey(track.keys, time).picture;
                 break;
-            case ClipProperty::Shown: o->setActive(stepKey(track.keys, time).shown); break;
+            case ClipProperty::Shown:
+                if (shown) o->setActive(stepKey(track.keys, time).shown);
+                break;
         }
     }
 }

@@ -70,6 +70,8 @@ private:
 
 /// Applies one clip at a given time. A clip played now shows its first frame
 /// in this frame's animation step (while its object is shown).
-void applyClip(const Clip& clip, float time);
+/// `shown`: whether its tracks that show and hide objects apply too (a look put back from the save
+/// leaves them to what the save holds).
+void applyClip(const Clip& clip, float time, bool shown = true);
 
 }  // namespace engine

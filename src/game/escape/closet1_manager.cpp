@@ -164,10 +164,7 @@ void Closet1Manager::start() {
     // tracks are left out, which the save holds.
     for (const auto& [id, r] : resolvedReveals()) {
         const engine::Clip* played = p.has(r->flag) ? obj(id).animator.find(r->clip) : nullptr;
-        if (!played) continue;
-        engine::Clip look = *played;
-        std::erase_if(look.tracks, [](const engine::ClipTrack& t) { return t.property == engine::ClipProperty::Shown; });
-        engine::applyClip(look, look.length);
+        if (played) engine::applyClip(*played, played->length, /*shown=*/false);
     }
 
     auto& sources = object().sounds;
